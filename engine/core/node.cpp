@@ -1,0 +1,443 @@
+#include "engine/core/node.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Node::Node() = default;
+
+Node::~Node() {
+	// Children go first, deepest first, so none of them outlives this node's state.
+	while (!_children.empty()) {
+		_children.pop_back();
+	}
+}
+
+void Node::set_name(std::string_view name) {
+	if (name == _name) {
+		return;
+	}
+	if (_parent) {
+		_parent->_child_names.erase(_name);
+		_name = _parent->_unique_child_name(name);
+		_parent->_child_names[_name] = this;
+	} else {
+		_name = std::string(name);
+	}
+}
+
+std::string Node::_unique_child_name(std::string_view wanted) const {
+	std::string base(wanted);
+	if (base.empty()) {
+		return "@Node@" + std::to_string(_children.size());
+	}
+	if (!_child_names.contains(base)) {
+		return base;
+	}
+	// Strip a trailing number and count up from the next one.
+	std::size_t digits = base.size();
+	while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1]))) {
+		--digits;
+	}
+	std::string stem = base.substr(0, digits);
+	int number = digits < base.size() ? std::stoi(base.substr(digits)) + 1 : 2;
+	std::string candidate;
+	do {
+		candidate = stem + std::to_string(number++);
+	} while (_child_names.contains(candidate));
+	return candidate;
+}
+
+void Node::_add_child(std::unique_ptr<Node> child) {
+	if (!child) {
+		log_error("Node: add_child given no node");
+		return;
+	}
+	if (child->_parent) {
+		log_error("Node: add_child of '" + child->_name + "' which already has a parent");
+		return;
+	}
+	if (_blocked > 0) {
+		log_error("Node: '" + _name + "' is busy setting up its children; adding '" + child->_name +
+				  "' at the end of the frame instead (use call_deferred)");
+		auto holder = std::make_shared<std::unique_ptr<Node>>(std::move(child));
+		if (MessageQueue* queue = MessageQueue::current()) {
+			queue->push(ObjectRef(this), [this, holder]() { _attach(std::move(*holder)); });
+		}
+		return;
+	}
+	_attach(std::move(child));
+}
+
+void Node::_attach(std::unique_ptr<Node> child) {
+	Node& node = *child;
+	node._name = _unique_child_name(node._name);
+	node._parent = this;
+	_child_names[node._name] = &node;
+	_children.push_back(std::move(child));
+	if (_tree) {
+		node._propagate_enter_tree(_tree);
+		child_entered_tree.emit(&node);
+		node._propagate_ready();
+	}
+}
+
+std::unique_ptr<Node> Node::remove_child(Node& child) {
+	if (child._parent != this) {
+		log_error("Node: remove_child of '" + child._name + "' which is not a child of '" + _name + "'");
+		return nullptr;
+	}
+	if (_blocked > 0) {
+		log_error("Node: '" + _name + "' is busy with its children; removing '" + child._name +
+				  "' now anyway (use call_deferred)");
+	}
+	if (_tree) {
+		child_exiting_tree.emit(&child);
+		child._propagate_exit_tree();
+	}
+	auto it = std::find_if(_children.begin(), _children.end(), [&child](const auto& c) { return c.get() == &child; });
+	std::unique_ptr<Node> owned = std::move(*it);
+	_children.erase(it);
+	_child_names.erase(child._name);
+	child._parent = nullptr;
+	return owned;
+}
+
+void Node::move_child(Node& child, int index) {
+	if (child._parent != this) {
+		return;
+	}
+	int count = get_child_count();
+	if (index < 0) {
+		index += count;
+	}
+	index = std::clamp(index, 0, count - 1);
+	int from = child.get_index();
+	auto owned = std::move(_children[static_cast<std::size_t>(from)]);
+	_children.erase(_children.begin() + from);
+	_children.insert(_children.begin() + index, std::move(owned));
+	if (_tree) {
+		_tree->_callbacks_changed();
+	}
+}
+
+void Node::reparent(Node& new_parent) {
+	if (!_parent || &new_parent == _parent) {
+		return;
+	}
+	auto self = _parent->remove_child(*this);
+	new_parent.add_child(std::move(self));
+}
+
+Node* Node::get_child(int index) const {
+	int count = get_child_count();
+	if (index < 0) {
+		index += count;
+	}
+	if (index < 0 || index >= count) {
+		return nullptr;
+	}
+	return _children[static_cast<std::size_t>(index)].get();
+}
+
+int Node::get_index() const {
+	if (!_parent) {
+		return 0;
+	}
+	const auto& siblings = _parent->_children;
+	for (std::size_t i = 0; i < siblings.size(); ++i) {
+		if (siblings[i].get() == this) {
+			return static_cast<int>(i);
+		}
+	}
+	return -1;
+}
+
+std::vector<Node*> Node::get_children() const {
+	std::vector<Node*> result;
+	result.reserve(_children.size());
+	for (const auto& child : _children) {
+		result.push_back(child.get());
+	}
+	return result;
+}
+
+Node* Node::_find_unique(std::string_view name) const {
+	const Node* scene = _owner ? _owner : this;
+	std::vector<const Node*> stack{scene};
+	while (!stack.empty()) {
+		const Node* node = stack.back();
+		stack.pop_back();
+		for (const auto& child : node->_children) {
+			if (child->_unique_name && child->_name == name && child->_owner == scene) {
+				return child.get();
+			}
+			stack.push_back(child.get());
+		}
+	}
+	return nullptr;
+}
+
+Node* Node::get_node_or_null(std::string_view path) const {
+	const Node* node = this;
+	if (path.empty()) {
+		return nullptr;
+	}
+	if (path.front() == '/') {
+		if (!_tree) {
+			return nullptr;
+		}
+		node = nullptr;
+		path.remove_prefix(1);
+		// "/root/..." names the root itself first.
+		std::size_t slash = path.find('/');
+		std::string_view first = path.substr(0, slash);
+		if (first != _tree->root().get_name()) {
+			return nullptr;
+		}
+		node = &_tree->root();
+		path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+	}
+	while (!path.empty() && node) {
+		std::size_t slash = path.find('/');
+		std::string_view part = path.substr(0, slash);
+		path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+		if (part.empty() || part == ".") {
+			continue;
+		}
+		if (part == "..") {
+			node = node->_parent;
+		} else if (part.front() == '%') {
+			node = node->_find_unique(part.substr(1));
+		} else {
+			auto it = node->_child_names.find(part);
+			node = it == node->_child_names.end() ? nullptr : it->second;
+		}
+	}
+	return const_cast<Node*>(node);
+}
+
+Node* Node::find_child(std::string_view name, bool recursive) const {
+	for (const auto& child : _children) {
+		if (child->_name == name) {
+			return child.get();
+		}
+		if (recursive) {
+			if (Node* found = child->find_child(name, true)) {
+				return found;
+			}
+		}
+	}
+	return nullptr;
+}
+
+std::string Node::get_path() const {
+	if (!_parent) {
+		return _tree ? "/" + _name : _name;
+	}
+	return _parent->get_path() + "/" + _name;
+}
+
+bool Node::is_ancestor_of(const Node& node) const {
+	for (const Node* p = node._parent; p; p = p->_parent) {
+		if (p == this) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool Node::is_greater_than(const Node& other) const {
+	// Compare the index paths from the common root.
+	auto path_of = [](const Node* node) {
+		std::vector<int> path;
+		for (; node->_parent; node = node->_parent) {
+			path.push_back(node->get_index());
+		}
+		std::reverse(path.begin(), path.end());
+		return path;
+	};
+	return path_of(&other) < path_of(this);
+}
+
+void Node::add_to_group(std::string_view group) {
+	if (is_in_group(group)) {
+		return;
+	}
+	_groups.emplace_back(group);
+	if (_tree) {
+		_tree->_group_changed(group, *this, true);
+	}
+}
+
+void Node::remove_from_group(std::string_view group) {
+	auto it = std::find(_groups.begin(), _groups.end(), group);
+	if (it == _groups.end()) {
+		return;
+	}
+	if (_tree) {
+		_tree->_group_changed(group, *this, false);
+	}
+	_groups.erase(it);
+}
+
+bool Node::is_in_group(std::string_view group) const {
+	return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
+}
+
+void Node::queue_free() {
+	if (_queued_for_deletion) {
+		return;
+	}
+	_queued_for_deletion = true;
+	if (_tree) {
+		_tree->_queue_delete(*this);
+		_tree->_callbacks_changed();
+	} else if (MessageQueue* queue = MessageQueue::current()) {
+		queue->push(ObjectRef(this), [this]() {
+			if (_parent) {
+				_parent->remove_child(*this); // the returned owner frees it
+			}
+		});
+	}
+}
+
+void Node::_callbacks_changed() {
+	if (_tree) {
+		_tree->_callbacks_changed();
+	}
+}
+
+void Node::set_process(bool enabled) {
+	_flags_touched[0] = true;
+	if (_process_enabled != enabled) {
+		_process_enabled = enabled;
+		_callbacks_changed();
+	}
+}
+
+void Node::set_physics_process(bool enabled) {
+	_flags_touched[1] = true;
+	if (_physics_enabled != enabled) {
+		_physics_enabled = enabled;
+		_callbacks_changed();
+	}
+}
+
+void Node::set_process_input(bool enabled) {
+	_flags_touched[2] = true;
+	if (_input_enabled != enabled) {
+		_input_enabled = enabled;
+		_callbacks_changed();
+	}
+}
+
+void Node::set_process_unhandled_input(bool enabled) {
+	_flags_touched[3] = true;
+	if (_unhandled_input_enabled != enabled) {
+		_unhandled_input_enabled = enabled;
+		_callbacks_changed();
+	}
+}
+
+void Node::set_process_mode(ProcessMode mode) { _process_mode = mode; }
+
+bool Node::can_process() const {
+	if (!_tree || _queued_for_deletion) {
+		return false;
+	}
+	if (!_tree->is_paused()) {
+		return true;
+	}
+	for (const Node* node = this; node; node = node->_parent) {
+		if (node->_process_mode != ProcessMode::INHERIT) {
+			return node->_process_mode == ProcessMode::ALWAYS;
+		}
+	}
+	return false;
+}
+
+void Node::call_deferred(std::function<void()> call) {
+	if (_tree) {
+		_tree->call_deferred(ObjectRef(this), std::move(call));
+	} else if (MessageQueue* queue = MessageQueue::current()) {
+		queue->push(ObjectRef(this), std::move(call));
+	} else {
+		log_warning("Node: call_deferred on '" + _name + "' with no scene tree; the call is dropped");
+	}
+}
+
+void Node::_propagate_enter_tree(SceneTree* tree) {
+	_tree = tree;
+	for (const auto& group : _groups) {
+		tree->_group_changed(group, *this, true);
+	}
+	tree->_node_entered(*this);
+	_chain_enter_tree();
+	tree_entered.emit();
+	++_blocked;
+	for (std::size_t i = 0; i < _children.size(); ++i) {
+		_children[i]->_propagate_enter_tree(tree);
+	}
+	--_blocked;
+}
+
+void Node::_propagate_ready() {
+	++_blocked;
+	for (std::size_t i = 0; i < _children.size(); ++i) {
+		_children[i]->_propagate_ready();
+	}
+	--_blocked;
+	if (!_ready_done) {
+		_ready_done = true;
+		unsigned hooks = _chain_hooks();
+		if (!_flags_touched[0] && (hooks & HOOK_PROCESS)) {
+			_process_enabled = true;
+		}
+		if (!_flags_touched[1] && (hooks & HOOK_PHYSICS)) {
+			_physics_enabled = true;
+		}
+		if (!_flags_touched[2] && (hooks & HOOK_INPUT)) {
+			_input_enabled = true;
+		}
+		if (!_flags_touched[3] && (hooks & HOOK_UNHANDLED_INPUT)) {
+			_unhandled_input_enabled = true;
+		}
+		_callbacks_changed();
+		_chain_ready();
+		ready.emit();
+	}
+}
+
+void Node::_propagate_exit_tree() {
+	++_blocked;
+	for (std::size_t i = _children.size(); i-- > 0;) {
+		_children[i]->_propagate_exit_tree();
+	}
+	--_blocked;
+	tree_exiting.emit();
+	_chain_exit_tree();
+	SceneTree* tree = _tree;
+	tree->_node_exiting(*this);
+	for (const auto& group : _groups) {
+		tree->_group_changed(group, *this, false);
+	}
+	_tree = nullptr;
+	tree_exited.emit();
+}
+
+void Node::_set_tree_root(SceneTree* tree) {
+	_propagate_enter_tree(tree);
+	_propagate_ready();
+}
+
+void Node::_clear_tree_root() {
+	if (_tree) {
+		_propagate_exit_tree();
+	}
+}
+
+} // namespace engine

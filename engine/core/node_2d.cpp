@@ -1,0 +1,69 @@
+#include "engine/core/node_2d.h"
+
+namespace engine {
+
+Node2D* Node2D::get_parent_2d() const { return dynamic_cast<Node2D*>(get_parent()); }
+
+void Node2D::set_transform(const Transform2D& transform) {
+	_position = transform.origin;
+	_rotation = transform.get_rotation();
+	_scale = transform.get_scale();
+}
+
+Transform2D Node2D::get_global_transform() const {
+	Transform2D global = get_transform();
+	for (const Node2D* parent = get_parent_2d(); parent; parent = parent->get_parent_2d()) {
+		global = parent->get_transform() * global;
+	}
+	return global;
+}
+
+void Node2D::set_global_transform(const Transform2D& transform) {
+	if (Node2D* parent = get_parent_2d()) {
+		set_transform(parent->get_global_transform().affine_inverse() * transform);
+	} else {
+		set_transform(transform);
+	}
+}
+
+Vector2 Node2D::get_global_position() const {
+	if (Node2D* parent = get_parent_2d()) {
+		return parent->get_global_transform().xform(_position);
+	}
+	return _position;
+}
+
+void Node2D::set_global_position(Vector2 position) {
+	if (Node2D* parent = get_parent_2d()) {
+		_position = parent->get_global_transform().affine_inverse().xform(position);
+	} else {
+		_position = position;
+	}
+}
+
+void Node2D::set_global_rotation(double radians) {
+	if (Node2D* parent = get_parent_2d()) {
+		_rotation = radians - parent->get_global_rotation();
+	} else {
+		_rotation = radians;
+	}
+}
+
+void Node2D::look_at(Vector2 global_point) {
+	set_global_rotation(get_global_position().angle_to_point(global_point));
+}
+
+int Node2D::get_effective_z_index() const {
+	int z = _z_index;
+	const Node2D* node = this;
+	while (node->_z_as_relative) {
+		node = node->get_parent_2d();
+		if (!node) {
+			break;
+		}
+		z += node->_z_index;
+	}
+	return z;
+}
+
+} // namespace engine

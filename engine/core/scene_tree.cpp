@@ -1,0 +1,284 @@
+#include "engine/core/scene_tree.h"
+
+#include "engine/core/input_event.h"
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SceneTree::SceneTree() : _root(std::make_unique<Node>()) {
+	_root->set_name("root");
+	_root->_set_tree_root(this);
+}
+
+SceneTree::~SceneTree() {
+	_pending_scene.reset();
+	_root->_clear_tree_root();
+	_root.reset();
+	_timers.clear();
+}
+
+void SceneTree::change_scene(std::unique_ptr<Node> scene) {
+	_pending_scene = std::move(scene);
+	_scene_change_pending = true;
+}
+
+bool SceneTree::change_scene_to_file(std::string_view path) {
+	if (!_scene_loader) {
+		log_error("SceneTree: no scene loader set; cannot change to '" + std::string(path) + "'");
+		return false;
+	}
+	std::unique_ptr<Node> scene = _scene_loader(path);
+	if (!scene) {
+		log_error("SceneTree: could not load scene '" + std::string(path) + "'");
+		return false;
+	}
+	change_scene(std::move(scene));
+	return true;
+}
+
+std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always, bool process_in_physics) {
+	auto timer = std::make_shared<SceneTreeTimer>();
+	timer->time_left = seconds;
+	timer->process_always = process_always;
+	timer->process_in_physics = process_in_physics;
+	_timers.push_back(timer);
+	return timer;
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
+	auto it = _groups.find(group);
+	if (it == _groups.end()) {
+		return {};
+	}
+	Group& entry = it->second;
+	if (entry.dirty) {
+		std::stable_sort(entry.nodes.begin(), entry.nodes.end(),
+				[](const Node* a, const Node* b) { return b->is_greater_than(*a); });
+		entry.dirty = false;
+	}
+	return entry.nodes;
+}
+
+Node* SceneTree::get_first_node_in_group(std::string_view group) {
+	auto nodes = get_nodes_in_group(group);
+	return nodes.empty() ? nullptr : nodes.front();
+}
+
+bool SceneTree::has_group(std::string_view group) const {
+	auto it = _groups.find(group);
+	return it != _groups.end() && !it->second.nodes.empty();
+}
+
+void SceneTree::_group_changed(std::string_view group, Node& node, bool added) {
+	if (added) {
+		Group& entry = _groups[std::string(group)];
+		entry.nodes.push_back(&node);
+		entry.dirty = entry.nodes.size() > 1;
+		return;
+	}
+	auto it = _groups.find(group);
+	if (it != _groups.end()) {
+		std::erase(it->second.nodes, &node);
+	}
+}
+
+void SceneTree::_node_entered(Node& node) {
+	++_node_count;
+	_lists_dirty = true;
+	node_added.emit(&node);
+}
+
+void SceneTree::_node_exiting(Node& node) {
+	--_node_count;
+	for (int list = 0; list < LIST_COUNT; ++list) {
+		int slot = node._list_slot[list];
+		if (slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() && _lists[list][slot] == &node) {
+			_lists[list][slot] = nullptr;
+		}
+		node._list_slot[list] = -1;
+	}
+	node_removed.emit(&node);
+}
+
+void SceneTree::_queue_delete(Node& node) { _delete_queue.emplace_back(&node); }
+
+void SceneTree::_collect(Node& node) {
+	if (!node.is_queued_for_deletion()) {
+		const bool enabled[LIST_COUNT] = {node.is_processing(), node.is_physics_processing(), node.is_processing_input(),
+				node.is_processing_unhandled_input()};
+		for (int list = 0; list < LIST_COUNT; ++list) {
+			if (enabled[list]) {
+				node._list_slot[list] = static_cast<int>(_lists[list].size());
+				_lists[list].push_back(&node);
+			} else {
+				node._list_slot[list] = -1;
+			}
+		}
+	} else {
+		for (int& slot : node._list_slot) {
+			slot = -1;
+		}
+	}
+	for (int i = 0, count = node.get_child_count(); i < count; ++i) {
+		_collect(*node.get_child(i));
+	}
+}
+
+void SceneTree::_rebuild_lists() {
+	if (!_lists_dirty) {
+		return;
+	}
+	for (auto& list : _lists) {
+		list.clear();
+	}
+	_collect(*_root);
+	_lists_dirty = false;
+}
+
+void SceneTree::input_event(InputEvent& event) {
+	_rebuild_lists();
+	InputEvent* previous = _current_input;
+	_current_input = &event;
+	// Walk copies: handlers may add and remove nodes.
+	std::vector<NodeRef<Node>> receivers;
+	for (Node* node : _lists[INPUT]) {
+		if (node) {
+			receivers.emplace_back(node);
+		}
+	}
+	for (auto it = receivers.rbegin(); it != receivers.rend() && !event.handled; ++it) {
+		Node* node = it->get();
+		if (node && node->is_inside_tree() && node->is_processing_input() && node->can_process()) {
+			node->_propagate_input(event);
+		}
+	}
+	if (!event.handled && _gui_input_hook) {
+		_gui_input_hook(event);
+	}
+	if (!event.handled) {
+		_rebuild_lists();
+		receivers.clear();
+		for (Node* node : _lists[UNHANDLED_INPUT]) {
+			if (node) {
+				receivers.emplace_back(node);
+			}
+		}
+		for (auto it = receivers.rbegin(); it != receivers.rend() && !event.handled; ++it) {
+			Node* node = it->get();
+			if (node && node->is_inside_tree() && node->is_processing_unhandled_input() && node->can_process()) {
+				node->_propagate_unhandled_input(event);
+			}
+		}
+	}
+	_current_input = previous;
+}
+
+void SceneTree::set_input_as_handled() {
+	if (_current_input) {
+		_current_input->handled = true;
+	}
+}
+
+void SceneTree::physics_step(double delta) {
+	++_physics_frames;
+	physics_frame.emit();
+	_rebuild_lists();
+	// A node removed mid-pass has its slot cleared; one added waits for the next pass.
+	const std::size_t count = _lists[PHYSICS].size();
+	for (std::size_t i = 0; i < count && i < _lists[PHYSICS].size(); ++i) {
+		Node* node = _lists[PHYSICS][i];
+		if (node && node->is_physics_processing() && node->can_process()) {
+			node->_propagate_physics_process(delta);
+		}
+	}
+	for (auto& server : _servers) {
+		server->physics_step(delta);
+	}
+	_queue.flush();
+	_advance_timers(delta, true);
+	_queue.flush();
+}
+
+void SceneTree::process_frame(double delta) {
+	++_frames;
+	process_frame_started.emit();
+	_rebuild_lists();
+	const std::size_t count = _lists[PROCESS].size();
+	for (std::size_t i = 0; i < count && i < _lists[PROCESS].size(); ++i) {
+		Node* node = _lists[PROCESS][i];
+		if (node && node->is_processing() && node->can_process()) {
+			node->_propagate_process(delta);
+		}
+	}
+	for (auto& server : _servers) {
+		server->frame_step(delta);
+	}
+	_queue.flush();
+	_advance_timers(delta, false);
+	_queue.flush();
+	_flush_deletions();
+	_apply_scene_change();
+}
+
+void SceneTree::_advance_timers(double delta, bool physics) {
+	if (_timers.empty()) {
+		return;
+	}
+	std::vector<std::shared_ptr<SceneTreeTimer>> due;
+	for (auto& timer : _timers) {
+		if (timer->process_in_physics != physics || (_paused && !timer->process_always)) {
+			continue;
+		}
+		timer->time_left -= delta;
+		if (timer->time_left <= 0.0) {
+			timer->time_left = 0.0;
+			due.push_back(timer);
+		}
+	}
+	if (due.empty()) {
+		return;
+	}
+	std::erase_if(_timers, [&due](const auto& timer) { return std::find(due.begin(), due.end(), timer) != due.end(); });
+	for (auto& timer : due) {
+		timer->timeout.emit();
+	}
+}
+
+void SceneTree::_flush_deletions() {
+	// Freeing may queue more deletions (exit handlers); loop until none are left.
+	while (!_delete_queue.empty()) {
+		std::vector<ObjectRef> batch;
+		batch.swap(_delete_queue);
+		for (const ObjectRef& ref : batch) {
+			auto* node = static_cast<Node*>(ref.get());
+			if (!node) {
+				continue; // freed with an ancestor
+			}
+			if (Node* parent = node->get_parent()) {
+				std::unique_ptr<Node> owned = parent->remove_child(*node);
+				owned.reset();
+			}
+		}
+	}
+}
+
+void SceneTree::_apply_scene_change() {
+	if (!_scene_change_pending) {
+		return;
+	}
+	_scene_change_pending = false;
+	if (Node* old = _current_scene.get()) {
+		_root->remove_child(*old).reset();
+	}
+	if (_pending_scene) {
+		Node& scene = _root->add_child(std::move(_pending_scene));
+		_current_scene = &scene;
+	} else {
+		_current_scene.reset();
+	}
+	_queue.flush();
+}
+
+} // namespace engine

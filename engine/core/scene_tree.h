@@ -1,0 +1,165 @@
+#pragma once
+
+#include "engine/core/message_queue.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// A one-shot countdown made by `SceneTree::create_timer`; keep the shared
+// pointer only if you need `time_left`, the tree holds it until it fires.
+class SceneTreeTimer : public Object {
+	ENGINE_OBJECT(SceneTreeTimer, Object)
+public:
+	Signal<> timeout;
+	double time_left = 0.0;
+	bool process_always = true; // keeps counting while the tree is paused
+	bool process_in_physics = false;
+};
+
+// A subsystem stepped by the tree: physics, tweens, audio. Added with
+// `SceneTree::add_server`, owned by the tree.
+class TreeServer {
+public:
+	virtual ~TreeServer() = default;
+	// After the nodes' fixed-rate callbacks of a tick (movement, then overlaps).
+	virtual void physics_step(double delta) { (void)delta; }
+	// After the nodes' per-frame callbacks.
+	virtual void frame_step(double delta) { (void)delta; }
+};
+
+// The running game: the root node, the current scene, pause, the end-of-frame
+// queue of deferred calls and deletions, and the order of a frame:
+//   input -> fixed-rate steps (node callbacks, servers, deferred calls)
+//   -> per-frame callbacks -> servers -> deferred calls -> tree timers -> deletions.
+// The main loop calls `physics_step` zero or more times, then `process_frame`.
+class SceneTree {
+public:
+	Signal<> physics_frame; // at the start of every fixed-rate tick
+	Signal<> process_frame_started;
+	Signal<Node*> node_added;
+	Signal<Node*> node_removed;
+
+	SceneTree();
+	~SceneTree();
+	SceneTree(const SceneTree&) = delete;
+	SceneTree& operator=(const SceneTree&) = delete;
+
+	Node& root() { return *_root; }
+	Node* current_scene() const { return _current_scene.get(); }
+	// Names an existing child of the root as the current scene (the first scene of the app).
+	void set_current_scene(Node* scene) { _current_scene = scene; }
+	// Replaces the current scene at the end of the frame; the old one is freed then.
+	void change_scene(std::unique_ptr<Node> scene);
+	// Builds the scene with the loader the app set; false (and a log line) when it cannot.
+	bool change_scene_to_file(std::string_view path);
+	using SceneLoader = std::function<std::unique_ptr<Node>(std::string_view path)>;
+	void set_scene_loader(SceneLoader loader) { _scene_loader = std::move(loader); }
+	const SceneLoader& scene_loader() const { return _scene_loader; }
+
+	void set_pause(bool paused) { _paused = paused; }
+	bool is_paused() const { return _paused; }
+
+	void call_deferred(ObjectRef guard, std::function<void()> call) { _queue.push(std::move(guard), std::move(call)); }
+	void call_deferred(std::function<void()> call) { _queue.push(std::move(call)); }
+	MessageQueue& message_queue() { return _queue; }
+
+	std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_always = true,
+			bool process_in_physics = false);
+
+	// Nodes of a group in tree order.
+	std::vector<Node*> get_nodes_in_group(std::string_view group);
+	Node* get_first_node_in_group(std::string_view group);
+	bool has_group(std::string_view group) const;
+
+	template <class T>
+	T& add_server(std::unique_ptr<T> server) {
+		T& ref = *server;
+		_servers.push_back(std::move(server));
+		return ref;
+	}
+	template <class T>
+	T* get_server() const {
+		for (const auto& server : _servers) {
+			if (auto* typed = dynamic_cast<T*>(server.get())) {
+				return typed;
+			}
+		}
+		return nullptr;
+	}
+
+	// Delivers an input event: `_input` handlers (last in tree order first),
+	// then the GUI hook, then `_unhandled_input`; a handled event stops.
+	void input_event(InputEvent& event);
+	using GuiInputHook = std::function<void(InputEvent&)>;
+	void set_gui_input_hook(GuiInputHook hook) { _gui_input_hook = std::move(hook); }
+	void set_input_as_handled();
+
+	void physics_step(double delta);
+	void process_frame(double delta);
+	// Both at once, the way the headless loop runs a tick.
+	void step(double delta) {
+		physics_step(delta);
+		process_frame(delta);
+	}
+
+	void quit(int exit_code = 0) {
+		_quit_requested = true;
+		_exit_code = exit_code;
+	}
+	bool quit_requested() const { return _quit_requested; }
+	int exit_code() const { return _exit_code; }
+
+	std::uint64_t get_frame() const { return _frames; }
+	std::uint64_t get_physics_frame() const { return _physics_frames; }
+	int node_count() const { return _node_count; }
+
+	// Node plumbing; not for game code.
+	void _node_entered(Node& node);
+	void _node_exiting(Node& node);
+	void _callbacks_changed() { _lists_dirty = true; }
+	void _queue_delete(Node& node);
+	void _group_changed(std::string_view group, Node& node, bool added);
+
+private:
+	enum List { PROCESS, PHYSICS, INPUT, UNHANDLED_INPUT, LIST_COUNT };
+	void _rebuild_lists();
+	void _collect(Node& node);
+	void _advance_timers(double delta, bool physics);
+	void _flush_deletions();
+	void _apply_scene_change();
+
+	MessageQueue _queue;
+	std::unique_ptr<Node> _root;
+	NodeRef<Node> _current_scene;
+	std::unique_ptr<Node> _pending_scene;
+	bool _scene_change_pending = false;
+	SceneLoader _scene_loader;
+	std::vector<std::unique_ptr<TreeServer>> _servers;
+	std::vector<Node*> _lists[LIST_COUNT];
+	bool _lists_dirty = true;
+	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;
+	std::vector<ObjectRef> _delete_queue;
+	struct Group {
+		std::vector<Node*> nodes;
+		bool dirty = false;
+	};
+	std::unordered_map<std::string, Group, detail::StringHash, std::equal_to<>> _groups;
+	GuiInputHook _gui_input_hook;
+	InputEvent* _current_input = nullptr;
+	bool _paused = false;
+	bool _quit_requested = false;
+	int _exit_code = 0;
+	int _node_count = 0;
+	std::uint64_t _frames = 0;
+	std::uint64_t _physics_frames = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "engine/core/message_queue.h"
+#include "engine/core/object.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// Flags of a connection; combine with |.
+enum class Connect : std::uint32_t {
+	DEFAULT = 0,
+	DEFERRED = 1, // the call runs at the end of the frame, with copies of the arguments
+	ONE_SHOT = 2, // disconnected before its first call
+	FIRST = 4,    // runs before the handlers connected earlier (without FIRST)
+};
+constexpr Connect operator|(Connect a, Connect b) {
+	return static_cast<Connect>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr bool has_flag(Connect flags, Connect flag) {
+	return (static_cast<std::uint32_t>(flags) & static_cast<std::uint32_t>(flag)) != 0;
+}
+
+using ConnectionId = std::uint64_t;
+
+namespace detail {
+ConnectionId next_connection_id();
+
+template <class M>
+std::string method_key(M method) {
+	std::string key(sizeof(M), '\0');
+	std::memcpy(key.data(), &method, sizeof(M));
+	return key;
+}
+} // namespace detail
+
+// A typed event: `Signal<int, const Hitbox&> hit;` emitted with `hit.emit(3, box)`.
+//
+// Order: handlers run in connection order; those connected with FIRST run
+// before all others, the latest FIRST first. A connection ends when its
+// receiver is freed or it is disconnected. Emission walks a snapshot, so
+// receivers may connect, disconnect or be freed during it: one disconnected
+// or freed during the emission is not called afterwards, one connected during
+// it is first called on the next emission. The signal itself may be destroyed
+// by a handler (its owner freed) without harm.
+template <class... Args>
+class Signal {
+public:
+	using Handler = std::function<void(Args...)>;
+
+	Signal() : _state(std::make_shared<State>()) {}
+	Signal(const Signal&) = delete;
+	Signal& operator=(const Signal&) = delete;
+
+	// A member function of `receiver`, optionally with extra arguments bound after the signal's:
+	//   timer.timeout.connect(this, &Enemy::on_timeout, Connect::DEFAULT, 3)
+	template <class T, class... MArgs, class... Bound>
+		requires std::is_base_of_v<Object, T>
+	ConnectionId connect(T* receiver, void (T::*method)(MArgs...), Connect flags = Connect::DEFAULT,
+			Bound... bound) {
+		static_assert(sizeof...(MArgs) == sizeof...(Args) + sizeof...(Bound),
+				"handler must take the signal's arguments followed by the bound ones");
+		Handler handler = [receiver, method, bound...](Args... args) {
+			(receiver->*method)(std::forward<Args>(args)..., bound...);
+		};
+		return _add(ObjectRef(receiver), true, detail::method_key(method), std::move(handler), flags);
+	}
+
+	// Any callable tied to the lifetime of `receiver` (null: lives until disconnected).
+	template <class F>
+		requires std::is_invocable_v<F, Args...>
+	ConnectionId connect(const Object* receiver, F&& handler, Connect flags = Connect::DEFAULT) {
+		return _add(ObjectRef(receiver), receiver != nullptr, {}, Handler(std::forward<F>(handler)), flags);
+	}
+
+	template <class F>
+		requires std::is_invocable_v<F, Args...>
+	ConnectionId connect(F&& handler, Connect flags = Connect::DEFAULT) {
+		return _add({}, false, {}, Handler(std::forward<F>(handler)), flags);
+	}
+
+	bool disconnect(ConnectionId id) {
+		auto& slots = _state->slots;
+		auto it = std::find_if(slots.begin(), slots.end(), [id](const auto& slot) { return slot->id == id; });
+		if (it == slots.end()) {
+			return false;
+		}
+		(*it)->alive = false;
+		slots.erase(it);
+		return true;
+	}
+
+	template <class T, class M>
+	bool disconnect(T* receiver, M method) {
+		ConnectionId id = _find(receiver, detail::method_key(method));
+		return id != 0 && disconnect(id);
+	}
+
+	template <class T, class M>
+	bool is_connected(T* receiver, M method) const {
+		return _find(receiver, detail::method_key(method)) != 0;
+	}
+
+	bool is_connected(ConnectionId id) const {
+		return std::any_of(_state->slots.begin(), _state->slots.end(),
+				[id](const auto& slot) { return slot->id == id && slot->alive; });
+	}
+
+	void disconnect_all() {
+		for (auto& slot : _state->slots) {
+			slot->alive = false;
+		}
+		_state->slots.clear();
+	}
+
+	// Live connections (freed receivers are not counted).
+	std::size_t connection_count() const {
+		return static_cast<std::size_t>(std::count_if(_state->slots.begin(), _state->slots.end(),
+				[](const auto& slot) { return slot->alive && (!slot->guarded || slot->receiver.is_valid()); }));
+	}
+
+	void emit(const Args&... args) {
+		if (_state->slots.empty()) {
+			return;
+		}
+		std::shared_ptr<State> state = _state; // survives the owner being freed by a handler
+		std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
+		for (const auto& slot : snapshot) {
+			if (!slot->alive) {
+				continue;
+			}
+			if (slot->guarded && !slot->receiver.is_valid()) {
+				_erase(*state, slot.get());
+				continue;
+			}
+			if (has_flag(slot->flags, Connect::ONE_SHOT)) {
+				slot->alive = false;
+				_erase(*state, slot.get());
+			}
+			if (has_flag(slot->flags, Connect::DEFERRED)) {
+				_defer(slot, args...);
+			} else {
+				slot->handler(args...);
+			}
+		}
+	}
+
+private:
+	struct Slot {
+		ConnectionId id = 0;
+		ObjectRef receiver;
+		bool guarded = false;
+		std::string method;
+		Handler handler;
+		Connect flags = Connect::DEFAULT;
+		bool alive = true;
+	};
+	struct State {
+		std::vector<std::shared_ptr<Slot>> slots;
+	};
+
+	ConnectionId _add(ObjectRef receiver, bool guarded, std::string method, Handler handler, Connect flags) {
+		auto slot = std::make_shared<Slot>();
+		slot->id = detail::next_connection_id();
+		slot->receiver = std::move(receiver);
+		slot->guarded = guarded;
+		slot->method = std::move(method);
+		slot->handler = std::move(handler);
+		slot->flags = flags;
+		auto& slots = _state->slots;
+		if (has_flag(flags, Connect::FIRST)) {
+			slots.insert(slots.begin(), slot);
+		} else {
+			slots.push_back(slot);
+		}
+		return slot->id;
+	}
+
+	ConnectionId _find(const Object* receiver, const std::string& method) const {
+		ObjectId id = receiver ? receiver->get_instance_id() : 0;
+		for (const auto& slot : _state->slots) {
+			if (slot->alive && slot->receiver.id() == id && slot->method == method && !method.empty()) {
+				return slot->id;
+			}
+		}
+		return 0;
+	}
+
+	static void _erase(State& state, const Slot* slot) {
+		std::erase_if(state.slots, [slot](const auto& other) { return other.get() == slot; });
+	}
+
+	static void _defer(const std::shared_ptr<Slot>& slot, const Args&... args) {
+		auto call = [slot, copies = std::make_tuple(std::decay_t<Args>(args)...)]() {
+			std::apply([&slot](const auto&... values) { slot->handler(values...); }, copies);
+		};
+		MessageQueue* queue = MessageQueue::current();
+		if (!queue) {
+			call(); // no tree to defer to (plain unit tests): call now
+			return;
+		}
+		if (slot->guarded) {
+			queue->push(slot->receiver, std::move(call));
+		} else {
+			queue->push(std::move(call));
+		}
+	}
+
+	std::shared_ptr<State> _state;
+};
+
+} // namespace engine

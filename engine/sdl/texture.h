@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/sdl/rgba8.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// Owns one SDL_Texture. A texture belongs to the renderer that made it and
+// must be destroyed before that renderer (SDL frees a renderer's textures with
+// it). Movable, not copyable; an empty Texture draws nothing.
+class Texture {
+public:
+	Texture() = default;
+	// Takes ownership of `texture` (may be null).
+	explicit Texture(SDL_Texture* texture);
+	~Texture();
+	Texture(Texture&& other) noexcept;
+	Texture& operator=(Texture&& other) noexcept;
+	Texture(const Texture&) = delete;
+	Texture& operator=(const Texture&) = delete;
+
+	// Uploads `surface` (left owned by the caller); an empty Texture and a log line on failure.
+	static Texture from_surface(SDL_Renderer* renderer, SDL_Surface* surface);
+
+	bool is_valid() const { return _texture != nullptr; }
+	explicit operator bool() const { return is_valid(); }
+	PixelSize size() const { return _size; }
+	SDL_Texture* sdl_texture() const { return _texture; }
+
+	// Draws the texture unscaled with its top-left corner at (x, y), in the
+	// renderer's logical coordinates.
+	void draw(SDL_Renderer* renderer, int x, int y) const;
+	// Draws it centred on (centre_x, centre_y).
+	void draw_centred(SDL_Renderer* renderer, int centre_x, int centre_y) const;
+
+private:
+	void _destroy();
+	SDL_Texture* _texture = nullptr;
+	PixelSize _size;
+};
+
+} // namespace engine

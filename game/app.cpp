@@ -1,0 +1,214 @@
+#include "game/app.h"
+
+#include "engine/core/files.h"
+#include "engine/core/fixed_step_clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/sdl/event_pump.h"
+#include "engine/sdl/font.h"
+#include "engine/sdl/rgba8.h"
+#include "engine/sdl/sdl_context.h"
+#include "engine/sdl/window.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <utility>
+
+namespace game {
+
+namespace {
+constexpr double TICK = engine::FixedStepClock::DEFAULT_STEP;
+constexpr int MAX_TICKS_PER_FRAME = engine::FixedStepClock::DEFAULT_MAX_STEPS;
+// Without vsync (or with a renderer that ignores it) the loop would spin; no
+// screen shows more frames than this.
+constexpr std::chrono::microseconds MIN_FRAME_TIME{1'000'000 / 240};
+
+constexpr engine::Rgba8 BACKGROUND{22, 24, 34, 255};
+constexpr engine::Rgba8 TITLE_FILL{244, 196, 72, 255};
+constexpr engine::Rgba8 TITLE_OUTLINE{12, 12, 18, 255};
+constexpr engine::Rgba8 HINT_FILL{206, 208, 220, 255};
+constexpr int TITLE_POINTS = 200;
+constexpr int TITLE_OUTLINE_PIXELS = 8;
+constexpr int HINT_POINTS = 44;
+
+bool parse_frames(std::string_view text, long long& frames) {
+	const char* end = text.data() + text.size();
+	auto [rest, error] = std::from_chars(text.data(), end, frames);
+	return error == std::errc() && rest == end && frames >= 0;
+}
+} // namespace
+
+App::CommandLine App::parse_command_line(const std::vector<std::string_view>& args) {
+	CommandLine result;
+	for (std::size_t i = 0; i < args.size(); ++i) {
+		std::string_view arg = args[i];
+		if (arg == "--help" || arg == "-h") {
+			result.show_help = true;
+		} else if (arg == "--headless") {
+			result.options.headless = true;
+		} else if (arg == "--frames" || arg == "--content") {
+			if (i + 1 >= args.size()) {
+				result.error = std::string(arg) + " needs a value";
+				return result;
+			}
+			std::string_view value = args[++i];
+			if (arg == "--content") {
+				result.options.content_dir = value;
+			} else if (!parse_frames(value, result.options.frames)) {
+				result.error = "--frames wants a whole number of 0 or more, not '" + std::string(value) + "'";
+				return result;
+			}
+		} else {
+			result.error = "unknown argument '" + std::string(arg) + "'";
+			return result;
+		}
+	}
+	return result;
+}
+
+std::string App::usage() {
+	return "Usage: arena [options]\n"
+		   "  --headless       run without a window, sound or input (for tests and servers)\n"
+		   "  --frames N       stop after N frames with exit code 0\n"
+		   "  --content DIR    read the game's content from DIR\n"
+		   "  --help           show this text\n";
+}
+
+std::string App::default_content_dir() {
+	std::string beside = engine::SdlContext::executable_dir();
+	if (!beside.empty()) {
+		std::filesystem::path candidate = std::filesystem::path(beside) / "content";
+		if (engine::files::is_dir(candidate)) {
+			return candidate.string();
+		}
+	}
+	return ARENA_SOURCE_CONTENT_DIR;
+}
+
+int App::run_command_line(int argc, const char* const* argv) {
+	std::vector<std::string_view> args;
+	for (int i = 1; i < argc; ++i) {
+		args.emplace_back(argv[i]);
+	}
+	CommandLine command_line = parse_command_line(args);
+	if (!command_line.error.empty()) {
+		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
+		return 2;
+	}
+	if (command_line.show_help) {
+		std::fputs(usage().c_str(), stdout);
+		return 0;
+	}
+	return App(std::move(command_line.options)).run();
+}
+
+App::App(Options options)
+		: _options(std::move(options)), _content_dir(_options.content_dir), _tree(std::make_unique<engine::SceneTree>()) {
+}
+
+App::~App() = default;
+
+int App::run() {
+	if (_content_dir.empty()) {
+		_content_dir = default_content_dir();
+	}
+	if (!engine::files::is_dir(_content_dir)) {
+		engine::log_warning("App: content folder " + _content_dir + " does not exist");
+	}
+	_sdl = std::make_unique<engine::SdlContext>(engine::SdlContext::Options{.headless = _options.headless});
+	if (!_options.headless) {
+		if (!_open_window()) {
+			return 1;
+		}
+		_load_fonts();
+	}
+
+	engine::EventPump pump;
+	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
+	using Clock = std::chrono::steady_clock;
+	Clock::time_point last = Clock::now();
+	while (_options.frames < 0 || _frames_run < _options.frames) {
+		if (_options.headless) {
+			_advance(1, TICK, TICK);
+		} else {
+			if (!_handle_events(pump)) {
+				break;
+			}
+			Clock::time_point now = Clock::now();
+			double delta = std::chrono::duration<double>(now - last).count();
+			last = now;
+			_advance(clock.advance(delta), clock.step(), delta);
+			_draw();
+			std::this_thread::sleep_until(now + MIN_FRAME_TIME);
+		}
+		++_frames_run;
+		if (_tree->quit_requested()) {
+			return _tree->exit_code();
+		}
+	}
+	return 0;
+}
+
+bool App::_open_window() {
+	if (!_sdl->has_video()) {
+		engine::log_error("App: no video, so no window; run with --headless to play without one");
+		return false;
+	}
+	engine::Window::Settings settings;
+	settings.title = "Arena";
+	_window = engine::Window::open(settings);
+	if (!_window) {
+		engine::log_error("App: cannot open the window; run with --headless to play without one");
+		return false;
+	}
+	return true;
+}
+
+void App::_load_fonts() {
+	// A missing font leaves its text out; the window still opens.
+	std::filesystem::path fonts = std::filesystem::path(_content_dir) / "fonts";
+	_title_font = engine::Font::load((fonts / "DejaVuSans-Bold.ttf").string(), TITLE_POINTS);
+	_hint_font = engine::Font::load((fonts / "DejaVuSans.ttf").string(), HINT_POINTS);
+}
+
+bool App::_handle_events(engine::EventPump& pump) {
+	engine::FrameEvents events = pump.poll();
+	if (events.quit_requested || events.escape_pressed) {
+		return false;
+	}
+	if (events.fullscreen_pressed) {
+		_window->toggle_fullscreen();
+	}
+	return true;
+}
+
+void App::_advance(int fixed_steps, double step, double frame_delta) {
+	// Fixed-rate ticks first, then the frame, as the tree expects.
+	for (int i = 0; i < fixed_steps && !_tree->quit_requested(); ++i) {
+		_tree->physics_step(step);
+	}
+	_tree->process_frame(frame_delta);
+}
+
+void App::_draw() {
+	_window->clear(BACKGROUND);
+	engine::PixelSize base = _window->base_size();
+	int centre_x = base.width / 2;
+	if (_title_font) {
+		if (const engine::Texture* title =
+						_title_font->render_text(_window->renderer(), "ARENA", TITLE_FILL, TITLE_OUTLINE_PIXELS, TITLE_OUTLINE)) {
+			title->draw_centred(_window->renderer(), centre_x, base.height * 42 / 100);
+		}
+	}
+	if (_hint_font) {
+		if (const engine::Texture* hint = _hint_font->render_text(_window->renderer(), "Press Escape to quit", HINT_FILL)) {
+			hint->draw_centred(_window->renderer(), centre_x, base.height * 62 / 100);
+		}
+	}
+	_window->present();
+}
+
+} // namespace game

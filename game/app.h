@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class EventPump;
+class Font;
+class SceneTree;
+class SdlContext;
+class Window;
+} // namespace engine
+
+namespace game {
+
+// The arena program: starts SDL, opens the window (unless headless), owns the
+// scene tree and runs the main loop until the window closes, Escape is
+// pressed, the tree quits or the frame budget runs out. main() only hands it
+// the command line.
+//
+// Each frame: window events, then as many fixed-rate ticks as real time asks
+// for (60 a second, at most 8 in a frame), then one per-frame update with the
+// measured frame time, then drawing. Headless runs exactly one tick and one
+// frame of 1/60 s each per loop, as fast as the machine goes, so a headless
+// run of N frames is N ticks of game time whatever the hardware.
+class App {
+public:
+	struct Options {
+		bool headless = false;
+		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
+		std::string content_dir; // empty: default_content_dir()
+	};
+	struct CommandLine {
+		Options options;
+		bool show_help = false;
+		std::string error; // not empty when the arguments were not understood
+	};
+
+	// `args` without the program name.
+	static CommandLine parse_command_line(const std::vector<std::string_view>& args);
+	static std::string usage();
+	// The "content" folder next to the executable when there is one, else the source tree's.
+	static std::string default_content_dir();
+	// What main() does: parse, print help or the error (exit 2), else run.
+	static int run_command_line(int argc, const char* const* argv);
+
+	explicit App(Options options);
+	~App();
+	App(const App&) = delete;
+	App& operator=(const App&) = delete;
+
+	// Runs the loop once and answers the exit code: 0 on a normal quit, the
+	// tree's code when the game quit it, 1 when the window cannot open.
+	int run();
+
+	// The tree the loop drives; set the first scene up here before run().
+	engine::SceneTree& tree() { return *_tree; }
+	long long frames_run() const { return _frames_run; }
+	const std::string& content_dir() const { return _content_dir; }
+
+private:
+	bool _open_window();
+	void _load_fonts();
+	bool _handle_events(engine::EventPump& pump); // false when the loop should end
+	void _advance(int fixed_steps, double step, double frame_delta);
+	void _draw();
+
+	Options _options;
+	std::string _content_dir;
+	long long _frames_run = 0;
+	// Declared in teardown order, last first: the tree's nodes may hold
+	// textures, textures die before their window, the window before SDL.
+	std::unique_ptr<engine::SdlContext> _sdl;
+	std::unique_ptr<engine::Window> _window;
+	std::unique_ptr<engine::Font> _title_font;
+	std::unique_ptr<engine::Font> _hint_font;
+	std::unique_ptr<engine::SceneTree> _tree;
+};
+
+} // namespace game

@@ -1,0 +1,241 @@
+#include "engine/core/node.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+void note(const std::string& entry) { journal->push_back(entry); }
+
+// A three-level chain where every level declares every hook.
+class Base : public engine::Node {
+	ENGINE_NODE(Base, engine::Node)
+protected:
+	void _enter_tree() { note("enter:Base"); }
+	void _ready() { note("ready:Base:" + get_name()); }
+	void _physics_process(double) { note("physics:Base"); }
+	void _process(double) { note("process:Base"); }
+	void _exit_tree() { note("exit:Base"); }
+};
+
+class Middle : public Base {
+	ENGINE_NODE(Middle, Base)
+protected:
+	void _ready() { note("ready:Middle:" + get_name()); }
+	void _physics_process(double) { note("physics:Middle"); }
+	void _exit_tree() { note("exit:Middle"); }
+};
+
+// Declares nothing of its own at the middle: the chain skips it silently.
+class Leaf : public Middle {
+	ENGINE_NODE(Leaf, Middle)
+protected:
+	void _enter_tree() { note("enter:Leaf"); }
+	void _ready() { note("ready:Leaf:" + get_name()); }
+	void _physics_process(double) { note("physics:Leaf"); }
+};
+
+class Plain : public engine::Node {
+	ENGINE_NODE(Plain, engine::Node)
+};
+
+class Recorder : public engine::Node {
+	ENGINE_NODE(Recorder, engine::Node)
+protected:
+	void _ready() { note("ready:" + get_name()); }
+	void _process(double) { note("process:" + get_name()); }
+};
+
+class NodeTest : public ::testing::Test {
+protected:
+	void SetUp() override { journal = &entries; }
+	void TearDown() override { journal = nullptr; }
+	std::vector<std::string> entries;
+	engine::SceneTree tree;
+};
+
+template <class T>
+std::unique_ptr<T> named(const std::string& name) {
+	auto node = std::make_unique<T>();
+	node->set_name(name);
+	return node;
+}
+
+} // namespace
+
+TEST_F(NodeTest, EachLevelOfAClassChainRunsItsOwnHookInTheRightOrder) {
+	tree.root().add_child(named<Leaf>("leaf"));
+	EXPECT_EQ(entries, (std::vector<std::string>{"enter:Base", "enter:Leaf", "ready:Base:leaf", "ready:Middle:leaf",
+							   "ready:Leaf:leaf"}));
+	entries.clear();
+	tree.physics_step(1.0 / 60.0);
+	EXPECT_EQ(entries, (std::vector<std::string>{"physics:Leaf", "physics:Middle", "physics:Base"}));
+	entries.clear();
+	tree.process_frame(1.0 / 60.0);
+	EXPECT_EQ(entries, (std::vector<std::string>{"process:Base"}));
+	entries.clear();
+	tree.root().get_child(0)->queue_free();
+	tree.process_frame(1.0 / 60.0); // queued: no more process callbacks, only the exit
+	EXPECT_EQ(entries, (std::vector<std::string>{"exit:Middle", "exit:Base"}));
+}
+
+TEST_F(NodeTest, ChildrenAreReadyBeforeTheirParentAndProcessAfterIt) {
+	auto top = named<Recorder>("top");
+	auto& middle = top->add_child(named<Recorder>("middle"));
+	middle.add_child(named<Recorder>("bottom"));
+	top->add_child(named<Recorder>("sibling"));
+	tree.root().add_child(std::move(top));
+	EXPECT_EQ(entries, (std::vector<std::string>{"ready:bottom", "ready:middle", "ready:sibling", "ready:top"}));
+	entries.clear();
+	tree.process_frame(0.016);
+	EXPECT_EQ(entries,
+			(std::vector<std::string>{"process:top", "process:middle", "process:bottom", "process:sibling"}));
+}
+
+TEST_F(NodeTest, PausedTreeRunsOnlyNodesThatKeepRunning) {
+	auto& world = tree.root().add_child(named<Recorder>("world"));
+	auto& menu = tree.root().add_child(named<engine::Node>("menu"));
+	menu.set_process_mode(engine::ProcessMode::ALWAYS);
+	menu.add_child(named<Recorder>("button")); // inherits ALWAYS from its parent
+	world.add_child(named<Recorder>("unit"));
+	entries.clear();
+	tree.set_pause(true);
+	tree.process_frame(0.016);
+	EXPECT_EQ(entries, (std::vector<std::string>{"process:button"}));
+	tree.set_pause(false);
+	entries.clear();
+	tree.process_frame(0.016);
+	EXPECT_EQ(entries.size(), 3u);
+}
+
+TEST_F(NodeTest, QueuedNodeIsReadableUntilTheEndOfTheFrameAndGetsNoCallbacks) {
+	auto& doomed = tree.root().add_child(named<Recorder>("doomed"));
+	engine::NodeRef<Recorder> handle(&doomed);
+	entries.clear();
+	doomed.queue_free();
+	EXPECT_TRUE(doomed.is_queued_for_deletion());
+	EXPECT_EQ(handle.get(), &doomed);
+	tree.process_frame(0.016);
+	EXPECT_TRUE(entries.empty());
+	EXPECT_EQ(handle.get(), nullptr);
+	EXPECT_EQ(tree.root().get_child_count(), 0);
+}
+
+TEST_F(NodeTest, DeferredCallNamingAFreedNodeIsDropped) {
+	auto& node = tree.root().add_child(named<Plain>("node"));
+	int calls = 0;
+	node.call_deferred([&] { ++calls; });
+	tree.root().remove_child(node).reset(); // freed at once, before the end of the frame
+	tree.process_frame(0.016);
+	EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NodeTest, SignalToAFreedNodeIsDroppedWhenItsDeferredCallRuns) {
+	engine::Signal<int> hit;
+	auto& node = tree.root().add_child(named<Plain>("node"));
+	int calls = 0;
+	hit.connect(&node, [&](int) { ++calls; }, engine::Connect::DEFERRED);
+	hit.emit(1);
+	node.queue_free();
+	tree.process_frame(0.016); // deferred calls run before deletions: still delivered
+	hit.emit(2);              // receiver gone: nothing queued
+	tree.process_frame(0.016);
+	EXPECT_EQ(calls, 1);
+}
+
+TEST_F(NodeTest, PathsUniqueNamesAndSiblingNameClashes) {
+	auto scene = named<engine::Node>("Main");
+	auto& ui = scene->add_child(named<engine::Node>("UI"));
+	auto& hud = ui.add_child(named<engine::Node>("HUD"));
+	auto& label = hud.add_child(named<engine::Node>("Label"));
+	label.set_owner(scene.get());
+	label.set_unique_name_in_owner(true);
+	engine::Node& main = tree.root().add_child(std::move(scene));
+	EXPECT_EQ(main.get_node_or_null("UI/HUD/Label"), &label);
+	EXPECT_EQ(label.get_node_or_null("../.."), &ui);
+	EXPECT_EQ(main.get_node_or_null("%Label"), &label);
+	EXPECT_EQ(hud.get_node_or_null("/root/Main/UI"), &ui);
+	EXPECT_EQ(main.get_node_or_null("UI/Missing"), nullptr);
+	EXPECT_EQ(label.get_path(), "/root/Main/UI/HUD/Label");
+	auto& second = hud.add_child(named<engine::Node>("Label"));
+	EXPECT_EQ(second.get_name(), "Label2");
+}
+
+TEST_F(NodeTest, GroupsListMembersInTreeOrder) {
+	auto& b = tree.root().add_child(named<engine::Node>("b"));
+	auto& a = tree.root().add_child(named<engine::Node>("a"));
+	auto& child = b.add_child(named<engine::Node>("child"));
+	a.add_to_group("enemies");
+	child.add_to_group("enemies");
+	b.add_to_group("enemies");
+	EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<engine::Node*>{&b, &child, &a}));
+	tree.root().remove_child(b).reset();
+	EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<engine::Node*>{&a}));
+}
+
+TEST_F(NodeTest, AddingToAParentBusySettingUpChildrenIsDeferredAndReported) {
+	class Greedy : public engine::Node {
+		ENGINE_NODE(Greedy, engine::Node)
+	protected:
+		void _ready() { get_parent()->add_child(named<engine::Node>("late")); }
+	};
+	engine::LogCapture capture;
+	auto holder = named<engine::Node>("holder");
+	holder->add_child(named<Greedy>("greedy"));
+	engine::Node& added = tree.root().add_child(std::move(holder));
+	EXPECT_TRUE(capture.contains("busy setting up its children"));
+	EXPECT_EQ(added.get_child_count(), 1);
+	tree.process_frame(0.016);
+	EXPECT_NE(added.get_node_or_null("late"), nullptr);
+}
+
+TEST_F(NodeTest, SceneChangeFreesTheOldSceneAtTheEndOfTheFrame) {
+	tree.change_scene(named<engine::Node>("First"));
+	tree.process_frame(0.016);
+	engine::NodeRef<engine::Node> first(tree.current_scene());
+	ASSERT_TRUE(first.is_valid());
+	tree.change_scene(named<engine::Node>("Second"));
+	EXPECT_TRUE(first.is_valid());
+	tree.process_frame(0.016);
+	EXPECT_FALSE(first.is_valid());
+	EXPECT_EQ(tree.current_scene()->get_name(), "Second");
+	EXPECT_EQ(tree.root().get_child_count(), 1);
+}
+
+TEST_F(NodeTest, CallbacksCanBeSwitchedOffAndNodesAddedMidPassStartNextPass) {
+	class Spawner : public engine::Node {
+		ENGINE_NODE(Spawner, engine::Node)
+	protected:
+		void _process(double) {
+			note("spawner");
+			if (get_child_count() == 0) {
+				add_child(named<Recorder>("spawned"));
+			}
+		}
+	};
+	auto& spawner = tree.root().add_child(named<Spawner>("spawner"));
+	entries.clear();
+	tree.process_frame(0.016);
+	EXPECT_EQ(entries, (std::vector<std::string>{"spawner", "ready:spawned"}));
+	entries.clear();
+	spawner.set_process(false);
+	tree.process_frame(0.016);
+	EXPECT_EQ(entries, (std::vector<std::string>{"process:spawned"}));
+}
+
+TEST_F(NodeTest, KindTestsIncludeSubclasses) {
+	Leaf leaf;
+	EXPECT_TRUE(leaf.is_class("Leaf"));
+	EXPECT_TRUE(leaf.is_class("Base"));
+	EXPECT_TRUE(leaf.is_class("Node"));
+	EXPECT_FALSE(leaf.is_class("Plain"));
+	EXPECT_EQ(leaf.get_class(), "Leaf");
+}

@@ -1,0 +1,135 @@
+#include "game/app.h"
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+// Writes down every tick and frame the tree hands it, and can end the run.
+class LoopRecorder final : public engine::Node {
+	ENGINE_NODE(LoopRecorder, engine::Node)
+public:
+	std::string order; // "P" per tick, "F" per frame
+	std::vector<double> deltas;
+	int quit_on_tick = -1;
+	int quit_code = 0;
+
+protected:
+	void _physics_process(double delta) {
+		order += 'P';
+		deltas.push_back(delta);
+		if (--quit_on_tick == 0) {
+			get_tree()->quit(quit_code);
+		}
+	}
+	void _process(double delta) {
+		order += 'F';
+		deltas.push_back(delta);
+	}
+};
+
+game::App::Options make_options(bool headless, long long frames, std::string content_dir = "") {
+	game::App::Options options;
+	options.headless = headless;
+	options.frames = frames;
+	options.content_dir = std::move(content_dir);
+	return options;
+}
+
+LoopRecorder& add_recorder(game::App& app) {
+	auto& recorder = app.tree().root().add_child(std::make_unique<LoopRecorder>());
+	app.tree().set_current_scene(&recorder);
+	return recorder;
+}
+} // namespace
+
+TEST(App, HeadlessRunsOneTickThenOneFramePerLoop) {
+	game::App app(make_options(true, 4));
+	LoopRecorder& recorder = add_recorder(app);
+	EXPECT_EQ(app.run(), 0);
+	EXPECT_EQ(app.frames_run(), 4);
+	EXPECT_EQ(recorder.order, "PFPFPFPF");
+	for (double delta : recorder.deltas) {
+		EXPECT_DOUBLE_EQ(delta, 1.0 / 60.0);
+	}
+	EXPECT_EQ(app.tree().get_physics_frame(), 4u);
+	EXPECT_EQ(app.tree().get_frame(), 4u);
+}
+
+TEST(App, TreeQuitEndsTheRunWithItsExitCode) {
+	game::App app(make_options(true, 100));
+	LoopRecorder& recorder = add_recorder(app);
+	recorder.quit_on_tick = 3;
+	recorder.quit_code = 7;
+	EXPECT_EQ(app.run(), 7);
+	EXPECT_EQ(app.frames_run(), 3);
+}
+
+TEST(App, WindowOpensWithoutFontsAndRunsItsFrames) {
+	const char* driver = std::getenv("SDL_VIDEODRIVER");
+	if (!driver || std::string_view(driver) != "dummy") {
+		GTEST_SKIP() << "opens a real window unless SDL_VIDEODRIVER=dummy";
+	}
+	engine::LogCapture log;
+	game::App app(make_options(false, 3, "/nonexistent/content"));
+	EXPECT_EQ(app.run(), 0);
+	EXPECT_EQ(app.frames_run(), 3);
+	EXPECT_TRUE(log.contains("Font: cannot open /nonexistent/content/fonts/DejaVuSans-Bold.ttf"));
+	EXPECT_TRUE(log.contains("Font: cannot open /nonexistent/content/fonts/DejaVuSans.ttf"));
+}
+
+TEST(App, ParsesTheCommandLine) {
+	struct Case {
+		std::vector<std::string_view> args;
+		bool headless;
+		long long frames;
+		std::string content;
+		bool help;
+		std::string error_fragment; // empty: no error
+	};
+	const Case cases[] = {
+			{{}, false, -1, "", false, ""},
+			{{"--headless", "--frames", "600"}, true, 600, "", false, ""},
+			{{"--frames", "0"}, false, 0, "", false, ""},
+			{{"--content", "/tmp/c", "--help"}, false, -1, "/tmp/c", true, ""},
+			{{"-h"}, false, -1, "", true, ""},
+			{{"--frames"}, false, -1, "", false, "--frames needs a value"},
+			{{"--frames", "-3"}, false, -1, "", false, "whole number"},
+			{{"--frames", "12x"}, false, -1, "", false, "whole number"},
+			{{"--content"}, false, -1, "", false, "--content needs a value"},
+			{{"--fullscreen"}, false, -1, "", false, "unknown argument '--fullscreen'"},
+	};
+	for (const Case& c : cases) {
+		std::string joined;
+		for (std::string_view arg : c.args) {
+			joined += std::string(arg) + " ";
+		}
+		SCOPED_TRACE(joined);
+		game::App::CommandLine line = game::App::parse_command_line(c.args);
+		if (!c.error_fragment.empty()) {
+			EXPECT_NE(line.error.find(c.error_fragment), std::string::npos) << line.error;
+			continue;
+		}
+		EXPECT_EQ(line.error, "");
+		EXPECT_EQ(line.options.headless, c.headless);
+		EXPECT_EQ(line.options.frames, c.frames);
+		EXPECT_EQ(line.options.content_dir, c.content);
+		EXPECT_EQ(line.show_help, c.help);
+	}
+}
+
+TEST(App, DefaultContentFolderHasTheFonts) {
+	std::string dir = game::App::default_content_dir();
+	EXPECT_FALSE(dir.empty());
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "fonts" / "DejaVuSans-Bold.ttf")) << dir;
+}
