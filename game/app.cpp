@@ -1,8 +1,12 @@
 #include "game/app.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/files.h"
 #include "engine/core/fixed_step_clock.h"
 #include "engine/core/log.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/font.h"
@@ -20,7 +24,7 @@
 namespace game {
 
 namespace {
-constexpr double TICK = engine::FixedStepClock::DEFAULT_STEP;
+constexpr double TICK = engine::FixedStepClock::DEFAULT_STEP; // 1 / ProjectSettings::physics_ticks_per_second
 constexpr int MAX_TICKS_PER_FRAME = engine::FixedStepClock::DEFAULT_MAX_STEPS;
 // Without vsync (or with a renderer that ignores it) the loop would spin; no
 // screen shows more frames than this.
@@ -93,6 +97,7 @@ int App::run_command_line(int argc, const char* const* argv) {
 	for (int i = 1; i < argc; ++i) {
 		args.emplace_back(argv[i]);
 	}
+	engine::ProjectSettings::get().command_line_args.assign(args.begin(), args.end());
 	CommandLine command_line = parse_command_line(args);
 	if (!command_line.error.empty()) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
@@ -118,6 +123,15 @@ int App::run() {
 	if (!engine::files::is_dir(_content_dir)) {
 		engine::log_warning("App: content folder " + _content_dir + " does not exist");
 	}
+	engine::ProjectSettings& settings = engine::ProjectSettings::get();
+	settings.content_dir = _content_dir;
+	settings.program_dir = engine::files::executable_dir();
+	engine::register_core_types();
+	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
+	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
+		auto scene = _resources->load_as<engine::PackedScene>(path);
+		return scene ? scene->instantiate() : nullptr;
+	});
 	_sdl = std::make_unique<engine::SdlContext>(engine::SdlContext::Options{.headless = _options.headless});
 	if (!_options.headless) {
 		if (!_open_window()) {

@@ -8,6 +8,7 @@
 namespace engine {
 class EventPump;
 class Font;
+class ResourceLoader;
 class SceneTree;
 class SdlContext;
 class Window;
@@ -59,6 +60,8 @@ public:
 	engine::SceneTree& tree() { return *_tree; }
 	long long frames_run() const { return _frames_run; }
 	const std::string& content_dir() const { return _content_dir; }
+	// Reads scenes and other resources from the content folder; made by run().
+	engine::ResourceLoader* resources() { return _resources.get(); }
 
 private:
 	bool _open_window();
@@ -76,6 +79,7 @@ private:
 	std::unique_ptr<engine::Window> _window;
 	std::unique_ptr<engine::Font> _title_font;
 	std::unique_ptr<engine::Font> _hint_font;
+	std::unique_ptr<engine::ResourceLoader> _resources;
 	std::unique_ptr<engine::SceneTree> _tree;
 };
 

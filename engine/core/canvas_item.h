@@ -3,7 +3,12 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 
+#include <memory>
+#include <utility>
+
 namespace engine {
+
+class Material;
 
 // A node that can be drawn or hidden: the base of 2D nodes and UI controls.
 // Hiding a node hides its drawable descendants.
@@ -28,7 +33,14 @@ public:
 	const Color& get_modulate() const { return modulate; }
 	void set_self_modulate(const Color& color) { self_modulate = color; }
 
+	// Outlines, fades and flashes of this item (not of its children); null
+	// draws plainly. Shared: several items may show one material.
+	const std::shared_ptr<Material>& get_material() const { return _material; }
+	void set_material(std::shared_ptr<Material> material) { _material = std::move(material); }
+	const Color& get_self_modulate() const { return self_modulate; }
+
 private:
+	std::shared_ptr<Material> _material;
 	bool _visible = true;
 };
 

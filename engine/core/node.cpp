@@ -1,5 +1,6 @@
 #include "engine/core/node.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 
@@ -368,6 +369,15 @@ void Node::call_deferred(std::function<void()> call) {
 	} else {
 		log_warning("Node: call_deferred on '" + _name + "' with no scene tree; the call is dropped");
 	}
+}
+
+void Node::set_deferred(std::string_view property, Variant value) {
+	call_deferred([this, name = std::string(property), value = std::move(value)] {
+		std::string error;
+		if (!ClassDB::get().set_property(*this, name, value, &error)) {
+			log_error("Node: deferred set on '" + _name + "' failed: " + error);
+		}
+	});
 }
 
 void Node::_propagate_enter_tree(SceneTree* tree) {

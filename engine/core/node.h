@@ -189,6 +189,9 @@ public:
 
 	// Runs `call` at the end of the frame, dropped if this node is freed first.
 	void call_deferred(std::function<void()> call);
+	// Sets a registered property (see ClassDB) at the end of the frame; a
+	// wrong name or type is logged then.
+	void set_deferred(std::string_view property, Variant value);
 
 	// Tree plumbing, called by SceneTree; not for game code.
 	void _propagate_process(double delta) { _chain_process(delta); }

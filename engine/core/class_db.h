@@ -1,0 +1,244 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/variant.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// How a typed value travels in a Variant: what scene and resource files hold
+// and what deferred property sets carry. Whole numbers read from JSON arrive
+// as reals; an int property takes a real only when it has no fraction.
+// Vectors are [x, y]; colours are "#rrggbb[aa]" or [r, g, b(, a)].
+template <class T, class = void>
+struct VariantCast;
+
+template <>
+struct VariantCast<Variant> {
+	static constexpr std::string_view type_name = "any";
+	static Variant to(const Variant& value) { return value; }
+	static bool from(const Variant& value, Variant& out) {
+		out = value;
+		return true;
+	}
+};
+
+template <>
+struct VariantCast<bool> {
+	static constexpr std::string_view type_name = "bool";
+	static Variant to(bool value) { return value; }
+	static bool from(const Variant& value, bool& out) {
+		if (!value.is_bool()) {
+			return false;
+		}
+		out = value.as_bool();
+		return true;
+	}
+};
+
+template <class T>
+struct VariantCast<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+	static constexpr std::string_view type_name = "int";
+	static Variant to(T value) { return static_cast<long long>(value); }
+	static bool from(const Variant& value, T& out) {
+		if (value.is_int()) {
+			out = static_cast<T>(value.as_int());
+			return true;
+		}
+		if (value.is_real() && value.as_real() == static_cast<double>(static_cast<long long>(value.as_real()))) {
+			out = static_cast<T>(value.as_real());
+			return true;
+		}
+		return false;
+	}
+};
+
+template <class T>
+struct VariantCast<T, std::enable_if_t<std::is_enum_v<T>>> {
+	static constexpr std::string_view type_name = "int";
+	static Variant to(T value) { return static_cast<long long>(value); }
+	static bool from(const Variant& value, T& out) {
+		long long raw = 0;
+		if (!VariantCast<long long>::from(value, raw)) {
+			return false;
+		}
+		out = static_cast<T>(raw);
+		return true;
+	}
+};
+
+template <class T>
+struct VariantCast<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+	static constexpr std::string_view type_name = "real";
+	static Variant to(T value) { return static_cast<double>(value); }
+	static bool from(const Variant& value, T& out) {
+		if (!value.is_number()) {
+			return false;
+		}
+		out = static_cast<T>(value.as_real());
+		return true;
+	}
+};
+
+template <>
+struct VariantCast<std::string> {
+	static constexpr std::string_view type_name = "string";
+	static Variant to(const std::string& value) { return value; }
+	static bool from(const Variant& value, std::string& out) {
+		if (!value.is_string()) {
+			return false;
+		}
+		out = value.as_string();
+		return true;
+	}
+};
+
+template <>
+struct VariantCast<Vector2> {
+	static constexpr std::string_view type_name = "Vector2";
+	static Variant to(const Vector2& value) { return VariantList{value.x, value.y}; }
+	static bool from(const Variant& value, Vector2& out);
+};
+
+template <>
+struct VariantCast<Color> {
+	static constexpr std::string_view type_name = "Color";
+	static Variant to(const Color& value) { return "#" + value.to_html(); }
+	static bool from(const Variant& value, Color& out);
+};
+
+template <>
+struct VariantCast<VariantList> {
+	static constexpr std::string_view type_name = "list";
+	static Variant to(const VariantList& value) { return value; }
+	static bool from(const Variant& value, VariantList& out) {
+		if (!value.is_list()) {
+			return false;
+		}
+		out = value.as_list();
+		return true;
+	}
+};
+
+template <>
+struct VariantCast<VariantMap> {
+	static constexpr std::string_view type_name = "map";
+	static Variant to(const VariantMap& value) { return value; }
+	static bool from(const Variant& value, VariantMap& out) {
+		if (!value.is_map()) {
+			return false;
+		}
+		out = value.as_map();
+		return true;
+	}
+};
+
+// A property a class exposes to scene files, resource files and deferred sets.
+struct PropertyInfo {
+	std::string name;
+	std::string_view type_name; // "real", "Vector2", ... for error messages
+	std::function<Variant(const Object&)> get;
+	// False when the value has the wrong type (the object is unchanged).
+	std::function<bool(Object&, const Variant&)> set;
+};
+
+struct ClassInfo {
+	std::string name;
+	std::string base; // empty for Object
+	std::function<std::unique_ptr<Object>()> create; // null for classes that can't be made from a file
+	std::vector<PropertyInfo> properties;
+};
+
+// The registry of classes that files can name: node classes for scene files,
+// resource classes for resource files, each with its exported properties.
+// Classes register once at start-up (see register_core_types), before any
+// scene is loaded:
+//   ClassDB::get().register_class<Timer>()
+//       .property("wait_time", &Timer::get_wait_time, &Timer::set_wait_time)
+//       .property("one_shot", &Timer::is_one_shot, &Timer::set_one_shot);
+// A class must be registered after its base; lookups climb the base chain.
+class ClassDB {
+public:
+	template <class T>
+	class Builder {
+	public:
+		explicit Builder(ClassInfo& info) : _info(info) {}
+
+		template <class G, class S>
+		Builder& property(std::string name, G getter, S setter) {
+			using Value = std::decay_t<std::invoke_result_t<G, const T&>>;
+			PropertyInfo property;
+			property.name = std::move(name);
+			property.type_name = VariantCast<Value>::type_name;
+			property.get = [getter](const Object& object) {
+				return VariantCast<Value>::to(std::invoke(getter, static_cast<const T&>(object)));
+			};
+			property.set = [setter](Object& object, const Variant& value) {
+				Value typed{};
+				if (!VariantCast<Value>::from(value, typed)) {
+					return false;
+				}
+				std::invoke(setter, static_cast<T&>(object), typed);
+				return true;
+			};
+			_info.properties.push_back(std::move(property));
+			return *this;
+		}
+
+	private:
+		ClassInfo& _info;
+	};
+
+	static ClassDB& get();
+
+	template <class T>
+	Builder<T> register_class() {
+		std::function<std::unique_ptr<Object>()> create;
+		if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+			create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+		}
+		std::string base;
+		if constexpr (!std::is_same_v<T, Object>) {
+			base = std::string(T::Super::class_static_name());
+		}
+		return Builder<T>(_add(std::string(T::class_static_name()), std::move(base), std::move(create)));
+	}
+
+	bool class_exists(std::string_view name) const { return _find(name) != nullptr; }
+	// True when `name` is `ancestor` or inherits from it.
+	bool is_parent_class(std::string_view name, std::string_view ancestor) const;
+	// A new object of that class, or null when unknown or not creatable.
+	std::unique_ptr<Object> instantiate(std::string_view name) const;
+	bool can_instantiate(std::string_view name) const;
+
+	// Looks in the class and then its bases.
+	const PropertyInfo* find_property(std::string_view class_name, std::string_view property) const;
+	// Every property of the class, bases first.
+	std::vector<const PropertyInfo*> list_properties(std::string_view class_name) const;
+
+	// Sets a property by name on the object's own class. On failure returns
+	// false and says why in `error` (unknown property or wrong type).
+	bool set_property(Object& object, std::string_view property, const Variant& value,
+					  std::string* error = nullptr) const;
+	// Null when the class has no such property.
+	Variant get_property(const Object& object, std::string_view property) const;
+
+private:
+	ClassInfo& _add(std::string name, std::string base, std::function<std::unique_ptr<Object>()> create);
+	const ClassInfo* _find(std::string_view name) const;
+
+	std::unordered_map<std::string, std::unique_ptr<ClassInfo>, detail::StringHash, std::equal_to<>> _classes;
+};
+
+// Registers the engine core's classes; safe to call more than once.
+void register_core_types();
+
+} // namespace engine

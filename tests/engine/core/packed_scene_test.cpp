@@ -1,0 +1,146 @@
+#include "engine/core/packed_scene.h"
+
+#include "engine/core/class_db.h"
+#include "engine/core/log.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Node;
+using engine::Node2D;
+using engine::PackedScene;
+using engine::Vector2;
+
+class PackedSceneTest : public ::testing::Test {
+protected:
+	void SetUp() override { engine::register_core_types(); }
+
+	std::shared_ptr<PackedScene> load(const char* path, std::string* error = nullptr) {
+		return loader.load_as<PackedScene>(path, error);
+	}
+
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
+	engine::LogCapture log;
+};
+
+TEST_F(PackedSceneTest, InstantiatesTheTreeWithPropertiesGroupsAndOwners) {
+	dir.write("scenes/gun.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Gun",
+		"children": [{"class": "Timer", "name": "Cooldown", "unique": true, "properties": {"wait_time": 0.25}}]}})");
+	dir.write("scenes/player.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Player", "groups": ["players"],
+		"properties": {"position": [10, -4], "modulate": "#ff000080", "z_index": 3},
+		"children": [
+			{"class": "Timer", "name": "Cooldown", "unique": true, "properties": {"one_shot": true}},
+			{"class": "Node2D", "name": "Hands", "children": [
+				{"scene": "scenes/gun.json", "name": "LeftGun", "properties": {"position": [8, 0]}}]}]}})");
+	auto scene = load("scenes/player.json");
+	ASSERT_NE(scene, nullptr);
+	std::unique_ptr<Node> player = scene->instantiate();
+	ASSERT_NE(player, nullptr);
+	auto* root = dynamic_cast<Node2D*>(player.get());
+	ASSERT_NE(root, nullptr);
+	EXPECT_EQ(root->get_name(), "Player");
+	EXPECT_EQ(root->get_position(), Vector2(10, -4));
+	EXPECT_NEAR(root->modulate.a, 128.0 / 255.0, 1e-9);
+	EXPECT_EQ(root->get_z_index(), 3);
+	EXPECT_TRUE(root->is_in_group("players"));
+	EXPECT_EQ(root->get_owner(), nullptr);
+
+	auto* gun = root->get_node<Node2D>("Hands/LeftGun");
+	ASSERT_NE(gun, nullptr);
+	EXPECT_EQ(gun->get_position(), Vector2(8, 0)); // the outer scene's value wins
+	EXPECT_EQ(gun->get_owner(), root);
+
+	// Each "%Cooldown" is the one of the scene it was written in.
+	auto* own = root->get_node<engine::Timer>("%Cooldown");
+	auto* guns = gun->get_node<engine::Timer>("Cooldown");
+	ASSERT_NE(own, nullptr);
+	ASSERT_NE(guns, nullptr);
+	EXPECT_TRUE(own->one_shot);
+	EXPECT_EQ(guns->get_wait_time(), 0.25);
+	EXPECT_EQ(guns->get_owner(), gun);
+	EXPECT_EQ(guns->get_node_or_null("%Cooldown"), guns);
+	EXPECT_EQ(root->get_node_or_null("Hands")->get_node_or_null("%Cooldown"), own);
+
+	// Instances are independent copies.
+	std::unique_ptr<Node> other = scene->instantiate();
+	static_cast<Node2D&>(*other).set_position(Vector2(1, 1));
+	EXPECT_EQ(root->get_position(), Vector2(10, -4));
+}
+
+TEST_F(PackedSceneTest, RefusesBadFilesNamingTheFileAndTheField) {
+	struct Case {
+		const char* root;
+		const char* expected;
+	};
+	const Case cases[] = {
+			{R"({"class": "Node2D", "properties": {"positon": [1, 2]}})",
+			 "scenes/bad.json: /root/properties/positon: unknown property 'positon' of Node2D"},
+			{R"({"class": "Node2D", "children": [{"class": "Node2D", "properties": {"scale": "big"}}]})",
+			 "scenes/bad.json: /root/children/0/properties/scale: property 'scale' of Node2D wants Vector2"},
+			{R"({"class": "Timer", "properties": {"one_shot": 1}})", "/root/properties/one_shot: property 'one_shot' of Timer wants bool"},
+			{R"({"class": "Node2D", "properties": {"modulate": "#zz0000"}})", "/root/properties/modulate"},
+			{R"({"class": "Dragon"})", "scenes/bad.json: /root/class: unknown node class 'Dragon'"},
+			{R"({"class": "PackedScene"})", "/root/class: unknown node class 'PackedScene'"},
+			{R"({"class": "Node", "colour": "red"})", "/root/colour: unknown key 'colour' of a node"},
+			{R"({"name": "Empty"})", "/root: a node names either"},
+			{R"({"class": "Node", "scene": "scenes/other.json"})", "/root: a node names either"},
+			{R"({"class": "Node", "name": "a/b"})", "/root/name"},
+			{R"({"class": "Node", "children": [{"scene": "scenes/missing.json"}]})", "/root/children/0/scene: scenes/missing.json"},
+			{R"({"class": "Node", "children": [{"scene": "../escape.json"}]})", "/root/children/0/scene: resource path '../escape.json' climbs out"},
+			{R"({"class": "Node", "children": [{"scene": "scenes/bad.json"}]})", "includes itself"},
+			{R"({"class": "Node", "groups": [""]})", "/root/groups/0"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.root);
+		dir.write("scenes/bad.json", std::string(R"({"type": "PackedScene", "root": )") + c.root + "}");
+		loader.clear_cache();
+		std::string error;
+		EXPECT_EQ(load("scenes/bad.json", &error), nullptr);
+		EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+	}
+}
+
+TEST_F(PackedSceneTest, TreeChangesSceneThroughTheLoader) {
+	dir.write("scenes/title.json", R"({"type": "PackedScene", "root": {"class": "Node2D", "name": "Title"}})");
+	engine::SceneTree tree;
+	tree.set_scene_loader([this](std::string_view path) -> std::unique_ptr<Node> {
+		auto scene = loader.load_as<PackedScene>(path);
+		return scene ? scene->instantiate() : nullptr;
+	});
+	ASSERT_TRUE(tree.change_scene_to_file("scenes/title.json"));
+	tree.process_frame(1.0 / 60.0);
+	ASSERT_NE(tree.current_scene(), nullptr);
+	EXPECT_EQ(tree.current_scene()->get_name(), "Title");
+	EXPECT_FALSE(tree.change_scene_to_file("scenes/none.json"));
+	tree.process_frame(1.0 / 60.0);
+	EXPECT_EQ(tree.current_scene()->get_name(), "Title"); // a failed change keeps the scene
+}
+
+TEST_F(PackedSceneTest, DeferredPropertySetsLandAtTheEndOfTheFrame) {
+	engine::SceneTree tree;
+	auto& node = tree.root().add_child(std::make_unique<Node2D>());
+	node.set_deferred("position", engine::VariantList{3.0, 4.0});
+	node.set_deferred("position", engine::VariantList{"x"});
+	node.set_deferred("speed", 2.0);
+	EXPECT_EQ(node.get_position(), Vector2());
+	tree.process_frame(1.0 / 60.0);
+	EXPECT_EQ(node.get_position(), Vector2(3, 4));
+	EXPECT_TRUE(log.contains("wants Vector2"));
+	EXPECT_TRUE(log.contains("unknown property 'speed'"));
+
+	auto& doomed = tree.root().add_child(std::make_unique<Node2D>());
+	doomed.set_deferred("position", engine::VariantList{1.0, 1.0});
+	doomed.queue_free();
+	tree.process_frame(1.0 / 60.0); // the set is dropped with its node
+}
+
+} // namespace
