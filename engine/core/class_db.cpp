@@ -1,11 +1,13 @@
 #include "engine/core/class_db.h"
 
+#include "engine/core/animation_player.h"
 #include "engine/core/canvas_item.h"
 #include "engine/core/node.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource.h"
 #include "engine/core/timer.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 
@@ -164,6 +166,12 @@ void register_core_types() {
 			.property("z_as_relative", &Node2D::is_z_relative, &Node2D::set_z_as_relative);
 	db.register_class<Resource>();
 	db.register_class<PackedScene>();
+	db.register_class<Tween>();
+	db.register_class<AnimationPlayer>()
+			.property("speed_scale", &AnimationPlayer::get_speed_scale, &AnimationPlayer::set_speed_scale)
+			.property(
+					"autoplay", [](const AnimationPlayer& player) { return player.autoplay; },
+					[](AnimationPlayer& player, const std::string& name) { player.autoplay = name; });
 	db.register_class<Timer>()
 			.property("wait_time", &Timer::get_wait_time, &Timer::set_wait_time)
 			.property("one_shot", [](const Timer& timer) { return timer.one_shot; }, &Timer::set_one_shot)

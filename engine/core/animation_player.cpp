@@ -1,0 +1,334 @@
+#include "engine/core/animation_player.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+// Laps of a looping animation run by one advance before the rest is skipped (a huge frame, a tiny animation).
+constexpr int MAX_LAPS_PER_ADVANCE = 100;
+
+const std::string EMPTY_NAME;
+
+} // namespace
+
+std::shared_ptr<Animation> AnimationPlayer::_find(std::string_view name) const {
+	for (const Entry& entry : _animations) {
+		if (entry.name == name) {
+			return entry.animation;
+		}
+	}
+	return nullptr;
+}
+
+void AnimationPlayer::add_animation(std::string_view name, std::shared_ptr<Animation> animation) {
+	if (!animation) {
+		log_error("AnimationPlayer: no animation given for '" + std::string(name) + "'");
+		return;
+	}
+	for (Entry& entry : _animations) {
+		if (entry.name == name) {
+			entry.animation = std::move(animation);
+			if (entry.name == _assigned) {
+				stop();
+				_current = entry.animation;
+				_targets_dirty = true;
+			}
+			return;
+		}
+	}
+	_animations.push_back(Entry{std::string(name), std::move(animation)});
+}
+
+void AnimationPlayer::remove_animation(std::string_view name) {
+	if (name == _assigned) {
+		stop();
+		_current.reset();
+		_assigned.clear();
+	}
+	std::erase_if(_queue, [name](const std::string& queued) { return queued == name; });
+	std::erase_if(_animations, [name](const Entry& entry) { return entry.name == name; });
+}
+
+std::vector<std::string> AnimationPlayer::get_animation_list() const {
+	std::vector<std::string> names;
+	names.reserve(_animations.size());
+	for (const Entry& entry : _animations) {
+		names.push_back(entry.name);
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+void AnimationPlayer::play(std::string_view name, double custom_speed) {
+	const std::string wanted(name.empty() ? std::string_view(_assigned) : name);
+	std::shared_ptr<Animation> animation = _find(wanted);
+	if (!animation) {
+		log_error(wanted.empty() ? std::string("AnimationPlayer: play() with no animation assigned")
+								 : "AnimationPlayer: no animation '" + wanted + "'");
+		return;
+	}
+	_custom_speed = custom_speed > 0.0 ? custom_speed : 0.0;
+	if (wanted == _assigned && animation == _current) {
+		if (_playing) {
+			return; // keeps going from where it is
+		}
+		if (!animation->has_loop() && _position >= animation->get_length() - TIME_EPSILON) {
+			_position = 0.0;
+			_fresh = true;
+			_reset_applied_keys();
+		}
+	} else {
+		_assigned = wanted;
+		_current = std::move(animation);
+		_position = 0.0;
+		_fresh = true;
+		_targets_dirty = true;
+	}
+	_playing = true;
+	++_generation;
+	_update_processing();
+	animation_started.emit(_assigned);
+}
+
+void AnimationPlayer::queue(std::string_view name) {
+	if (!_find(name)) {
+		log_error("AnimationPlayer: cannot queue unknown animation '" + std::string(name) + "'");
+		return;
+	}
+	if (!_playing) {
+		play(name);
+		return;
+	}
+	_queue.emplace_back(name);
+}
+
+void AnimationPlayer::pause() {
+	if (!_playing) {
+		return;
+	}
+	_playing = false;
+	++_generation;
+	_update_processing();
+}
+
+void AnimationPlayer::stop() {
+	_playing = false;
+	_position = 0.0;
+	_fresh = true;
+	_queue.clear();
+	_reset_applied_keys();
+	++_generation;
+	_update_processing();
+}
+
+void AnimationPlayer::seek(double seconds, bool update) {
+	if (!_current) {
+		log_warning("AnimationPlayer: seek() with no animation assigned");
+		return;
+	}
+	_position = std::clamp(seconds, 0.0, _current->get_length());
+	_fresh = true;
+	_reset_applied_keys();
+	++_generation;
+	if (update) {
+		_apply_values(_position);
+	}
+}
+
+const std::string& AnimationPlayer::get_current_animation() const { return _playing ? _assigned : EMPTY_NAME; }
+
+void AnimationPlayer::set_speed_scale(double scale) {
+	if (scale < 0.0) {
+		log_warning("AnimationPlayer: speed scale " + std::to_string(scale) + " below 0, using 0");
+		scale = 0.0;
+	}
+	_speed_scale = scale;
+}
+
+void AnimationPlayer::set_root_node(std::string path) {
+	_root_node = std::move(path);
+	_targets_dirty = true;
+}
+
+void AnimationPlayer::set_process_callback(ProcessCallback callback) {
+	_callback = callback;
+	_update_processing();
+}
+
+void AnimationPlayer::_update_processing() {
+	set_process(_playing && _callback == ProcessCallback::IDLE);
+	set_physics_process(_playing && _callback == ProcessCallback::PHYSICS);
+}
+
+void AnimationPlayer::_ready() {
+	if (!autoplay.empty() && !_playing) {
+		play(autoplay);
+	}
+	_update_processing();
+}
+
+void AnimationPlayer::_process(double delta) {
+	if (_callback == ProcessCallback::IDLE) {
+		advance(delta);
+	}
+}
+
+void AnimationPlayer::_physics_process(double delta) {
+	if (_callback == ProcessCallback::PHYSICS) {
+		advance(delta);
+	}
+}
+
+void AnimationPlayer::_reset_applied_keys() { std::fill(_applied_keys.begin(), _applied_keys.end(), -1); }
+
+void AnimationPlayer::_resolve_targets() {
+	const auto& tracks = _current->get_tracks();
+	if (!_targets_dirty && _targets.size() == tracks.size()) {
+		return;
+	}
+	_targets_dirty = false;
+	_targets.assign(tracks.size(), NodeRef<Node>());
+	_applied_keys.assign(tracks.size(), -1);
+	Node* root = _root_node.empty() ? this : get_node_or_null(_root_node);
+	if (!root) {
+		log_warning("AnimationPlayer: root node '" + _root_node + "' not found; '" + _assigned + "' changes nothing");
+		return;
+	}
+	for (std::size_t i = 0; i < tracks.size(); ++i) {
+		const Animation::Track& track = *tracks[i];
+		Node* node = root->get_node_or_null(track.get_path().empty() ? std::string_view(".") : track.get_path());
+		if (!node) {
+			log_warning("AnimationPlayer: no node '" + track.get_path() + "' for a track of '" + _assigned + "'");
+			continue;
+		}
+		if (!track.accepts(*node)) {
+			log_error("AnimationPlayer: node '" + track.get_path() + "' is a " + std::string(node->get_class()) +
+					  ", which a track of '" + _assigned + "' cannot set");
+			continue;
+		}
+		_targets[i] = node;
+	}
+}
+
+void AnimationPlayer::advance(double delta) {
+	if (!_playing || !_current || delta < 0.0) {
+		return;
+	}
+	std::shared_ptr<Animation> animation = _current; // survives a call that removes it
+	ObjectRef self(this);
+	const std::uint64_t generation = _generation;
+	_resolve_targets();
+	const double length = animation->get_length();
+	const double step = delta * get_playing_speed();
+	bool include_from = _fresh;
+	_fresh = false;
+	double from = _position;
+	double to = from + step;
+
+	if (animation->has_loop() && length > 2.0 * TIME_EPSILON) {
+		for (int laps = 0; to >= length - TIME_EPSILON; ++laps) {
+			if (laps == MAX_LAPS_PER_ADVANCE) {
+				to = std::fmod(to, length);
+				break;
+			}
+			if (!_fire_keys(from, length, include_from, self, generation)) {
+				return;
+			}
+			to = std::max(0.0, to - length);
+			from = 0.0;
+			include_from = true; // the key at 0 belongs to the new lap
+		}
+		if (!_fire_keys(from, to, include_from, self, generation)) {
+			return;
+		}
+		_position = to;
+		_apply_values(to);
+		return;
+	}
+
+	const bool ended = to >= length - TIME_EPSILON;
+	if (ended) {
+		to = length;
+	}
+	if (!_fire_keys(from, to, include_from, self, generation)) {
+		return;
+	}
+	_position = to;
+	_apply_values(to);
+	if (!ended) {
+		return;
+	}
+	_playing = false;
+	_update_processing();
+	const std::string name = _assigned;
+	animation_finished.emit(name);
+	if (!self.is_valid() || _generation != generation || _playing) {
+		return; // a handler took over
+	}
+	if (!_queue.empty()) {
+		const std::string next = _queue.front();
+		_queue.erase(_queue.begin());
+		play(next);
+	}
+}
+
+bool AnimationPlayer::_fire_keys(
+		double from, double to, bool include_from, const ObjectRef& self, std::uint64_t generation) {
+	struct Due {
+		double time;
+		std::size_t track;
+		std::function<void(Node&)> call;
+	};
+	std::vector<Due> due;
+	const auto& tracks = _current->get_tracks();
+	for (std::size_t i = 0; i < tracks.size() && i < _targets.size(); ++i) {
+		if (!tracks[i]->is_method_track() || !_targets[i].is_valid()) {
+			continue;
+		}
+		const auto& keys = static_cast<const Animation::MethodTrack&>(*tracks[i]).get_keys();
+		for (const auto& key : keys) {
+			const bool after_from = include_from ? key.time >= from - TIME_EPSILON : key.time > from + TIME_EPSILON;
+			if (after_from && key.time <= to + TIME_EPSILON) {
+				due.push_back(Due{key.time, i, key.call});
+			}
+		}
+	}
+	std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
+	for (const Due& entry : due) {
+		Node* target = _targets[entry.track].get();
+		if (!target) {
+			continue; // freed by an earlier key
+		}
+		// Held at the key while it runs, so a key that pauses the player does not fire again on resume.
+		_position = entry.time;
+		entry.call(*target);
+		if (!self.is_valid() || _generation != generation) {
+			return false;
+		}
+	}
+	return true;
+}
+
+void AnimationPlayer::_apply_values(double time) {
+	if (!_current) {
+		return;
+	}
+	_resolve_targets();
+	const auto& tracks = _current->get_tracks();
+	for (std::size_t i = 0; i < tracks.size() && i < _targets.size(); ++i) {
+		if (tracks[i]->is_method_track()) {
+			continue;
+		}
+		if (Node* target = _targets[i].get()) {
+			tracks[i]->apply_at(*target, time, _applied_keys[i]);
+		}
+	}
+}
+
+} // namespace engine

@@ -1,0 +1,386 @@
+#include "game/effects/effect.h"
+
+#include "game/effects/effect_ledger.h"
+#include "game/effects/record_values.h"
+#include "game/singletons/rich_text_builder.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/run_entry.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
+#include "game/singletons/weapon_rules.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace game {
+
+namespace {
+
+std::string upper(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+	return result;
+}
+
+void add_to_number(engine::Variant& number, std::int64_t amount) {
+	if (number.is_real()) {
+		number = number.as_real() + static_cast<double>(amount);
+	} else {
+		number = number.as_int() + amount;
+	}
+}
+
+// The list stored under `list_key`, or null (with a warning) when the
+// dictionary has no such key: content naming unknown keys is malformed.
+engine::VariantList* find_list(engine::VariantMap& effects, const std::string& list_key, const Effect& effect) {
+	engine::Variant* list = effects.find(list_key);
+	if (!list) {
+		engine::log_warning("Effect: '" + std::string(effect.get_id()) + "' names the unknown list '" + list_key + "'");
+		return nullptr;
+	}
+	return &list->as_list();
+}
+
+bool is_pair_named(const engine::Variant& entry, std::string_view name) {
+	if (!entry.is_list()) {
+		return false;
+	}
+	const engine::VariantList& pair = entry.as_list();
+	return pair.size() >= 2 && pair[0].is_string() && pair[0].as_string() == name;
+}
+
+} // namespace
+
+std::shared_ptr<Effect> Effect::duplicate() const {
+	auto copy = std::make_shared<Effect>();
+	copy->_copy_content_from(*this);
+	return copy;
+}
+
+void Effect::_copy_content_from(const Effect& from) {
+	key = from.key;
+	text_key = from.text_key;
+	value = from.value;
+	custom_key = from.custom_key;
+	storage_method = from.storage_method;
+	effect_sign = from.effect_sign;
+	const std::size_t configured = from._custom_args_added ? from._configured_custom_args : from.custom_args.size();
+	custom_args.assign(from.custom_args.begin(), from.custom_args.begin() + static_cast<std::ptrdiff_t>(configured));
+}
+
+void Effect::apply(int player_index) {
+	if (key.empty() || player_index == RunData::DUMMY_PLAYER_INDEX) {
+		return;
+	}
+	RunData& run = RunData::get();
+	engine::VariantMap& effects = run.get_player_effects(player_index);
+	EffectLedger& ledger = run.get_player_effect_ledger(player_index);
+
+	switch (storage_method) {
+	case StorageMethod::KEY_VALUE: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (!list) {
+			return;
+		}
+		auto entry = std::find_if(list->begin(), list->end(), [&](const auto& e) { return is_pair_named(e, key); });
+		if (entry != list->end()) {
+			add_to_number(entry->as_list()[1], value);
+		} else {
+			list->push_back(engine::VariantList{key, value});
+		}
+		return;
+	}
+	case StorageMethod::APPEND_KEY: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (!list) {
+			return;
+		}
+		const bool listed = std::find(list->begin(), list->end(), engine::Variant(key)) != list->end();
+		if (ledger.add_key_holder(custom_key, key, listed)) {
+			list->push_back(key);
+		}
+		return;
+	}
+	case StorageMethod::APPEND_KEY_VALUE: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (list) {
+			list->push_back(engine::VariantList{key, value});
+		}
+		return;
+	}
+	case StorageMethod::REPLACE: {
+		engine::Variant* slot = effects.find(key);
+		if (!slot) {
+			engine::log_warning("Effect: '" + std::string(get_id()) + "' replaces the unknown key '" + key + "'");
+			return;
+		}
+		base_value = *slot;
+		ledger.push_replacement(key, *this, *slot);
+		*slot = value;
+		return;
+	}
+	case StorageMethod::SUM:
+	default: {
+		engine::Variant* slot = effects.find(key);
+		if (!slot) {
+			engine::log_warning("Effect: '" + std::string(get_id()) + "' adds to the unknown key '" + key + "'");
+			return;
+		}
+		add_to_number(*slot, value);
+		return;
+	}
+	}
+}
+
+void Effect::unapply(int player_index) {
+	if (key.empty() || player_index == RunData::DUMMY_PLAYER_INDEX) {
+		return;
+	}
+	RunData& run = RunData::get();
+	engine::VariantMap& effects = run.get_player_effects(player_index);
+	EffectLedger& ledger = run.get_player_effect_ledger(player_index);
+
+	switch (storage_method) {
+	case StorageMethod::KEY_VALUE: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (!list) {
+			return;
+		}
+		auto entry = std::find_if(list->begin(), list->end(), [&](const auto& e) { return is_pair_named(e, key); });
+		if (entry == list->end()) {
+			return;
+		}
+		engine::Variant& amount = entry->as_list()[1];
+		add_to_number(amount, -value);
+		if (amount.as_real() == 0.0) {
+			list->erase(entry);
+		}
+		return;
+	}
+	case StorageMethod::APPEND_KEY: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (!list) {
+			return;
+		}
+		auto entry = std::find(list->begin(), list->end(), engine::Variant(key));
+		if (ledger.remove_key_holder(custom_key, key, entry != list->end())) {
+			list->erase(entry);
+		}
+		return;
+	}
+	case StorageMethod::APPEND_KEY_VALUE: {
+		engine::VariantList* list = find_list(effects, custom_key, *this);
+		if (!list) {
+			return;
+		}
+		auto entry = std::find_if(list->begin(), list->end(), [&](const engine::Variant& e) {
+			return is_pair_named(e, key) && read_whole(e.as_list()[1]) == value;
+		});
+		if (entry != list->end()) {
+			list->erase(entry);
+		}
+		return;
+	}
+	case StorageMethod::REPLACE: {
+		engine::Variant* slot = effects.find(key);
+		if (!slot) {
+			return;
+		}
+		engine::Variant restored;
+		bool known = false;
+		if (ledger.pop_replacement(key, *this, restored, known)) {
+			*slot = restored;
+		} else if (!known) {
+			*slot = base_value; // applied before a resume: only the object itself remembers
+		}
+		return;
+	}
+	case StorageMethod::SUM:
+	default: {
+		if (engine::Variant* slot = effects.find(key)) {
+			add_to_number(*slot, -value);
+		}
+		return;
+	}
+	}
+}
+
+std::string Effect::_displayed_key() const {
+	if (custom_key == "starting_weapon" && key.size() >= 2) {
+		return key.substr(0, key.size() - 2);
+	}
+	return key;
+}
+
+std::vector<std::string> Effect::get_args(int) const {
+	return {Utils::whole_to_text(value), tr(upper(_displayed_key()))};
+}
+
+Effect::Sign Effect::get_sign(Sign from_sign, std::int64_t from_value) const {
+	auto by = [](std::int64_t number) {
+		return number > 0 ? Sign::POSITIVE : (number < 0 ? Sign::NEGATIVE : Sign::NEUTRAL);
+	};
+	switch (from_sign) {
+	case Sign::FROM_VALUE:
+		return by(value);
+	case Sign::FROM_ARG:
+		return by(from_value);
+	default:
+		return from_sign;
+	}
+}
+
+std::string Effect::get_arg_value(const CustomArg& custom_arg, const std::string& base_text, int player_index) const {
+	const auto weapons = RunData::get().get_player_weapons(player_index);
+	switch (custom_arg.arg_value) {
+	case ArgValue::USUAL:
+		return base_text;
+	case ArgValue::VALUE:
+		return Utils::whole_to_text(value);
+	case ArgValue::ABS_VALUE:
+		return Utils::whole_to_text(std::llabs(value));
+	case ArgValue::KEY:
+		return tr(upper(custom_arg.arg_key.empty() ? key : custom_arg.arg_key));
+	case ArgValue::UNIQUE_WEAPONS: {
+		std::set<std::string> ids;
+		for (const auto& weapon : weapons) {
+			ids.insert(weapon->weapon_id);
+		}
+		return Utils::whole_to_text(value * static_cast<std::int64_t>(ids.size()));
+	}
+	case ArgValue::ADDITIONAL_WEAPONS:
+		return Utils::whole_to_text(value * static_cast<std::int64_t>(weapons.size()));
+	case ArgValue::TIER:
+		switch (value) {
+		case 1:
+			return tr("TIER_II");
+		case 2:
+			return tr("TIER_III");
+		case 3:
+			return tr("TIER_IV");
+		default:
+			return tr("TIER_I");
+		}
+	case ArgValue::SCALING_STAT:
+		return Utils::get().get_scaling_stat_icon_text(key, static_cast<double>(value) / 100.0, false);
+	case ArgValue::SCALING_STAT_VALUE: {
+		const WeaponRules::ScalingStats pair = {{key, static_cast<double>(value) / 100.0}};
+		return Utils::real_to_text(services().weapon_rules().get_scaling_stats_value(pair, player_index));
+	}
+	case ArgValue::MAX_NB_OF_WAVES:
+		return Utils::whole_to_text(RunData::get().nb_of_waves);
+	case ArgValue::TIER_IV_WEAPONS:
+	case ArgValue::TIER_I_WEAPONS: {
+		const bool legendary = custom_arg.arg_value == ArgValue::TIER_IV_WEAPONS;
+		const auto count = std::count_if(weapons.begin(), weapons.end(), [&](const auto& weapon) {
+			return legendary ? weapon->tier >= RunEntry::TIER_LEGENDARY : weapon->tier <= RunEntry::TIER_COMMON;
+		});
+		return Utils::whole_to_text(value * static_cast<std::int64_t>(count));
+	}
+	}
+	engine::log_warning("Effect: wrong value " + std::to_string(static_cast<int>(custom_arg.arg_value)));
+	return base_text;
+}
+
+std::string Effect::get_formatted(Format from_format, const std::string& text, ArgValue arg_value) const {
+	switch (from_format) {
+	case Format::USUAL:
+		return text;
+	case Format::PERCENT:
+		return Utils::real_to_text(Utils::text_to_real(text) / 100.0);
+	case Format::ARG_VALUE_AS_NUMBER:
+		return Utils::whole_to_text(static_cast<int>(arg_value));
+	case Format::REMOVE_OPERATOR: {
+		std::string result = text;
+		result.erase(std::remove(result.begin(), result.end(), '-'), result.end());
+		return result;
+	}
+	}
+	engine::log_warning("Effect: wrong format " + std::to_string(static_cast<int>(from_format)));
+	return text;
+}
+
+std::string Effect::get_text(int player_index, bool colored) {
+	const std::string text_key_used = upper(text_key.empty() ? key : text_key);
+	std::vector<std::string> args = get_args(player_index);
+	std::vector<Sign> signs(args.size(), get_sign(effect_sign, value));
+
+	if (!_custom_args_added) {
+		_configured_custom_args = custom_args.size();
+		_add_custom_args();
+		_custom_args_added = true;
+	}
+
+	for (const CustomArg& rule : custom_args) {
+		if (rule.arg_index < 0) {
+			engine::log_warning("Effect: argument rule with negative index " + std::to_string(rule.arg_index));
+			continue;
+		}
+		const auto i = static_cast<std::size_t>(rule.arg_index);
+		while (args.size() <= i) {
+			args.emplace_back();
+			signs.push_back(Sign::NEUTRAL);
+		}
+		args[i] = get_arg_value(rule, args[i], player_index);
+		signs[i] = get_sign(rule.arg_sign, Utils::text_to_whole(args[i]));
+		args[i] = get_formatted(rule.arg_format, args[i], rule.arg_value);
+	}
+
+	return services().text_builder().text(text_key_used, args, colored ? signs : std::vector<Sign>());
+}
+
+engine::VariantMap Effect::serialize() const {
+	engine::VariantList rules;
+	const std::size_t configured = _custom_args_added ? _configured_custom_args : custom_args.size();
+	for (std::size_t i = 0; i < configured; ++i) {
+		rules.emplace_back(custom_args[i].serialize());
+	}
+	return {
+			{"effect_id", get_id()},
+			{"key", key},
+			{"custom_key", custom_key},
+			{"text_key", text_key},
+			{"storage_method", static_cast<int>(storage_method)},
+			{"value", Utils::whole_to_text(value)},
+			{"effect_sign", static_cast<int>(effect_sign)},
+			{"base_value", base_value},
+			{"curse_factor", curse_factor},
+			{"custom_args", std::move(rules)},
+	};
+}
+
+void Effect::deserialize_and_merge(const engine::VariantMap& record) {
+	auto read_text = [&](std::string_view name, std::string& into) {
+		if (const engine::Variant* text = record.find(name); text && text->is_string()) {
+			into = text->as_string();
+		}
+	};
+	read_text("key", key);
+	read_text("custom_key", custom_key);
+	read_text("text_key", text_key);
+	storage_method = static_cast<StorageMethod>(read_whole(record, "storage_method", static_cast<int>(storage_method)));
+	value = read_whole(record, "value", value);
+	effect_sign = static_cast<Sign>(read_whole(record, "effect_sign", static_cast<int>(effect_sign)));
+	if (const engine::Variant* remembered = record.find("base_value")) {
+		base_value = *remembered;
+	}
+	curse_factor = 0.0;
+	if (const engine::Variant* curse = record.find("curse_factor"); curse && curse->is_number()) {
+		curse_factor = curse->as_real();
+	}
+	if (const engine::Variant* rules = record.find("custom_args"); rules && rules->is_list()) {
+		custom_args.clear();
+		for (const engine::Variant& rule_record : rules->as_list()) {
+			CustomArg rule;
+			rule.deserialize_and_merge(rule_record.as_map());
+			custom_args.push_back(std::move(rule));
+		}
+		_custom_args_added = false;
+	}
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#include "game/effects/record_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace game {
+
+namespace {
+bool fits_int64(double number) {
+	return std::isfinite(number) && number >= -9.2e18 && number <= 9.2e18;
+}
+} // namespace
+
+std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback) {
+	if (value.is_int()) {
+		return value.as_int();
+	}
+	if (value.is_real()) {
+		const double number = value.as_real();
+		return fits_int64(number) ? static_cast<std::int64_t>(std::llround(number)) : fallback;
+	}
+	if (value.is_string()) {
+		const std::string& text = value.as_string();
+		std::int64_t whole = 0;
+		const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+		if (error == std::errc() && end == text.data() + text.size()) {
+			return whole;
+		}
+		double number = 0.0;
+		const auto [real_end, real_error] = std::from_chars(text.data(), text.data() + text.size(), number);
+		if (real_error == std::errc() && real_end == text.data() + text.size() && fits_int64(number)) {
+			return static_cast<std::int64_t>(std::llround(number));
+		}
+	}
+	return fallback;
+}
+
+std::int64_t read_whole(const engine::VariantMap& record, std::string_view key, std::int64_t fallback) {
+	const engine::Variant* value = record.find(key);
+	return value ? read_whole(*value, fallback) : fallback;
+}
+
+} // namespace game

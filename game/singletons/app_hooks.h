@@ -1,0 +1,22 @@
+#pragma once
+
+namespace game {
+
+// Calls the run state makes into application services that are not built
+// yet (challenges, the platform layer, input). Each does nothing here; the
+// services replace it when they arrive.
+class AppHooks {
+public:
+	virtual ~AppHooks() = default;
+
+	// Challenge service: complete every challenge (debug switch at start-up).
+	virtual void complete_all_challenges() {}
+	// Challenge service: check the stat challenges of a player after a stats update.
+	virtual void check_stat_challenges(int player_index) { (void)player_index; }
+	// Platform layer: reinitialise the store's data (debug switch at start-up).
+	virtual void reinitialize_store_data() {}
+	// Input service: hide the mouse pointer when a run is reset.
+	virtual void hide_mouse() {}
+};
+
+} // namespace game

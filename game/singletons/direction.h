@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The four sides of the map, and none.
+enum class Direction : int { TOP = 0, LEFT = 1, BOTTOM = 2, RIGHT = 3, NONE = 4 };
+
+} // namespace game

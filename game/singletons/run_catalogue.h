@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class RunEntry;
+
+// One entry of the stat catalogue.
+struct StatEntry {
+	std::string stat_name;
+	bool is_primary_stat = false;
+	bool is_dlc_stat = false;   // added by a content pack: gets a key of its own in every stat table
+	std::string small_icon;     // resource path of the small icon; empty for none
+};
+
+// What the run state and the shared utilities read of the item catalogue
+// and the zones. A stand-in holding plain lists that tests fill; the item
+// catalogue and the zone service take its place.
+class RunCatalogue {
+public:
+	RunCatalogue();
+	virtual ~RunCatalogue() = default;
+
+	// In catalogue order. The default lists the sixteen primary stats of the base game.
+	std::vector<StatEntry> stats;
+	// Every known map background, in order.
+	std::vector<std::shared_ptr<RunEntry>> backgrounds;
+	// Default backgrounds per zone id; zones in id order, the first used when an id is unknown.
+	std::map<int, std::vector<std::shared_ptr<RunEntry>>> zone_backgrounds;
+	// Difficulty entries, found by their `value`.
+	std::vector<std::shared_ptr<RunEntry>> difficulties;
+
+	// The backgrounds of the zone with this id, or of the first zone when none has it.
+	virtual std::vector<std::shared_ptr<RunEntry>> get_zone_default_backgrounds(int zone_id) const;
+	// The first difficulty entry whose value equals `value`, or null.
+	virtual std::shared_ptr<RunEntry> find_difficulty(int value) const;
+	// The small icon path of a lower-case stat key; empty for none.
+	virtual std::string get_stat_small_icon(std::string_view stat) const;
+	// Rebuilds the pools of unlocked entries (a run was reset).
+	virtual void rebuild_unlocked_pools() { ++pool_rebuilds; }
+
+	int pool_rebuilds = 0;
+};
+
+} // namespace game

@@ -1,0 +1,484 @@
+#include "game/singletons/run_data.h"
+
+#include "game/effects/effect.h"
+#include "game/singletons/app_hooks.h"
+#include "game/singletons/debug_flags.h"
+#include "game/singletons/linked_stats.h"
+#include "game/singletons/run_catalogue.h"
+#include "game/singletons/run_entry.h"
+#include "game/singletons/services.h"
+#include "game/singletons/temp_stats.h"
+#include "game/singletons/utils.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+std::string lower(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+	return result;
+}
+
+const engine::Variant& null_value() {
+	static const engine::Variant nothing;
+	return nothing;
+}
+} // namespace
+
+RunData& RunData::get() { return Services::get().run_data(); }
+
+RunData::RunData() {
+	Services& all = Services::get();
+	if (all.debug_flags().unlock_all_challenges) {
+		all.app_hooks().complete_all_challenges();
+	}
+	if (all.debug_flags().reinitialize_store_data) {
+		all.app_hooks().reinitialize_store_data();
+	}
+	_dummy_player_effects = PlayerRunData::init_effects();
+}
+
+const PlayerRunData* RunData::_player(int player_index) const {
+	if (player_index == DUMMY_PLAYER_INDEX) {
+		return nullptr;
+	}
+	if (player_index < 0 || player_index >= get_player_count()) {
+		engine::log_error("RunData: no player " + std::to_string(player_index) + " among " +
+				std::to_string(get_player_count()) + ", answering as for no player");
+		return nullptr;
+	}
+	return &players_data[static_cast<std::size_t>(player_index)];
+}
+
+PlayerRunData* RunData::_player(int player_index) {
+	return const_cast<PlayerRunData*>(static_cast<const RunData*>(this)->_player(player_index));
+}
+
+PlayerRunData RunData::_fresh_player() const {
+	PlayerRunData record;
+	const DebugFlags& debug = services().debug_flags();
+	record.gold = debug.starting_gold;
+	if (debug.randomize_equipment) {
+		record.gold = static_cast<int>(Utils::get().randi_range(10, 500));
+		record.current_level = static_cast<int>(Utils::get().randi_range(10, 26));
+	}
+	return record;
+}
+
+void RunData::set_player_count(int count, bool reset) {
+	if (reset) {
+		players_data.clear();
+	}
+	count = std::clamp(count, 0, MAX_PLAYERS);
+	while (get_player_count() < count) {
+		players_data.push_back(_fresh_player());
+	}
+	players_data.resize(static_cast<std::size_t>(count));
+}
+
+void RunData::revert_all_selections() { set_player_count(get_player_count(), true); }
+
+void RunData::reset_players_data_stats_and_effects() {
+	for (PlayerRunData& record : players_data) {
+		record.effects = PlayerRunData::init_effects();
+		record.effect_ledger.clear();
+	}
+}
+
+std::shared_ptr<RunEntry> RunData::get_player_character(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->current_character : nullptr;
+}
+
+std::shared_ptr<RunEntry> RunData::get_player_selected_weapon(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->selected_weapon : nullptr;
+}
+
+int RunData::get_player_current_health(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	if (wave_in_progress && record) {
+		return record->current_health;
+	}
+	return get_player_max_health(player_index);
+}
+
+int RunData::get_player_max_health(int player_index) const {
+	const double max_hp = Utils::get().get_stat("stat_max_hp", player_index);
+	const double cap = std::max(1.0, get_player_effect("hp_cap", player_index).as_real());
+	return static_cast<int>(std::trunc(std::clamp(max_hp, 1.0, cap)));
+}
+
+int RunData::get_player_missing_health(int player_index) const {
+	return get_player_max_health(player_index) - get_player_current_health(player_index);
+}
+
+int RunData::get_player_level(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->current_level : 0;
+}
+
+double RunData::get_player_xp(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->current_xp : 0.0;
+}
+
+int RunData::get_player_gold(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->gold : 0;
+}
+
+PlayerRunData::EntryList RunData::get_player_weapons(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->weapons : PlayerRunData::EntryList();
+}
+
+PlayerRunData::EntryList RunData::get_player_items(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->items : PlayerRunData::EntryList();
+}
+
+std::shared_ptr<RunEntry> RunData::get_player_item(std::string_view item_id, int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	if (!record) {
+		return nullptr;
+	}
+	for (const auto& item : record->items) {
+		if (item->my_id == item_id) {
+			return item;
+		}
+	}
+	return nullptr;
+}
+
+PlayerRunData::EntryList RunData::get_player_appearances(int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	return record ? record->appearances : PlayerRunData::EntryList();
+}
+
+std::vector<std::string> RunData::get_player_sets(int player_index) const {
+	std::vector<std::string> sets;
+	if (const PlayerRunData* record = _player(player_index)) {
+		for (const auto& [set_id, count] : record->active_sets) {
+			sets.push_back(set_id);
+		}
+	}
+	return sets;
+}
+
+engine::VariantMap& RunData::get_player_effects(int player_index) {
+	PlayerRunData* record = _player(player_index);
+	return record ? record->effects : _dummy_player_effects;
+}
+
+const engine::Variant& RunData::get_player_effect(std::string_view key, int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	const engine::VariantMap& effects = record ? record->effects : _dummy_player_effects;
+	if (const engine::Variant* value = effects.find(key)) {
+		return *value;
+	}
+	engine::log_error("RunData: no effect key '" + std::string(key) + "'");
+	return null_value();
+}
+
+bool RunData::get_player_effect_bool(std::string_view key, int player_index) const {
+	return get_player_effect(key, player_index).as_real() > 0.0;
+}
+
+std::vector<RunData::LockedOffer> RunData::get_player_locked_shop_items(int player_index) const {
+	if (player_index < 0 || player_index >= MAX_PLAYERS) {
+		return {};
+	}
+	return locked_shop_items[static_cast<std::size_t>(player_index)];
+}
+
+EffectLedger& RunData::get_player_effect_ledger(int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (record) {
+		return record->effect_ledger;
+	}
+	_dummy_ledger.clear();
+	return _dummy_ledger;
+}
+
+long long RunData::sum_all_player_effects(std::string_view key) const {
+	long long sum = 0;
+	for (int i = 0; i < get_player_count(); ++i) {
+		sum += get_player_effect(key, i).as_int();
+	}
+	return sum;
+}
+
+engine::VariantList RunData::concat_all_player_effects(std::string_view key) const {
+	engine::VariantList all;
+	for (const PlayerRunData& record : players_data) {
+		if (const engine::Variant* list = record.effects.find(key); list && list->is_list()) {
+			all.insert(all.end(), list->as_list().begin(), list->as_list().end());
+		}
+	}
+	return all;
+}
+
+void RunData::lock_player_shop_item(std::shared_ptr<RunEntry> item_data, int wave_value, int player_index) {
+	if (player_index < 0 || player_index >= MAX_PLAYERS) {
+		return;
+	}
+	locked_shop_items[static_cast<std::size_t>(player_index)].push_back({std::move(item_data), wave_value});
+}
+
+void RunData::unlock_player_shop_item(const RunEntry& item_data, int player_index) {
+	if (player_index < 0 || player_index >= MAX_PLAYERS) {
+		return;
+	}
+	auto& locked = locked_shop_items[static_cast<std::size_t>(player_index)];
+	auto it = std::find_if(locked.begin(), locked.end(),
+			[&](const LockedOffer& offer) { return offer.entry && offer.entry->my_id == item_data.my_id; });
+	if (it != locked.end()) {
+		locked.erase(it);
+	}
+}
+
+void RunData::add_stat(std::string_view stat_name, int value, int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (!record) {
+		return;
+	}
+	if (engine::Variant* stat = record->effects.find(lower(stat_name))) {
+		*stat = stat->is_real() ? engine::Variant(stat->as_real() + value) : engine::Variant(stat->as_int() + value);
+	}
+	stat_added.emit(std::string(stat_name), value, 0.0, player_index);
+	_are_player_stats_dirty[static_cast<std::size_t>(player_index)] = true;
+}
+
+void RunData::remove_stat(std::string_view stat_name, int value, int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (!record) {
+		return;
+	}
+	if (engine::Variant* stat = record->effects.find(lower(stat_name))) {
+		*stat = stat->is_real() ? engine::Variant(stat->as_real() - value) : engine::Variant(stat->as_int() - value);
+	}
+	stat_removed.emit(std::string(stat_name), value, 0.0, player_index);
+	_are_player_stats_dirty[static_cast<std::size_t>(player_index)] = true;
+}
+
+double RunData::get_stat(std::string_view stat_name, int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	const engine::VariantMap& effects = record ? record->effects : _dummy_player_effects;
+	const engine::Variant* stat = effects.find(lower(stat_name));
+	return (stat ? stat->as_real() : 0.0) * get_stat_gain(stat_name, player_index);
+}
+
+double RunData::get_stat_gain(std::string_view stat_name, int player_index) const {
+	const PlayerRunData* record = _player(player_index);
+	const engine::VariantMap& effects = record ? record->effects : _dummy_player_effects;
+	if (const engine::Variant* gain = effects.find("gain_" + lower(stat_name))) {
+		return 1.0 + gain->as_real() / 100.0;
+	}
+	return 1.0;
+}
+
+void RunData::emit_stats_updated() {
+	TempStats& temp = services().temp_stats();
+	LinkedStats& linked = services().linked_stats();
+	for (int i = 0; i < get_player_count(); ++i) {
+		const auto slot = static_cast<std::size_t>(i);
+		if (_are_player_stats_dirty[slot] || temp.are_player_stats_dirty[slot] || linked.are_player_stats_dirty[slot]) {
+			stats_updated.emit(i);
+			_are_player_stats_dirty[slot] = false;
+			temp.are_player_stats_dirty[slot] = false;
+			services().app_hooks().check_stat_challenges(i);
+		}
+	}
+}
+
+void RunData::add_gold(int value, int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (!record || value == 0) {
+		return;
+	}
+	record->gold += value;
+	gold_changed.emit(record->gold, player_index);
+	LinkedStats& linked = services().linked_stats();
+	if (linked.update_for_player_on_gold_change[static_cast<std::size_t>(player_index)]) {
+		linked.reset_player(player_index);
+	}
+}
+
+void RunData::remove_gold(int value, int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (!record) {
+		return;
+	}
+	record->gold = std::max(0, record->gold - value);
+	gold_changed.emit(record->gold, player_index);
+	LinkedStats& linked = services().linked_stats();
+	if (linked.update_for_player_on_gold_change[static_cast<std::size_t>(player_index)]) {
+		linked.reset_player(player_index);
+	}
+}
+
+void RunData::add_character(std::shared_ptr<RunEntry> character, int player_index) {
+	PlayerRunData* record = _player(player_index);
+	if (!record || !character) {
+		return;
+	}
+	record->current_character = character;
+	record->items.push_back(character);
+	for (const auto& effect : character->effects) {
+		effect->apply(player_index);
+	}
+	services().linked_stats().reset_player(player_index);
+}
+
+std::shared_ptr<RunEntry> RunData::add_weapon(const std::shared_ptr<RunEntry>& weapon, int player_index, bool is_selection) {
+	PlayerRunData* record = _player(player_index);
+	if (!record || !weapon) {
+		return nullptr;
+	}
+	std::shared_ptr<RunEntry> copy = weapon->duplicate();
+	if (is_selection) {
+		record->selected_weapon = copy;
+	}
+	record->weapons.push_back(copy);
+	for (const auto& effect : copy->effects) {
+		effect->apply(player_index);
+	}
+	services().linked_stats().reset_player(player_index);
+	return copy;
+}
+
+void RunData::reset(bool restart) {
+	Services& all = services();
+	const DebugFlags& debug = all.debug_flags();
+
+	current_run_accessibility_settings = all.progress_store().settings().enemy_scaling;
+	reset_background();
+
+	if (!restart) {
+		set_player_count(1, true);
+		is_coop_run = false;
+		is_endless_run = false;
+		enabled_dlcs.clear();
+		current_difficulty = 0;
+		all.progress_store().reset_dlc_resources_to_active_dlcs();
+	} else {
+		std::vector<std::shared_ptr<RunEntry>> characters;
+		std::vector<std::shared_ptr<RunEntry>> selected_weapons;
+		for (const PlayerRunData& record : players_data) {
+			characters.push_back(record.current_character);
+			selected_weapons.push_back(record.selected_weapon);
+		}
+		set_player_count(get_player_count(), true);
+		for (int i = 0; i < get_player_count(); ++i) {
+			add_character(characters[static_cast<std::size_t>(i)], i);
+			if (const auto& weapon = selected_weapons[static_cast<std::size_t>(i)]) {
+				add_weapon(weapon, i, true);
+			}
+		}
+		if (get_player_count() > 0) {
+			if (auto difficulty = all.catalogue().find_difficulty(current_difficulty)) {
+				for (const auto& effect : difficulty->effects) {
+					effect->apply(0);
+				}
+			}
+		}
+	}
+
+	_reset_per_wave_properties();
+	elites_spawn.clear();
+	bosses_spawn.clear();
+
+	resumed_from_state_in_shop = false;
+	shop_effects_checked = false;
+	bonus_gold = 0;
+	total_bonus_gold = 0;
+	retries = 0;
+	loot_aliens_killed_this_run = 0;
+	elites_killed_this_run.clear();
+	bosses_killed_this_run.clear();
+	challenges_completed_this_run.clear();
+	run_won = false;
+	for (auto& locked : locked_shop_items) {
+		locked.clear();
+	}
+	difficulty_unlocked = -1;
+	max_endless_wave_record_beaten = -1;
+
+	current_wave = debug.randomize_waves ? static_cast<int>(Utils::get().randi_range(9, 20)) : debug.starting_wave;
+	instant_waves = debug.instant_waves;
+	invulnerable = debug.invulnerable;
+
+	all.temp_stats().reset();
+	all.linked_stats().reset();
+	all.catalogue().rebuild_unlocked_pools();
+	all.app_hooks().hide_mouse();
+}
+
+void RunData::_reset_per_wave_properties() {
+	start_wave_state.clear();
+	current_living_enemies = 0;
+	current_living_trees = 0;
+	current_burning_enemies = 0;
+	current_charmed_enemies.fill(0);
+	steps_taken_this_wave.fill(0.0);
+	wave_in_progress = false;
+}
+
+void RunData::on_wave_start() {
+	_reset_per_wave_properties();
+	start_wave_state = get_state();
+	wave_in_progress = true;
+	shop_effects_checked = false;
+}
+
+void RunData::on_wave_end() {
+	const double most_steps = *std::max_element(steps_taken_this_wave.begin(), steps_taken_this_wave.end());
+	services().progress_store().add_lifetime_stat("steps_taken", static_cast<long long>(std::trunc(most_steps)));
+	_reset_per_wave_properties();
+}
+
+engine::VariantMap RunData::get_state() const {
+	engine::VariantList dlcs;
+	for (const std::string& dlc : enabled_dlcs) {
+		dlcs.emplace_back(dlc);
+	}
+	return {
+			{"current_zone", current_zone},
+			{"current_wave", current_wave},
+			{"current_difficulty", current_difficulty},
+			{"nb_of_waves", nb_of_waves},
+			{"is_endless_run", is_endless_run},
+			{"is_coop_run", is_coop_run},
+			{"enabled_dlcs", std::move(dlcs)},
+			{"bonus_gold", bonus_gold},
+			{"total_bonus_gold", total_bonus_gold},
+			{"retries", retries},
+			{"max_endless_wave_record_beaten", max_endless_wave_record_beaten},
+			{"shop_effects_checked", shop_effects_checked},
+	};
+}
+
+void RunData::reset_background() {
+	Services& all = services();
+	const RunCatalogue& catalogue = all.catalogue();
+	const int setting = all.progress_store().settings().background;
+	const auto count = static_cast<int>(catalogue.backgrounds.size());
+	if (setting >= 1 && setting <= count) {
+		current_background = catalogue.backgrounds[static_cast<std::size_t>(setting - 1)];
+		return;
+	}
+	auto choices = catalogue.get_zone_default_backgrounds(current_zone);
+	if (choices.empty()) {
+		choices = catalogue.backgrounds;
+	}
+	current_background = choices.empty() ? nullptr : Utils::get().get_rand_element(choices).value_or(nullptr);
+}
+
+} // namespace game

@@ -1,0 +1,361 @@
+#include "game/singletons/utils.h"
+
+#include "game/singletons/debug_flags.h"
+#include "game/singletons/linked_stats.h"
+#include "game/singletons/player_run_data.h"
+#include "game/singletons/progress_store.h"
+#include "game/singletons/run_catalogue.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/temp_stats.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <system_error>
+
+namespace game {
+
+namespace {
+
+std::string lower(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+	return result;
+}
+
+std::string upper(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+	return result;
+}
+
+std::optional<double> parse_real(std::string_view text) {
+	if (!text.empty() && text.front() == '+') {
+		text.remove_prefix(1);
+	}
+	double number = 0.0;
+	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+	if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
+		return std::nullopt;
+	}
+	return number;
+}
+
+constexpr std::string_view MATERIALS = "materials";
+
+} // namespace
+
+Utils& Utils::get() { return Services::get().utils(); }
+
+Utils::Utils() {
+	_rng.randomize();
+	_build_stat_keys();
+}
+
+void Utils::set_physics_fps(int) { engine::log_warning("physics_fps is readonly"); }
+
+void Utils::_build_stat_keys() {
+	_stat_keys.clear();
+	for (const auto& [key, value] : PlayerRunData::init_stats()) {
+		_stat_keys.insert(key);
+	}
+	_primary_stat_keys.clear();
+	for (const StatEntry& entry : services().catalogue().stats) {
+		if (entry.is_primary_stat) {
+			_primary_stat_keys.push_back(entry.stat_name);
+		}
+	}
+}
+
+void Utils::reset_stat_keys() {
+	_build_stat_keys();
+	RunData::get().reset_players_data_stats_and_effects();
+}
+
+bool Utils::is_stat_key(std::string_view key) const { return _stat_keys.count(lower(key)) > 0; }
+
+double Utils::get_stat(std::string_view stat_name, int player_index) const {
+	Services& all = services();
+	return all.run_data().get_stat(stat_name, player_index) + all.temp_stats().get_stat(stat_name, player_index) +
+			all.linked_stats().get_stat(stat_name, player_index);
+}
+
+double Utils::sum_all_player_stats(std::string_view stat_name) const {
+	double sum = 0.0;
+	for (int i = 0; i < RunData::get().get_player_count(); ++i) {
+		sum += get_stat(stat_name, i);
+	}
+	return sum;
+}
+
+double Utils::average_all_player_stats(std::string_view stat_name) const {
+	const int count = RunData::get().get_player_count();
+	return count > 0 ? sum_all_player_stats(stat_name) / count : 0.0;
+}
+
+void Utils::convert_stats(const std::vector<StatConversion>& stats, int player_index, bool permanent) {
+	if (stats.empty()) {
+		return;
+	}
+	RunData& run = RunData::get();
+	TempStats& temp = services().temp_stats();
+	auto gain_of = [&](const std::string& stat) { return stat == MATERIALS ? 1.0 : run.get_stat_gain(stat, player_index); };
+	auto actual = [](std::int64_t base, double gain) {
+		return gain > 0.0 ? static_cast<int>(std::llround(static_cast<double>(base) / gain)) : static_cast<int>(base);
+	};
+
+	for (const StatConversion& conversion : stats) {
+		if (conversion.value <= 0) {
+			engine::log_warning("Utils: stat conversion of '" + conversion.key + "' with a chunk size below 1, skipped");
+			break;
+		}
+		const double current = conversion.key == MATERIALS
+				? run.get_player_gold(player_index)
+				: std::trunc(run.get_stat(conversion.key, player_index));
+		const auto chunks = std::max<std::int64_t>(
+				0, static_cast<std::int64_t>(std::floor(current * conversion.pct_converted / 100.0 / conversion.value)));
+		if (chunks == 0) {
+			break;
+		}
+		const std::int64_t given = chunks * conversion.value;
+		const std::int64_t received = chunks * conversion.to_value;
+		const int actual_given = actual(given, gain_of(conversion.key));
+		const int actual_received = actual(received, gain_of(conversion.to_stat));
+
+		if (conversion.key == MATERIALS) {
+			run.remove_gold(actual_given, player_index);
+		} else if (permanent) {
+			run.remove_stat(conversion.key, actual_given, player_index);
+		} else {
+			temp.remove_stat(conversion.key, actual_given, player_index);
+		}
+
+		if (conversion.to_stat == MATERIALS) {
+			run.add_gold(actual_received, player_index);
+		} else if (permanent) {
+			run.add_stat(conversion.to_stat, actual_received, player_index);
+		} else {
+			temp.add_stat(conversion.to_stat, actual_received, player_index);
+			run.stat_added.emit(conversion.to_stat, static_cast<int>(received), 0.0, player_index);
+		}
+	}
+	run.emit_stats_updated();
+}
+
+double Utils::get_curse_factor(double value, double max_val) const {
+	if (services().debug_flags().always_curse) {
+		return static_cast<double>(LARGE_NUMBER);
+	}
+	value = std::max(0.0, value);
+	return max_val * (1.0 - 1.0 / (1.0 + value / 50.0));
+}
+
+std::string Utils::get_enemy_scaling_text(double enemy_health, double enemy_damage, double enemy_speed, int retries,
+		bool is_coop, bool with_hyphen) const {
+	const std::int64_t h = whole_part(enemy_health * 100.0);
+	const std::int64_t d = whole_part(enemy_damage * 100.0);
+	const std::int64_t s = whole_part(enemy_speed * 100.0);
+	std::string text;
+	if (!(h == 100 && d == 100 && s == 100)) {
+		const double product = static_cast<double>(h) * static_cast<double>(d) * static_cast<double>(s);
+		text = (with_hyphen ? " - " : "") + whole_to_text(std::llround(std::cbrt(product))) + "%";
+	}
+	if (is_coop) {
+		text += " - C";
+	}
+	if (retries > 0) {
+		text += " - R" + std::to_string(retries);
+	}
+	return text;
+}
+
+std::string Utils::get_scaling_stat_icon_text(std::string_view stat, double scaling, bool show_plus_prefix) const {
+	const std::string color = scaling > 0.0 ? "white" : "#f6617c";
+	const std::string prefix = show_plus_prefix && scaling > 0.0 ? "+" : "";
+	std::string text = "[color=" + color + "]" + prefix + whole_to_text(std::llround(scaling * 100.0)) + "%[/color]";
+	const std::string icon = services().catalogue().get_stat_small_icon(lower(stat));
+	if (!icon.empty()) {
+		const std::string size = real_to_text(15.0 * services().progress_store().settings().font_size);
+		text += "[img=" + size + "x" + size + "]" + icon + "[/img]";
+	}
+	return text;
+}
+
+std::string Utils::get_lang_key(std::string_view lang) { return "LANGUAGE_" + upper(lang); }
+
+std::string Utils::whole_to_text(std::int64_t number) { return std::to_string(number); }
+
+std::string Utils::real_to_text(double number) {
+	if (!std::isfinite(number)) {
+		return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf");
+	}
+	char buffer[64];
+	std::snprintf(buffer, sizeof(buffer), "%.6f", number);
+	std::string text(buffer);
+	if (text.find('.') != std::string::npos) {
+		while (!text.empty() && text.back() == '0') {
+			text.pop_back();
+		}
+		if (!text.empty() && text.back() == '.') {
+			text.pop_back();
+		}
+	}
+	if (text == "-0") {
+		text = "0";
+	}
+	return text;
+}
+
+std::int64_t Utils::text_to_whole(std::string_view text) {
+	const std::optional<double> number = parse_real(text);
+	if (!number || std::abs(*number) > 9.2e18) {
+		return 0;
+	}
+	return static_cast<std::int64_t>(std::trunc(*number));
+}
+
+double Utils::text_to_real(std::string_view text) { return parse_real(text).value_or(0.0); }
+
+std::int64_t Utils::whole_part(double number) {
+	if (!std::isfinite(number) || std::abs(number) > 9.2e9) {
+		return std::isfinite(number) ? static_cast<std::int64_t>(std::trunc(number)) : 0;
+	}
+	return static_cast<std::int64_t>(std::trunc(std::round(number * 1e9) / 1e9));
+}
+
+engine::Vector2 Utils::get_random_offset_position(engine::Vector2 position, int max_offset) {
+	if (max_offset <= 0) {
+		return position;
+	}
+	const std::uint32_t span = 2U * static_cast<std::uint32_t>(max_offset) + 1U;
+	const double dx = -max_offset + static_cast<double>(randi() % span);
+	const double dy = -max_offset + static_cast<double>(randi() % span);
+	return {position.x + dx, position.y + dy};
+}
+
+bool Utils::get_chance_success(double chance) {
+	if (chance == 0.0) {
+		return false;
+	}
+	return engine::global_rng().randf() <= chance;
+}
+
+std::vector<int> Utils::shuffled_range(int n) {
+	std::vector<int> order(static_cast<std::size_t>(std::max(0, n)));
+	std::iota(order.begin(), order.end(), 0);
+	engine::global_rng().shuffle(order);
+	return order;
+}
+
+bool Utils::is_between(double number, double min_value, double max_value, bool including) {
+	const double n = std::trunc(number);
+	const double low = std::trunc(min_value);
+	const double high = std::trunc(max_value);
+	return including ? (n >= low && n <= high) : (n > low && n < high);
+}
+
+bool Utils::vectors_approx_equal(engine::Vector2 a, engine::Vector2 b, double precision) {
+	return std::hypot(a.x - b.x, a.y - b.y) <= precision;
+}
+
+Direction Utils::get_direction_from_pos(
+		engine::Vector2 pos, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) const {
+	if (pos.x <= min_pos.x + distance) {
+		return get_direction_from_side(Direction::LEFT, pos, min_pos, max_pos, distance);
+	}
+	if (pos.x >= max_pos.x - distance) {
+		return get_direction_from_side(Direction::RIGHT, pos, min_pos, max_pos, distance);
+	}
+	if (pos.y <= min_pos.y + distance) {
+		return Direction::TOP;
+	}
+	if (pos.y >= max_pos.y - distance) {
+		return Direction::BOTTOM;
+	}
+	return Direction::NONE;
+}
+
+Direction Utils::get_direction_from_side(
+		Direction side, engine::Vector2 pos, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) const {
+	if (pos.y <= min_pos.y + distance) {
+		return get_chance_success(0.5) ? Direction::TOP : side;
+	}
+	if (pos.y >= max_pos.y - distance) {
+		return get_chance_success(0.5) ? Direction::BOTTOM : side;
+	}
+	return side;
+}
+
+engine::Vector2 Utils::get_rand_pos_from_direction_at_distance(
+		Direction direction, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) const {
+	engine::RandomNumberGenerator& global = engine::global_rng();
+	switch (direction) {
+	case Direction::TOP:
+		return {global.randf_range(min_pos.x + distance, max_pos.x - distance), min_pos.y + distance};
+	case Direction::BOTTOM:
+		return {global.randf_range(min_pos.x + distance, max_pos.x - distance), max_pos.y - distance};
+	case Direction::RIGHT:
+		return {max_pos.x - distance, global.randf_range(min_pos.y + distance, max_pos.y - distance)};
+	case Direction::LEFT:
+		return {min_pos.x + distance, global.randf_range(min_pos.y + distance, max_pos.y - distance)};
+	case Direction::NONE:
+		break;
+	}
+	return {0.0, 0.0};
+}
+
+engine::Vector2 Utils::get_rand_pos_from_direction_within_distance(
+		Direction direction, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) {
+	constexpr double near = EDGE_MAP_DIST / 2.0;
+	if (direction == Direction::NONE || static_cast<int>(direction) < 0 || static_cast<int>(direction) > 4) {
+		constexpr Direction sides[] = {Direction::BOTTOM, Direction::RIGHT, Direction::LEFT, Direction::TOP};
+		direction = sides[randi_range(0, 3)];
+	}
+	engine::RandomNumberGenerator& global = engine::global_rng();
+	const double along_x = global.randf_range(min_pos.x + near, max_pos.x - near);
+	const double along_y = global.randf_range(min_pos.y + near, max_pos.y - near);
+	switch (direction) {
+	case Direction::TOP:
+		return {along_x, global.randf_range(min_pos.y + near, min_pos.y + distance)};
+	case Direction::BOTTOM:
+		return {along_x, global.randf_range(max_pos.y - near, max_pos.y - distance)};
+	case Direction::RIGHT:
+		return {global.randf_range(max_pos.x - distance, max_pos.x - near), along_y};
+	case Direction::LEFT:
+	default:
+		return {global.randf_range(min_pos.x + near, min_pos.x + distance), along_y};
+	}
+}
+
+engine::VariantMap Utils::merge_dictionaries(const engine::VariantMap& a, const engine::VariantMap& b) {
+	engine::VariantMap merged = a;
+	for (const auto& [key, value] : b) {
+		engine::Variant* mine = merged.find(key);
+		if (mine && mine->is_map() && value.is_map()) {
+			*mine = merge_dictionaries(mine->as_map(), value.as_map());
+		} else {
+			merged.set(key, value);
+		}
+	}
+	return merged;
+}
+
+std::map<std::string, std::string> Utils::get_startup_arguments() const {
+	std::map<std::string, std::string> arguments;
+	for (const std::string& argument : _command_line) {
+		const std::size_t equals = argument.find('=');
+		std::string key = argument.substr(0, equals);
+		key.erase(0, key.find_first_not_of('-') == std::string::npos ? key.size() : key.find_first_not_of('-'));
+		arguments[key] = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
+	}
+	return arguments;
+}
+
+} // namespace game
