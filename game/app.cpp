@@ -3,13 +3,17 @@
 #include "engine/core/class_db.h"
 #include "engine/core/files.h"
 #include "engine/core/fixed_step_clock.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
+#include "engine/sdl/audio_server.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/font.h"
+#include "engine/sdl/input_devices.h"
+#include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/window.h"
@@ -114,7 +118,12 @@ App::App(Options options)
 		: _options(std::move(options)), _content_dir(_options.content_dir), _tree(std::make_unique<engine::SceneTree>()) {
 }
 
-App::~App() = default;
+App::~App() {
+	_tree.reset(); // its nodes may still read the input as they go
+	if (engine::Input::current() == _input.get()) {
+		engine::Input::set_current(nullptr);
+	}
+}
 
 int App::run() {
 	if (_content_dir.empty()) {
@@ -139,8 +148,9 @@ int App::run() {
 		}
 		_load_fonts();
 	}
+	_start_services();
 
-	engine::EventPump pump;
+	engine::EventPump pump(_devices.get());
 	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
 	using Clock = std::chrono::steady_clock;
 	Clock::time_point last = Clock::now();
@@ -188,6 +198,24 @@ void App::_load_fonts() {
 	_hint_font = engine::Font::load((fonts / "DejaVuSans.ttf").string(), HINT_POINTS);
 }
 
+void App::_start_services() {
+	_input = std::make_unique<engine::Input>();
+	engine::Input::set_current(_input.get());
+	_input->attach(*_tree);
+	if (!_options.headless) {
+		_devices = std::make_unique<engine::InputDevices>();
+		_devices->load_mappings(_content_dir);
+		_pointer = std::make_unique<engine::SdlPointer>(_content_dir);
+		_input->set_backend(_pointer.get());
+		_renderer = std::make_unique<engine::Renderer>(
+				_window->renderer(), engine::Renderer::Options{.content_dir = _content_dir,
+															   .logical_size = _window->base_size(),
+															   .clear_colour = BACKGROUND});
+	}
+	_tree->add_server(std::make_unique<engine::AudioServer>(
+			engine::AudioServer::Options{.content_dir = _content_dir, .open_device = !_options.headless}));
+}
+
 bool App::_handle_events(engine::EventPump& pump) {
 	engine::FrameEvents events = pump.poll();
 	if (events.quit_requested || events.escape_pressed) {
@@ -196,6 +224,8 @@ bool App::_handle_events(engine::EventPump& pump) {
 	if (events.fullscreen_pressed) {
 		_window->toggle_fullscreen();
 	}
+	engine::EventPump::feed(events, *_input);
+	_input->flush_buffered_events(_tree.get());
 	return true;
 }
 
@@ -208,7 +238,12 @@ void App::_advance(int fixed_steps, double step, double frame_delta) {
 }
 
 void App::_draw() {
-	_window->clear(BACKGROUND);
+	_renderer->draw_tree(*_tree);
+	if (_tree->current_scene()) {
+		_window->present();
+		return;
+	}
+	// No scene yet: the title card.
 	engine::PixelSize base = _window->base_size();
 	int centre_x = base.width / 2;
 	if (_title_font) {

@@ -6,11 +6,16 @@
 #include <vector>
 
 namespace engine {
+class AudioServer;
 class EventPump;
 class Font;
+class Input;
+class InputDevices;
+class Renderer;
 class ResourceLoader;
 class SceneTree;
 class SdlContext;
+class SdlPointer;
 class Window;
 } // namespace engine
 
@@ -21,9 +26,10 @@ namespace game {
 // pressed, the tree quits or the frame budget runs out. main() only hands it
 // the command line.
 //
-// Each frame: window events, then as many fixed-rate ticks as real time asks
-// for (60 a second, at most 8 in a frame), then one per-frame update with the
-// measured frame time, then drawing. Headless runs exactly one tick and one
+// Each frame: window and input events (delivered to the tree), then as many
+// fixed-rate ticks as real time asks for (60 a second, at most 8 in a frame),
+// then one per-frame update with the measured frame time, then drawing the
+// tree. Audio is a server of the tree, stepped with each frame. Headless runs exactly one tick and one
 // frame of 1/60 s each per loop, as fast as the machine goes, so a headless
 // run of N frames is N ticks of game time whatever the hardware.
 class App {
@@ -58,6 +64,7 @@ public:
 
 	// The tree the loop drives; set the first scene up here before run().
 	engine::SceneTree& tree() { return *_tree; }
+	engine::Input& input() { return *_input; }
 	long long frames_run() const { return _frames_run; }
 	const std::string& content_dir() const { return _content_dir; }
 	// Reads scenes and other resources from the content folder; made by run().
@@ -66,6 +73,7 @@ public:
 private:
 	bool _open_window();
 	void _load_fonts();
+	void _start_services();
 	bool _handle_events(engine::EventPump& pump); // false when the loop should end
 	void _advance(int fixed_steps, double step, double frame_delta);
 	void _draw();
@@ -77,10 +85,14 @@ private:
 	// textures, textures die before their window, the window before SDL.
 	std::unique_ptr<engine::SdlContext> _sdl;
 	std::unique_ptr<engine::Window> _window;
+	std::unique_ptr<engine::InputDevices> _devices;
+	std::unique_ptr<engine::SdlPointer> _pointer;
+	std::unique_ptr<engine::Renderer> _renderer;
 	std::unique_ptr<engine::Font> _title_font;
 	std::unique_ptr<engine::Font> _hint_font;
 	std::unique_ptr<engine::ResourceLoader> _resources;
-	std::unique_ptr<engine::SceneTree> _tree;
+	std::unique_ptr<engine::Input> _input;
+	std::unique_ptr<engine::SceneTree> _tree; // owns the audio server
 };
 
 } // namespace game

@@ -1,13 +1,17 @@
 #include "engine/core/class_db.h"
 
 #include "engine/core/animation_player.h"
+#include "engine/core/camera_2d.h"
 #include "engine/core/canvas_item.h"
+#include "engine/core/canvas_layer.h"
 #include "engine/core/node.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource.h"
+#include "engine/core/sprite_2d.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
+#include "engine/core/y_sort.h"
 
 namespace engine {
 
@@ -164,6 +168,31 @@ void register_core_types() {
 			.property("scale", &Node2D::get_scale, &Node2D::set_scale)
 			.property("z_index", &Node2D::get_z_index, &Node2D::set_z_index)
 			.property("z_as_relative", &Node2D::is_z_relative, &Node2D::set_z_as_relative);
+	db.register_class<YSort>();
+	db.register_class<Sprite2D>()
+			.property(
+					"texture", [](const Sprite2D& sprite) { return sprite.texture.path(); },
+					[](Sprite2D& sprite, const std::string& path) { sprite.texture = TextureRef(path); })
+			.property("centered", [](const Sprite2D& sprite) { return sprite.centered; }, &Sprite2D::set_centered)
+			.property("offset", [](const Sprite2D& sprite) { return sprite.offset; }, &Sprite2D::set_offset)
+			.property("flip_h", [](const Sprite2D& sprite) { return sprite.flip_h; }, &Sprite2D::set_flip_h)
+			.property("flip_v", [](const Sprite2D& sprite) { return sprite.flip_v; }, &Sprite2D::set_flip_v)
+			.property(
+					"hframes", [](const Sprite2D& sprite) { return sprite.hframes; },
+					[](Sprite2D& sprite, int frames) { sprite.hframes = frames; })
+			.property(
+					"vframes", [](const Sprite2D& sprite) { return sprite.vframes; },
+					[](Sprite2D& sprite, int frames) { sprite.vframes = frames; })
+			.property(
+					"frame", [](const Sprite2D& sprite) { return sprite.frame; },
+					[](Sprite2D& sprite, int frame) { sprite.frame = frame; });
+	db.register_class<Camera2D>()
+			.property("zoom", &Camera2D::get_zoom, &Camera2D::set_zoom)
+			.property("offset", &Camera2D::get_offset, &Camera2D::set_offset)
+			.property("current", &Camera2D::is_current, &Camera2D::set_current);
+	db.register_class<CanvasLayer>()
+			.property("layer", [](const CanvasLayer& layer) { return layer.layer; }, &CanvasLayer::set_layer)
+			.property("offset", [](const CanvasLayer& layer) { return layer.offset; }, &CanvasLayer::set_offset);
 	db.register_class<Resource>();
 	db.register_class<PackedScene>();
 	db.register_class<Tween>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_loader.h"
 #include "engine/sdl/music_player.h"
 #include "engine/sdl/sound_player.h"
 
@@ -220,11 +221,13 @@ double AudioServer::bus_gain(std::string_view bus) const {
 }
 
 std::string AudioServer::_resolve(std::string_view path) const {
-	std::filesystem::path file(path);
-	if (file.is_relative() && !_options.content_dir.empty()) {
-		file = std::filesystem::path(_options.content_dir) / file;
+	if (_options.content_dir.empty()) {
+		return std::string(path);
 	}
-	return file.string();
+	// Game sounds come from the content folder and nowhere else; a path that
+	// leaves it resolves to nothing, which then reads as a missing file.
+	std::optional<std::string> inside = ResourceLoader::normalize(path);
+	return inside ? (std::filesystem::path(_options.content_dir) / *inside).string() : std::string();
 }
 
 void AudioServer::_warn_once(const std::string& key, const std::string& message) {
@@ -241,7 +244,9 @@ std::shared_ptr<Sound> AudioServer::load_sound(std::string_view path) {
 	}
 	std::string file = _resolve(path);
 	std::shared_ptr<Sound> sound;
-	if (!files::exists(file)) {
+	if (file.empty()) {
+		_warn_once(key, "AudioServer: sound path '" + key + "' is outside the content folder");
+	} else if (!files::exists(file)) {
 		_warn_once(file, "AudioServer: no sound file " + file);
 	} else {
 		sound.reset(new Sound(key));
@@ -265,7 +270,9 @@ std::shared_ptr<Music> AudioServer::load_music(std::string_view path) {
 	}
 	std::string file = _resolve(path);
 	std::shared_ptr<Music> music;
-	if (!files::exists(file)) {
+	if (file.empty()) {
+		_warn_once(key, "AudioServer: music path '" + key + "' is outside the content folder");
+	} else if (!files::exists(file)) {
 		_warn_once(file, "AudioServer: no music file " + file);
 	} else {
 		music.reset(new Music(key));

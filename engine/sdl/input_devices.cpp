@@ -2,6 +2,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_loader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -141,8 +142,14 @@ bool SdlPointer::set_custom_mouse_cursor(std::string_view path, Vector2 hotspot)
 	auto it = _cursors.find(key);
 	if (it == _cursors.end()) {
 		std::filesystem::path file(path);
-		if (file.is_relative() && !_content_dir.empty()) {
-			file = std::filesystem::path(_content_dir) / file;
+		if (!_content_dir.empty()) {
+			std::string error;
+			std::optional<std::string> inside = ResourceLoader::normalize(path, &error);
+			if (!inside) {
+				log_warning("SdlPointer: " + error);
+				return false;
+			}
+			file = std::filesystem::path(_content_dir) / *inside;
 		}
 		SDL_Surface* image = IMG_Load(file.string().c_str());
 		if (!image) {

@@ -1,11 +1,13 @@
 #include "engine/sdl/window.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/offscreen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -86,7 +88,9 @@ std::unique_ptr<Window> Window::open(const Settings& settings) {
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings)
 		: _window(window), _renderer(renderer), _base_size(settings.base_size), _fullscreen(settings.fullscreen),
-		  _vsync(settings.vsync) {}
+		  _vsync(settings.vsync) {
+	set_max_fps(settings.max_fps);
+}
 
 Window::~Window() {
 	SDL_DestroyRenderer(_renderer);
@@ -100,7 +104,33 @@ void Window::clear(Rgba8 colour) {
 	}
 }
 
-void Window::present() { SDL_RenderPresent(_renderer); }
+void Window::present() {
+	SDL_RenderPresent(_renderer);
+	if (_max_fps > 0) {
+		Clock::time_point now = Clock::now();
+		_frame_due = next_frame_due(_frame_due, now, _max_fps);
+		if (_frame_due > now) {
+			std::this_thread::sleep_until(_frame_due);
+		}
+	}
+}
+
+Window::Clock::time_point Window::next_frame_due(Clock::time_point due, Clock::time_point now, int max_fps) {
+	if (max_fps <= 0) {
+		return now;
+	}
+	auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps));
+	Clock::time_point next = due + period;
+	// A frame that ran late starts a new rhythm instead of rushing to catch up.
+	return next < now ? now : next;
+}
+
+void Window::set_max_fps(int fps) {
+	_max_fps = std::max(0, fps);
+	_frame_due = Clock::now();
+}
+
+bool Window::save_screenshot(const std::string& path) const { return Offscreen::save_renderer_png(_renderer, path); }
 
 void Window::set_fullscreen(bool fullscreen) {
 	if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -116,6 +146,10 @@ void Window::set_vsync(bool vsync) {
 		return;
 	}
 	_vsync = vsync;
+}
+
+void Window::window_to_base(int window_x, int window_y, float& base_x, float& base_y) const {
+	SDL_RenderWindowToLogical(_renderer, window_x, window_y, &base_x, &base_y);
 }
 
 PixelSize Window::size() const {

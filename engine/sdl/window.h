@@ -2,6 +2,7 @@
 
 #include "engine/sdl/rgba8.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ public:
 		bool resizable = true;
 		bool fullscreen = false;         // borderless, at the desktop's resolution
 		bool vsync = true;
+		int max_fps = 0;                 // frame-rate cap; 0 for none (vsync alone)
 	};
 
 	// Opens the window; null, with the reason logged, when SDL cannot.
@@ -37,16 +39,31 @@ public:
 	static PixelSize fit_to_screen(PixelSize wanted, PixelSize usable);
 
 	void clear(Rgba8 colour);
+	// Shows the frame, then waits out the rest of the frame time when a
+	// frame-rate cap is set.
 	void present();
+	// Writes what has been drawn since the last present as a PNG (before
+	// present(), which may leave the back buffer undefined).
+	bool save_screenshot(const std::string& path) const;
 
 	bool is_fullscreen() const { return _fullscreen; }
 	void set_fullscreen(bool fullscreen);
 	void toggle_fullscreen() { set_fullscreen(!_fullscreen); }
 	bool vsync() const { return _vsync; }
 	void set_vsync(bool vsync);
+	int max_fps() const { return _max_fps; }
+	// Negative values count as 0 (no cap).
+	void set_max_fps(int fps);
+	// When the frame after one due at `due` is due, seen at `now`: one
+	// period later, or `now` when that has passed already. Pure, for tests.
+	using Clock = std::chrono::steady_clock;
+	static Clock::time_point next_frame_due(Clock::time_point due, Clock::time_point now, int max_fps);
 
 	PixelSize base_size() const { return _base_size; }
 	PixelSize size() const; // the window's size in screen coordinates
+	// A point of the window (SDL_GetMouseState's coordinates) in base-size
+	// coordinates, letterbox taken off. Mouse events already come this way.
+	void window_to_base(int window_x, int window_y, float& base_x, float& base_y) const;
 	SDL_Renderer* renderer() const { return _renderer; }
 	SDL_Window* sdl_window() const { return _window; }
 
@@ -57,6 +74,8 @@ private:
 	PixelSize _base_size;
 	bool _fullscreen;
 	bool _vsync;
+	int _max_fps = 0;
+	Clock::time_point _frame_due{};
 };
 
 } // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/core/packed_scene.h"
 
+#include "engine/core/camera_2d.h"
+#include "engine/core/canvas_layer.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/sprite_2d.h"
 #include "engine/core/timer.h"
 #include "tests/support/temp_dir.h"
 
@@ -74,6 +77,25 @@ TEST_F(PackedSceneTest, InstantiatesTheTreeWithPropertiesGroupsAndOwners) {
 	std::unique_ptr<Node> other = scene->instantiate();
 	static_cast<Node2D&>(*other).set_position(Vector2(1, 1));
 	EXPECT_EQ(root->get_position(), Vector2(10, -4));
+}
+
+TEST_F(PackedSceneTest, EngineDrawablesCanBeWrittenInScenes) {
+	dir.write("scenes/view.json", R"({"type": "PackedScene", "root": {"class": "Node2D", "children": [
+		{"class": "Camera2D", "properties": {"zoom": [2, 2]}},
+		{"class": "YSort", "children": [{"class": "Sprite2D", "properties": {"texture": "art/hero.png", "flip_h": true, "hframes": 4}}]},
+		{"class": "CanvasLayer", "name": "HUD", "properties": {"layer": 5}},
+		{"class": "AnimationPlayer", "properties": {"speed_scale": 1.5}},
+		{"class": "Timer"}]}})");
+	auto scene = load("scenes/view.json");
+	ASSERT_NE(scene, nullptr);
+	std::unique_ptr<Node> view = scene->instantiate();
+	auto* sprite = view->get_node<engine::Sprite2D>("YSort/Sprite2D");
+	ASSERT_NE(sprite, nullptr);
+	EXPECT_EQ(sprite->texture.path(), "art/hero.png");
+	EXPECT_TRUE(sprite->flip_h);
+	EXPECT_EQ(sprite->hframes, 4);
+	EXPECT_EQ(view->get_node<engine::Camera2D>("Camera2D")->get_zoom(), Vector2(2, 2));
+	EXPECT_EQ(view->get_node<engine::CanvasLayer>("HUD")->layer, 5);
 }
 
 TEST_F(PackedSceneTest, RefusesBadFilesNamingTheFileAndTheField) {

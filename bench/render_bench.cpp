@@ -1,0 +1,84 @@
+// Drawing cost of a crowded arena: thousands of sprites through the whole
+// renderer (tree walk, sorting, batching) into an off-screen 1920x1080
+// picture with SDL's software renderer, so it runs on any machine. A GPU
+// renderer draws faster; the walk and batching costs are the same.
+#include "engine/core/camera_2d.h"
+#include "engine/core/material.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/sprite_2d.h"
+#include "engine/core/y_sort.h"
+#include "engine/sdl/offscreen.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/sdl_context.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* TEXTURES[] = {"art/test/hero.png", "art/test/crate.png", "art/test/tree.png"};
+
+// `count` sprites spread over the screen under a y-sorted container;
+// every `outline_every`-th one outlined (0: none).
+struct Arena {
+	engine::SdlContext sdl{{.headless = true}};
+	std::unique_ptr<engine::Offscreen> target = engine::Offscreen::create({1920, 1080});
+	engine::Renderer renderer{target->renderer(), {.content_dir = ARENA_SOURCE_CONTENT_DIR}};
+	engine::SceneTree tree;
+
+	Arena(int count, int outline_every, bool grouped_textures) {
+		auto& units = tree.root().add_child(std::make_unique<engine::YSort>());
+		auto outline = std::make_shared<engine::Material>();
+		outline->outline_colors[0] = engine::Color::from_html("a30000");
+		for (int i = 0; i < count; ++i) {
+			auto& sprite = units.add_child(std::make_unique<engine::Sprite2D>());
+			// Grouped: long runs of one texture, as a wave of one enemy kind gives.
+			int kind = grouped_textures ? i * 3 / count : i % 3;
+			sprite.texture = TEXTURES[kind];
+			sprite.set_position({(i * 7919) % 1900 + 10.0, (i * 104729) % 1060 + 10.0});
+			if (outline_every > 0 && i % outline_every == 0) {
+				sprite.set_material(outline);
+			}
+		}
+		auto& camera = tree.root().add_child(std::make_unique<engine::Camera2D>());
+		camera.set_position({960, 540});
+		camera.make_current();
+	}
+};
+
+void BM_DrawSprites(benchmark::State& state) {
+	Arena arena(static_cast<int>(state.range(0)), 0, state.range(1) != 0);
+	for (auto _ : state) {
+		arena.renderer.draw_tree(arena.tree);
+		benchmark::DoNotOptimize(arena.target->pixel(0, 0));
+	}
+	state.counters["batches"] = arena.renderer.stats().batches;
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawSprites)->Args({5000, 1})->Args({5000, 0})->Unit(benchmark::kMillisecond);
+
+void BM_DrawSpritesOneInTenOutlined(benchmark::State& state) {
+	Arena arena(static_cast<int>(state.range(0)), 10, true);
+	for (auto _ : state) {
+		arena.renderer.draw_tree(arena.tree);
+		benchmark::DoNotOptimize(arena.target->pixel(0, 0));
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawSpritesOneInTenOutlined)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The walk, sorting and batching alone: every sprite off screen is culled
+// after its transform is known, so nothing reaches the pixels.
+void BM_WalkAndCull(benchmark::State& state) {
+	Arena arena(static_cast<int>(state.range(0)), 0, true);
+	auto* camera = engine::Camera2D::get_current(arena.tree.root());
+	camera->set_position({100000, 100000});
+	for (auto _ : state) {
+		arena.renderer.draw_tree(arena.tree);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WalkAndCull)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace

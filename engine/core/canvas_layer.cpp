@@ -1,0 +1,1 @@
+#include "engine/core/canvas_layer.h"

@@ -1,0 +1,1 @@
+#include "engine/core/line_2d.h"

@@ -1,0 +1,298 @@
+#include "engine/sdl/renderer.h"
+
+#include "engine/core/camera_2d.h"
+#include "engine/core/canvas_item.h"
+#include "engine/core/animated_sprite_2d.h"
+#include "engine/core/canvas_layer.h"
+#include "engine/core/line_2d.h"
+#include "engine/core/polygon_2d.h"
+#include "engine/core/shape_drawable.h"
+#include "engine/core/sprite_2d.h"
+#include "engine/core/node.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/y_sort.h"
+#include "engine/sdl/font.h"
+#include "engine/sdl/renderer_batch.h"
+#include "engine/sdl/texture_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+struct Renderer::Item {
+	const CanvasItem* node;
+	Transform2D global; // within its layer; meaningful for Node2D only
+	Color modulate;
+	int z;
+	bool is_2d;
+	Drawable drawable;
+};
+
+struct Renderer::Layer {
+	int number = 0;
+	int order = 0; // tree order among layers
+	Transform2D transform;
+	std::vector<Item> items;
+};
+
+struct Renderer::Walk {
+	int layer = 0;
+	Transform2D transform; // the parent's global transform when `in_2d`
+	bool in_2d = false;
+	Color modulate;
+	int z = 0;
+};
+
+Renderer::Renderer(SDL_Renderer* renderer, Options options)
+		: _renderer(renderer), _options(std::move(options)),
+		  _textures(std::make_unique<TextureCache>(renderer, _options.content_dir)),
+		  _batch(std::make_unique<GeometryBatch>(renderer)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::flush() { _batch->flush(); }
+
+void Renderer::draw_tree(SceneTree& tree) {
+	SDL_SetRenderDrawColor(_renderer, _options.clear_colour.r, _options.clear_colour.g, _options.clear_colour.b,
+			_options.clear_colour.a);
+	SDL_RenderClear(_renderer);
+	draw_subtree(tree.root());
+}
+
+int Renderer::_new_layer(int number, const Transform2D& transform) {
+	if (_layer_count == static_cast<int>(_layers.size())) {
+		_layers.emplace_back();
+	}
+	Layer& layer = _layers[static_cast<std::size_t>(_layer_count)];
+	layer.number = number;
+	layer.order = _layer_count;
+	layer.transform = transform;
+	layer.items.clear();
+	return _layer_count++;
+}
+
+void Renderer::draw_subtree(Node& root, Camera2D* camera) {
+	_stats = {};
+	_batch->flush();
+	_batch->reset_counts();
+	_textures->trim();
+	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+	float scale_x = 1.0f, scale_y = 1.0f;
+	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+	SDL_Rect viewport{};
+	SDL_RenderGetViewport(_renderer, &viewport);
+	_batch->set_pixel_grid(_options.snap_to_pixels, Vector2(scale_x, scale_y), Vector2(viewport.x, viewport.y));
+	if (!camera && root.is_inside_tree()) {
+		camera = Camera2D::get_current(root);
+	}
+	Transform2D world;
+	if (camera) {
+		camera->viewport_size = Vector2(_options.logical_size.width, _options.logical_size.height);
+		world = camera->get_canvas_transform();
+	}
+	_layer_count = 0;
+	_new_layer(0, world);
+
+	// The root's own 2D chain starts where the root's parent's ends.
+	Walk walk;
+	if (auto* parent_2d = dynamic_cast<Node2D*>(root.get_parent())) {
+		walk.transform = parent_2d->get_global_transform();
+		walk.in_2d = true;
+		walk.z = parent_2d->get_effective_z_index();
+	}
+	for (Node* up = root.get_parent(); auto* item = dynamic_cast<CanvasItem*>(up); up = up->get_parent()) {
+		walk.modulate = walk.modulate * item->modulate;
+	}
+	_collect(root, walk);
+	_draw_layers();
+	_stats.quads = _batch->quads();
+	_stats.batches = _batch->calls();
+}
+
+const Renderer::Kind& Renderer::_kind_of(const Node& node) {
+	const std::type_info* type = &typeid(node);
+	auto found = _kinds.find(type);
+	if (found != _kinds.end()) {
+		return found->second;
+	}
+	Kind kind;
+	kind.canvas_layer = dynamic_cast<const CanvasLayer*>(&node) != nullptr;
+	kind.canvas_item = dynamic_cast<const CanvasItem*>(&node) != nullptr;
+	kind.node_2d = dynamic_cast<const Node2D*>(&node) != nullptr;
+	kind.y_sort = dynamic_cast<const YSort*>(&node) != nullptr;
+	if (dynamic_cast<const Sprite2D*>(&node)) {
+		kind.drawable = Drawable::SPRITE;
+	} else if (dynamic_cast<const AnimatedSprite2D*>(&node)) {
+		kind.drawable = Drawable::ANIMATED_SPRITE;
+	} else if (dynamic_cast<const ShapeDrawable2D*>(&node)) {
+		kind.drawable = Drawable::SHAPE;
+	} else if (dynamic_cast<const Polygon2D*>(&node)) {
+		kind.drawable = Drawable::POLYGON;
+	} else if (dynamic_cast<const Line2D*>(&node)) {
+		kind.drawable = Drawable::LINE;
+	}
+	return _kinds.emplace(type, kind).first->second;
+}
+
+void Renderer::_collect(Node& node, const Walk& walk) {
+	const Kind& kind = _kind_of(node);
+	if (kind.canvas_layer) {
+		auto& layer = static_cast<CanvasLayer&>(node);
+		if (!layer.is_visible()) {
+			return;
+		}
+		Walk inner;
+		inner.layer = _new_layer(layer.layer, layer.get_transform());
+		_collect_children(node, inner, false);
+		return;
+	}
+	if (!kind.canvas_item) {
+		Walk inner;
+		inner.layer = walk.layer; // a plain node ends the transform, tint and z chains
+		_collect_children(node, inner, false);
+		return;
+	}
+	auto& item = static_cast<CanvasItem&>(node);
+	if (!item.is_visible()) {
+		return;
+	}
+	Walk inner = walk;
+	if (kind.node_2d) {
+		auto& node_2d = static_cast<Node2D&>(item);
+		inner.transform = walk.in_2d ? walk.transform * node_2d.get_transform() : node_2d.get_transform();
+		inner.in_2d = true;
+		inner.z = node_2d.is_z_relative() && walk.in_2d ? walk.z + node_2d.get_z_index() : node_2d.get_z_index();
+	} else {
+		inner.transform = Transform2D();
+		inner.in_2d = false;
+		inner.z = 0;
+	}
+	inner.modulate = walk.modulate * item.modulate;
+	++_stats.items;
+	_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
+			Item{&item, inner.transform, inner.modulate * item.self_modulate, inner.z, kind.node_2d, kind.drawable});
+	_collect_children(node, inner, kind.y_sort);
+}
+
+void Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
+	int count = node.get_child_count();
+	auto* y_sort = is_y_sort ? static_cast<YSort*>(&node) : nullptr;
+	if (!y_sort || !y_sort->sort_enabled || count < 2) {
+		for (int i = 0; i < count; ++i) {
+			_collect(*node.get_child(i), walk);
+		}
+		return;
+	}
+	// Children that are not 2D have no depth: they go first, in tree order.
+	std::vector<Node*> others;
+	std::vector<std::pair<double, Node2D*>> sorted; // depth key (global y) and child
+	for (int i = 0; i < count; ++i) {
+		Node* child = node.get_child(i);
+		if (_kind_of(*child).node_2d) {
+			auto* child_2d = static_cast<Node2D*>(child);
+			// The walk already knows the parent's global transform: no climbing the tree per comparison.
+			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();
+			sorted.emplace_back(position.y, child_2d);
+		} else {
+			others.push_back(child);
+		}
+	}
+	if (y_sort->get_sort_comparator()) {
+		std::stable_sort(sorted.begin(), sorted.end(),
+				[y_sort](const auto& a, const auto& b) { return y_sort->draws_before(*a.second, *b.second); });
+	} else {
+		std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+	}
+	for (Node* child : others) {
+		_collect(*child, walk);
+	}
+	for (const auto& entry : sorted) {
+		_collect(*entry.second, walk);
+	}
+}
+
+void Renderer::_draw_layers() {
+	std::vector<Layer*> order;
+	order.reserve(static_cast<std::size_t>(_layer_count));
+	for (int i = 0; i < _layer_count; ++i) {
+		order.push_back(&_layers[static_cast<std::size_t>(i)]);
+	}
+	std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->number < b->number; });
+	for (Layer* layer : order) {
+		auto by_z = [](const Item& a, const Item& b) { return a.z < b.z; };
+		if (!std::is_sorted(layer->items.begin(), layer->items.end(), by_z)) {
+			std::stable_sort(layer->items.begin(), layer->items.end(), by_z);
+		}
+		for (const Item& item : layer->items) {
+			_draw_item(item, item.is_2d ? layer->transform * item.global : layer->transform);
+		}
+	}
+	_batch->flush();
+}
+
+void Renderer::_draw_item(const Item& item, const Transform2D& transform) {
+	if (item.drawable != Drawable::NONE && _draw_known(*item.node, item.drawable, transform, item.modulate)) {
+		return;
+	}
+	if (_drawers.empty()) {
+		return;
+	}
+	DrawContext context(*this);
+	context.transform = transform;
+	context.modulate = item.modulate;
+	for (const ItemDrawer& drawer : _drawers) {
+		if (drawer(*item.node, context)) {
+			++_stats.drawn;
+			return;
+		}
+	}
+}
+
+void Renderer::draw_texture(const TextureRef& texture, const Rect2& rect, Color colour) {
+	_textured(texture, rect, nullptr, false, false, Transform2D(), colour, nullptr);
+	_batch->flush();
+}
+
+void Renderer::draw_text(Font& font, std::string_view text, Vector2 position, Rgba8 colour, int outline,
+		Rgba8 outline_colour) {
+	DrawContext context(*this);
+	context.draw_text(font, text, position, colour, outline, outline_colour);
+	_batch->flush();
+}
+
+void DrawContext::draw_texture(const TextureRef& texture, const Rect2& rect, Color colour) {
+	_renderer._textured(texture, rect, nullptr, false, false, transform, colour * modulate, nullptr);
+}
+
+void DrawContext::draw_rect(const Rect2& rect, Color colour, bool filled, double width) {
+	Color tint = colour * modulate;
+	if (filled) {
+		_renderer._fill_rect(rect, transform, tint);
+	} else {
+		_renderer._rect_ring(rect, width, transform, tint);
+	}
+}
+
+void DrawContext::draw_text(Font& font, std::string_view text, Vector2 position, Rgba8 colour, int outline,
+		Rgba8 outline_colour) {
+	const Texture* texture = font.render_text(_renderer._renderer, text, colour, outline, outline_colour);
+	if (!texture || !texture->is_valid()) {
+		return;
+	}
+	Vector2 origin = transform.xform(position);
+	Vector2 size(texture->size().width, texture->size().height);
+	const Vector2 corners[4] = {origin, origin + Vector2(size.x, 0), origin + size, origin + Vector2(0, size.y)};
+	const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+	_renderer._batch->quad(texture->sdl_texture(), corners, uv, to_sdl_color(modulate));
+}
+
+SDL_Renderer* DrawContext::sdl_renderer() {
+	_renderer._batch->flush();
+	return _renderer._renderer;
+}
+
+} // namespace engine

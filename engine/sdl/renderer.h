@@ -1,0 +1,168 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/texture_ref.h"
+#include "engine/sdl/rgba8.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera2D;
+class CanvasItem;
+class Font;
+class GeometryBatch;
+class Material;
+class Node;
+class SceneTree;
+class TextureCache;
+class Renderer;
+
+// What a custom drawer (see Renderer::add_item_drawer) gets for one item.
+// Positions are in the item's local coordinates unless said otherwise.
+class DrawContext {
+public:
+	// Item-local to screen pixels (the layer's or camera's transform times
+	// the item's global transform; for a canvas item that is not a Node2D,
+	// the layer's transform alone).
+	Transform2D transform;
+	// The tint of the item (inherited modulate times self_modulate).
+	Color modulate;
+
+	void draw_texture(const TextureRef& texture, const Rect2& rect, Color colour = Color());
+	void draw_rect(const Rect2& rect, Color colour, bool filled = true, double width = 1.0);
+	// `text` with its top-left corner at `position`; the glyphs are not
+	// scaled or turned by the transform, only placed.
+	void draw_text(Font& font, std::string_view text, Vector2 position, Rgba8 colour, int outline = 0,
+			Rgba8 outline_colour = {0, 0, 0, 255});
+	// The SDL renderer for drawing by hand (what was batched is drawn first).
+	SDL_Renderer* sdl_renderer();
+
+private:
+	friend class Renderer;
+	explicit DrawContext(Renderer& renderer) : _renderer(renderer) {}
+	Renderer& _renderer;
+};
+
+// Draws a scene tree with SDL: the world through the tree's current
+// Camera2D (none: world pixels are screen pixels), then each visible
+// CanvasLayer in layer order (negative layers go under the world). Inside a
+// pass items are drawn by effective z_index, then in tree order, with the
+// children of a YSort in its depth order. Hidden items hide their subtree,
+// canvas layers inside it included. The camera's viewport_size is set to the
+// logical size as it is used.
+//
+// Known items: Sprite2D, AnimatedSprite2D, ShapeDrawable2D, Polygon2D,
+// Line2D; sprites with their Material (outlines and their alpha,
+// desaturation, hue shift, flash). Anything else (UI controls, labels) is offered to the drawers
+// added with add_item_drawer, in order, until one takes it.
+//
+// Draws in logical pixels (the window's base size); quads that share a
+// texture go to SDL in one call, and what lies off screen is skipped.
+// Textures come from a TextureCache over `content_dir`. Destroy the
+// renderer before the SDL renderer it draws with.
+class Renderer {
+public:
+	struct Options {
+		std::string content_dir;
+		PixelSize logical_size{1920, 1080};
+		Rgba8 clear_colour{0, 0, 0, 255};
+		bool cull = true; // skip items wholly outside the screen
+		// Put the edges of unturned quads on whole output pixels (no seams
+		// between tiles, crisp pixel art).
+		bool snap_to_pixels = true;
+	};
+	struct Stats {
+		int items = 0;   // canvas items met (visible ones)
+		int drawn = 0;   // items drawn
+		int culled = 0;  // items skipped as off screen
+		int quads = 0;   // textured quads handed to SDL
+		int batches = 0; // SDL geometry calls
+	};
+	// Takes the item; true when it drew it (or wants nobody else to).
+	using ItemDrawer = std::function<bool(const CanvasItem& item, DrawContext& context)>;
+
+	Renderer(SDL_Renderer* renderer, Options options);
+	~Renderer();
+	Renderer(const Renderer&) = delete;
+	Renderer& operator=(const Renderer&) = delete;
+
+	// Clears to the clear colour, then draws the whole tree from its root.
+	// Does not present.
+	void draw_tree(SceneTree& tree);
+	// Draws `root` and its subtree without clearing, through `camera` (the
+	// current camera of root's tree when null; none outside a tree).
+	void draw_subtree(Node& root, Camera2D* camera = nullptr);
+
+	// Immediate drawing in screen pixels, over whatever is drawn.
+	void draw_texture(const TextureRef& texture, const Rect2& rect, Color colour = Color());
+	void draw_text(Font& font, std::string_view text, Vector2 position, Rgba8 colour, int outline = 0,
+			Rgba8 outline_colour = {0, 0, 0, 255});
+	// Hands every batched draw to SDL (done at the end of each draw call above).
+	void flush();
+
+	void add_item_drawer(ItemDrawer drawer) { _drawers.push_back(std::move(drawer)); }
+
+	TextureCache& textures() { return *_textures; }
+	const Stats& stats() const { return _stats; } // of the last draw_tree or draw_subtree
+	SDL_Renderer* sdl_renderer() const { return _renderer; }
+	PixelSize logical_size() const { return _options.logical_size; }
+	void set_clear_colour(Rgba8 colour) { _options.clear_colour = colour; }
+
+private:
+	friend class DrawContext;
+	// What the walk needs to know of a node's class, found once per class.
+	enum class Drawable : std::uint8_t { NONE, SPRITE, ANIMATED_SPRITE, SHAPE, POLYGON, LINE };
+	struct Kind {
+		bool canvas_layer = false;
+		bool canvas_item = false;
+		bool node_2d = false;
+		bool y_sort = false;
+		Drawable drawable = Drawable::NONE;
+	};
+	struct Item;
+	struct Layer;
+	struct Walk;
+
+	void _collect(Node& node, const Walk& walk);
+	void _collect_children(Node& node, const Walk& walk, bool is_y_sort);
+	int _new_layer(int number, const Transform2D& transform);
+	void _draw_layers();
+	void _draw_item(const Item& item, const Transform2D& transform);
+	bool _draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate);
+	const Kind& _kind_of(const Node& node);
+
+	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
+			bool flip_v, const Transform2D& transform, Color colour, const Material* material);
+	void _draw_circle(double radius, bool filled, double width, const Transform2D& transform, Color colour);
+	void _draw_polyline(const std::vector<Vector2>& points, bool closed, double width, const Transform2D& transform,
+			Color colour);
+	void _fill_rect(const Rect2& local, const Transform2D& transform, Color colour);
+	void _rect_ring(const Rect2& local, double width, const Transform2D& transform, Color colour);
+	bool _on_screen(const Rect2& local, const Transform2D& transform, double margin) const;
+
+	SDL_Renderer* _renderer;
+	Options _options;
+	std::unique_ptr<TextureCache> _textures;
+	std::unique_ptr<GeometryBatch> _batch;
+	std::vector<ItemDrawer> _drawers;
+	// By the address of the class's type_info: a class seen under two
+	// addresses just gets two equal entries.
+	std::unordered_map<const std::type_info*, Kind> _kinds;
+	std::vector<Layer> _layers; // kept between frames for their buffers
+	int _layer_count = 0;
+	std::vector<Vector2> _points; // scratch
+	std::vector<std::uint32_t> _indices; // scratch
+	Stats _stats;
+};
+
+} // namespace engine

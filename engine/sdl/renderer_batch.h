@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+// Collects triangles that share one texture (or none) and hands them to SDL
+// in one call; a change of texture, or anyone drawing around it, flushes.
+// Part of Renderer, usable on its own for immediate drawing.
+class GeometryBatch {
+public:
+	explicit GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+	// A textured quad: the corners in screen pixels (top-left, top-right,
+	// bottom-right, bottom-left) and the matching texture coordinates 0..1.
+	void quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour);
+	// Triangles given as index triples into `points` (screen pixels), untextured.
+	void triangles(const std::vector<Vector2>& points, const std::vector<std::uint32_t>& indices, SDL_Color colour);
+	void triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour);
+	// Hands everything collected to SDL.
+	void flush();
+	// Where output pixels lie: axis-aligned quads get their edges moved onto
+	// them, so neighbouring tiles meet without seams or overlaps. `scale` is
+	// output pixels per logical pixel, `origin` the viewport's corner in
+	// logical pixels. Off by default.
+	void set_pixel_grid(bool snap, Vector2 scale = {1, 1}, Vector2 origin = {});
+
+	int calls() const { return _calls; }
+	int quads() const { return _quads; }
+	void reset_counts() { _calls = _quads = 0; }
+
+private:
+	void _use(SDL_Texture* texture);
+	double _snap_x(double x) const;
+	double _snap_y(double y) const;
+	SDL_Renderer* _renderer;
+	SDL_Texture* _texture = nullptr;
+	std::vector<SDL_Vertex> _vertices;
+	std::vector<int> _indices;
+	int _calls = 0;
+	int _quads = 0;
+	bool _snap = false;
+	Vector2 _grid_scale{1, 1};
+	Vector2 _grid_origin;
+};
+
+// 0..1 real colour to SDL's bytes.
+SDL_Color to_sdl_color(const Color& colour);
+
+} // namespace engine

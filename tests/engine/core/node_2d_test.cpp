@@ -1,0 +1,105 @@
+#include "engine/core/node_2d.h"
+
+#include "engine/core/canvas_layer.h"
+#include "engine/core/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+using engine::Node2D;
+using engine::Transform2D;
+using engine::Vector2;
+
+constexpr double QUARTER = engine::PI / 2.0;
+
+TEST(Node2D, GlobalTransformComposesParentThenChild) {
+	struct Case {
+		const char* name;
+		Vector2 parent_position;
+		double parent_rotation;
+		Vector2 parent_scale;
+		Vector2 child_position;
+		double child_rotation;
+		Vector2 expected_position;
+		double expected_rotation;
+	};
+	const Case cases[] = {
+			{"moved", {10, 20}, 0.0, {1, 1}, {5, 0}, 0.0, {15, 20}, 0.0},
+			{"turned", {10, 20}, QUARTER, {1, 1}, {5, 0}, 0.0, {10, 25}, QUARTER},
+			{"scaled", {10, 20}, 0.0, {2, 3}, {5, 1}, 0.0, {20, 23}, 0.0},
+			{"turned and scaled", {0, 0}, QUARTER, {2, 2}, {5, 0}, QUARTER, {0, 10}, engine::PI},
+			{"mirrored", {0, 0}, 0.0, {-1, 1}, {5, 0}, 0.0, {-5, 0}, 0.0},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Node2D parent;
+		parent.set_position(c.parent_position);
+		parent.set_rotation(c.parent_rotation);
+		parent.set_scale(c.parent_scale);
+		auto& child = parent.add_child(std::make_unique<Node2D>());
+		child.set_position(c.child_position);
+		child.set_rotation(c.child_rotation);
+		EXPECT_TRUE(child.get_global_position().is_equal_approx(c.expected_position))
+				<< child.get_global_position().x << ", " << child.get_global_position().y;
+		if (c.parent_scale.x > 0) {
+			EXPECT_NEAR(engine::wrap_angle(child.get_global_rotation() - c.expected_rotation), 0.0, 1e-9);
+		}
+		// The composed transform maps local points the way the chain does.
+		Vector2 local(3, -2);
+		Vector2 by_hand = parent.get_transform().xform(child.get_transform().xform(local));
+		EXPECT_TRUE(child.to_global(local).is_equal_approx(by_hand));
+		EXPECT_TRUE(child.to_local(child.to_global(local)).is_equal_approx(local));
+	}
+}
+
+TEST(Node2D, SettingGlobalValuesUnderATransformedParent) {
+	Node2D root;
+	root.set_position({100, 0});
+	root.set_rotation(QUARTER);
+	root.set_scale({2, 2});
+	auto& middle = root.add_child(std::make_unique<Node2D>());
+	middle.set_position({10, 10});
+	auto& leaf = middle.add_child(std::make_unique<Node2D>());
+	leaf.set_global_position({50, 60});
+	EXPECT_TRUE(leaf.get_global_position().is_equal_approx({50, 60}));
+	Transform2D wanted = Transform2D::from_parts({7, 8}, 0.3, {1.5, 0.5});
+	leaf.set_global_transform(wanted);
+	EXPECT_TRUE(leaf.get_global_transform().is_equal_approx(wanted));
+	leaf.set_global_rotation(1.0);
+	EXPECT_NEAR(leaf.get_global_rotation(), 1.0, 1e-9);
+}
+
+TEST(Node2D, AChainEndsAtANodeThatIsNot2D) {
+	Node2D world;
+	world.set_position({500, 500});
+	auto& layer = world.add_child(std::make_unique<engine::CanvasLayer>());
+	layer.offset = {3, 4};
+	auto& inside = layer.add_child(std::make_unique<Node2D>());
+	inside.set_position({10, 10});
+	// The layer places its content on the screen; the 2D chain starts again inside it.
+	EXPECT_EQ(inside.get_global_position(), Vector2(10, 10));
+	world.set_z_index(7);
+	inside.set_z_index(2);
+	EXPECT_EQ(inside.get_effective_z_index(), 2);
+}
+
+TEST(Node2D, EffectiveZAddsRelativeAncestors) {
+	Node2D top;
+	top.set_z_index(2);
+	auto& middle = top.add_child(std::make_unique<Node2D>());
+	middle.set_z_index(3);
+	auto& relative = middle.add_child(std::make_unique<Node2D>());
+	relative.set_z_index(-1);
+	auto& absolute = middle.add_child(std::make_unique<Node2D>());
+	absolute.set_z_index(4);
+	absolute.set_z_as_relative(false);
+	auto& under_absolute = absolute.add_child(std::make_unique<Node2D>());
+	under_absolute.set_z_index(1);
+	EXPECT_EQ(relative.get_effective_z_index(), 4);
+	EXPECT_EQ(absolute.get_effective_z_index(), 4);
+	EXPECT_EQ(under_absolute.get_effective_z_index(), 5);
+}
+
+} // namespace
