@@ -17,6 +17,10 @@
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/window.h"
+#include "engine/ui/control.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/ui_painter.h"
 
 #include <charconv>
 #include <chrono>
@@ -136,6 +140,7 @@ int App::run() {
 	settings.content_dir = _content_dir;
 	settings.program_dir = engine::files::executable_dir();
 	engine::register_core_types();
+	engine::register_ui_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);
@@ -202,6 +207,10 @@ void App::_start_services() {
 	_input = std::make_unique<engine::Input>();
 	engine::Input::set_current(_input.get());
 	_input->attach(*_tree);
+	engine::ProjectSettings& settings = engine::ProjectSettings::get();
+	engine::Gui::install(*_tree, {.content_dir = _content_dir,
+								  .font_dir = {},
+								  .viewport_size = engine::Vector2(settings.base_width, settings.base_height)});
 	if (!_options.headless) {
 		_devices = std::make_unique<engine::InputDevices>();
 		_devices->load_mappings(_content_dir);
@@ -211,6 +220,8 @@ void App::_start_services() {
 				_window->renderer(), engine::Renderer::Options{.content_dir = _content_dir,
 															   .logical_size = _window->base_size(),
 															   .clear_colour = BACKGROUND});
+		_ui_painter = std::make_unique<engine::UiPainter>(_window->renderer(), &_renderer->textures());
+		_renderer->add_item_drawer(_ui_painter->item_drawer());
 	}
 	_tree->add_server(std::make_unique<engine::AudioServer>(
 			engine::AudioServer::Options{.content_dir = _content_dir, .open_device = !_options.headless}));
@@ -239,6 +250,9 @@ void App::_advance(int fixed_steps, double step, double frame_delta) {
 
 void App::_draw() {
 	_renderer->draw_tree(*_tree);
+	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
+		_ui_painter->draw_overlays(*gui);
+	}
 	if (_tree->current_scene()) {
 		_window->present();
 		return;

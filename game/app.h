@@ -16,6 +16,7 @@ class ResourceLoader;
 class SceneTree;
 class SdlContext;
 class SdlPointer;
+class UiPainter;
 class Window;
 } // namespace engine
 
@@ -88,6 +89,7 @@ private:
 	std::unique_ptr<engine::InputDevices> _devices;
 	std::unique_ptr<engine::SdlPointer> _pointer;
 	std::unique_ptr<engine::Renderer> _renderer;
+	std::unique_ptr<engine::UiPainter> _ui_painter;
 	std::unique_ptr<engine::Font> _title_font;
 	std::unique_ptr<engine::Font> _hint_font;
 	std::unique_ptr<engine::ResourceLoader> _resources;

@@ -1,0 +1,54 @@
+#include "engine/ui/register_ui_types.h"
+
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/range.h"
+#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RegisterUiTypesTest : public test::UiFixture {
+protected:
+	void SetUp() override { engine::register_ui_types(); }
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
+};
+
+TEST_F(RegisterUiTypesTest, ASceneFileBuildsAWorkingMenu) {
+	dir.write("menu.json", R"({"type": "PackedScene", "root": {
+		"class": "VBoxContainer", "name": "Menu",
+		"properties": {"position": [100, 50], "custom_minimum_size": [300, 0], "alignment": 1},
+		"children": [
+			{"class": "Label", "name": "Title", "properties": {"text": "Paused", "horizontal_alignment": 1}},
+			{"class": "Button", "name": "Resume", "properties": {"text": "Resume", "focus_neighbor_bottom": "../Quit"}},
+			{"class": "HSlider", "name": "Volume", "properties": {"max_value": 1.0, "step": 0.1, "value": 0.5}},
+			{"class": "Button", "name": "Quit", "properties": {"text": "Quit", "disabled": true,
+				"size_flags_horizontal": 0, "tooltip_text": "Back to the title"}}]}})");
+	std::string error;
+	auto scene = loader.load_as<engine::PackedScene>("menu.json", &error);
+	ASSERT_NE(scene, nullptr) << error;
+	auto& menu = add(scene->instantiate_as<engine::VBoxContainer>());
+	EXPECT_EQ(menu.get_position(), engine::Vector2(100, 50));
+	EXPECT_DOUBLE_EQ(menu.get_size().x, 300.0);
+	EXPECT_EQ(menu.alignment, engine::BoxContainer::Alignment::CENTER);
+	EXPECT_EQ(menu.get_node<engine::Label>("Title")->get_text(), "Paused");
+	auto* resume = menu.get_node<engine::Button>("Resume");
+	auto* quit = menu.get_node<engine::Button>("Quit");
+	ASSERT_NE(resume, nullptr);
+	ASSERT_NE(quit, nullptr);
+	EXPECT_DOUBLE_EQ(resume->get_size().x, 300.0);
+	EXPECT_LT(quit->get_size().x, 300.0); // shrinks to its text
+	EXPECT_TRUE(quit->is_disabled());
+	EXPECT_DOUBLE_EQ(menu.get_node<engine::HSlider>("Volume")->get_value(), 0.5);
+	EXPECT_EQ(quit->tooltip_text, "Back to the title");
+}
+
+} // namespace
