@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
+#include "engine/core/physics_server_2d.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
@@ -140,6 +141,7 @@ int App::run() {
 	settings.content_dir = _content_dir;
 	settings.program_dir = engine::files::executable_dir();
 	engine::register_core_types();
+	engine::register_physics_types();
 	engine::register_ui_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
@@ -207,6 +209,7 @@ void App::_start_services() {
 	_input = std::make_unique<engine::Input>();
 	engine::Input::set_current(_input.get());
 	_input->attach(*_tree);
+	engine::PhysicsServer2D::of(*_tree); // made now, not while the tree steps its servers
 	engine::ProjectSettings& settings = engine::ProjectSettings::get();
 	engine::Gui::install(*_tree, {.content_dir = _content_dir,
 								  .font_dir = {},

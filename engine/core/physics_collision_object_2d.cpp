@@ -1,0 +1,134 @@
+#include "engine/core/physics_collision_object_2d.h"
+
+#include "engine/core/collision_shape_2d.h"
+#include "engine/core/log.h"
+#include "engine/core/physics_server_2d.h"
+#include "engine/core/scene_tree.h"
+
+#include <algorithm>
+#include <string>
+
+namespace engine {
+
+namespace {
+bool valid_layer_number(int layer_number) {
+	if (layer_number >= 1 && layer_number <= 32) {
+		return true;
+	}
+	log_error("CollisionObject2D: layer number " + std::to_string(layer_number) + " is not between 1 and 32");
+	return false;
+}
+
+std::uint32_t with_bit(std::uint32_t bits, int layer_number, bool value) {
+	const std::uint32_t bit = 1u << (layer_number - 1);
+	return value ? (bits | bit) : (bits & ~bit);
+}
+} // namespace
+
+CollisionObject2D::~CollisionObject2D() {
+	if (_server && _physics_slot >= 0) {
+		_server->_unregister(*this);
+	}
+}
+
+void CollisionObject2D::set_collision_layer(std::uint32_t layer) {
+	_layer = layer;
+	_apply_switch([this] { _layer_in_force = _layer; });
+}
+
+void CollisionObject2D::set_collision_mask(std::uint32_t mask) {
+	_mask = mask;
+	_apply_switch([this] { _mask_in_force = _mask; });
+}
+
+bool CollisionObject2D::get_collision_layer_value(int layer_number) const {
+	return valid_layer_number(layer_number) && (_layer & (1u << (layer_number - 1))) != 0;
+}
+
+void CollisionObject2D::set_collision_layer_value(int layer_number, bool value) {
+	if (valid_layer_number(layer_number)) {
+		set_collision_layer(with_bit(_layer, layer_number, value));
+	}
+}
+
+bool CollisionObject2D::get_collision_mask_value(int layer_number) const {
+	return valid_layer_number(layer_number) && (_mask & (1u << (layer_number - 1))) != 0;
+}
+
+void CollisionObject2D::set_collision_mask_value(int layer_number, bool value) {
+	if (valid_layer_number(layer_number)) {
+		set_collision_mask(with_bit(_mask, layer_number, value));
+	}
+}
+
+void CollisionObject2D::_add_shape(CollisionShape2D& shape) {
+	if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) {
+		_shapes.push_back(&shape);
+	}
+}
+
+void CollisionObject2D::_remove_shape(CollisionShape2D& shape) { std::erase(_shapes, &shape); }
+
+void CollisionObject2D::_apply_switch(std::function<void()> change) {
+	if (_server && _server->is_in_tick()) {
+		_server->apply_at_end_of_tick(*this, std::move(change));
+	} else {
+		change();
+	}
+}
+
+namespace {
+bool is_plain(const Node2D& node) { return node.get_rotation() == 0.0 && node.get_scale() == Vector2(1.0, 1.0); }
+} // namespace
+
+Transform2D CollisionObject2D::_physics_transform() const {
+	// Usually nothing up the chain is rotated or scaled: positions just add up.
+	Vector2 origin = get_position();
+	bool plain = is_plain(*this);
+	for (std::size_t i = 0; plain && i < _ancestors_2d.size(); ++i) {
+		plain = is_plain(*_ancestors_2d[i]);
+		origin += _ancestors_2d[i]->get_position();
+	}
+	if (plain) {
+		return Transform2D({1.0, 0.0}, {0.0, 1.0}, origin);
+	}
+	Transform2D global = get_transform();
+	for (const Node2D* node : _ancestors_2d) {
+		global = node->get_transform() * global;
+	}
+	return global;
+}
+
+void CollisionObject2D::_physics_translate(Vector2 offset) {
+	bool plain = true;
+	for (const Node2D* node : _ancestors_2d) {
+		plain = plain && is_plain(*node);
+	}
+	if (plain) {
+		translate(offset);
+	} else {
+		set_global_position(get_global_position() + offset);
+	}
+}
+
+void CollisionObject2D::_enter_tree() {
+	_ancestors_2d.clear();
+	for (const Node2D* node = get_parent_2d(); node; node = node->get_parent_2d()) {
+		_ancestors_2d.push_back(node);
+	}
+	_server = &PhysicsServer2D::of(*get_tree());
+	_server->_register(*this);
+}
+
+void CollisionObject2D::_exit_tree() {
+	if (_server) {
+		_server->_unregister(*this);
+	}
+	_server = nullptr;
+	_ancestors_2d.clear();
+	// Out of the tree nothing is pending: what was asked for is in force.
+	_layer_in_force = _layer;
+	_mask_in_force = _mask;
+}
+
+} // namespace engine

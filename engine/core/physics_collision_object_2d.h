@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/node_2d.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class CollisionShape2D;
+class PhysicsServer2D;
+
+// The base of areas and bodies: 32 collision layers (what this object is) and
+// 32 mask bits (what it looks for), and the CollisionShape2D children that
+// give it its shape. An object with no enabled shape takes part in nothing.
+//
+// Layer and mask changes made during a tick (in fixed-rate callbacks, overlap
+// handlers or the deferred calls of that tick) take effect at the end of the
+// tick, so the overlaps of the tick under way are judged with the old values.
+// Outside a tick, or while the object is not in a tree, they take effect at
+// once. The getters report the value asked for last.
+//
+// The physics server of the tree is found (or added) when the object enters
+// the tree; it reads the object's global transform at each step.
+class CollisionObject2D : public Node2D {
+	ENGINE_NODE(CollisionObject2D, Node2D)
+public:
+	enum class Kind { AREA, STATIC, CHARACTER, RIGID };
+
+	~CollisionObject2D() override;
+
+	Kind get_collision_kind() const { return _kind; }
+
+	std::uint32_t get_collision_layer() const { return _layer; }
+	void set_collision_layer(std::uint32_t layer);
+	std::uint32_t get_collision_mask() const { return _mask; }
+	void set_collision_mask(std::uint32_t mask);
+	// Layer numbers run from 1 to 32; others are refused with a log line.
+	bool get_collision_layer_value(int layer_number) const;
+	void set_collision_layer_value(int layer_number, bool value);
+	bool get_collision_mask_value(int layer_number) const;
+	void set_collision_mask_value(int layer_number, bool value);
+
+	std::uint32_t get_collision_layer_in_force() const { return _layer_in_force; }
+	std::uint32_t get_collision_mask_in_force() const { return _mask_in_force; }
+
+	// The shape children in the tree, in the order they entered it.
+	const std::vector<CollisionShape2D*>& get_shapes() const { return _shapes; }
+	// Null while outside a tree.
+	PhysicsServer2D* get_physics_server() const { return _server; }
+
+	// Plumbing for shapes and the server; not for game code.
+	void _add_shape(CollisionShape2D& shape);
+	void _remove_shape(CollisionShape2D& shape);
+	// Runs `change` at once, or at the end of the tick when one is under way.
+	void _apply_switch(std::function<void()> change);
+	// The global transform, from the 2D ancestors noted on entering the tree
+	// (they cannot change while it stays in): no casts, and no trigonometry
+	// for nodes that are neither rotated nor scaled.
+	Transform2D _physics_transform() const;
+	// Moves by a global offset.
+	void _physics_translate(Vector2 offset);
+	int _physics_slot = -1;
+
+protected:
+	explicit CollisionObject2D(Kind kind) : _kind(kind) {}
+	void _enter_tree();
+	void _exit_tree();
+
+private:
+	std::vector<CollisionShape2D*> _shapes;
+	std::vector<const Node2D*> _ancestors_2d; // nearest first
+	PhysicsServer2D* _server = nullptr;
+	Kind _kind;
+	std::uint32_t _layer = 1;
+	std::uint32_t _mask = 1;
+	std::uint32_t _layer_in_force = 1;
+	std::uint32_t _mask_in_force = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,504 @@
+#include "engine/core/physics_server_2d.h"
+
+#include "engine/core/area_2d.h"
+#include "engine/core/character_body_2d.h"
+#include "engine/core/class_db.h"
+#include "engine/core/collision_shape_2d.h"
+#include "engine/core/physics_body_2d.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/rigid_body_2d.h"
+#include "engine/core/static_body_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+using Kind = CollisionObject2D::Kind;
+bool is_body(Kind kind) { return kind != Kind::AREA; }
+} // namespace
+
+double PhysicsServer2D::_thinnest(const WorldShape2D* shapes, int count) {
+	double best = 1e30;
+	for (int i = 0; i < count; ++i) {
+		const WorldShape2D& shape = shapes[i];
+		double extent = shape.radius;
+		if (shape.count == 4) {
+			extent = std::min((shape.points[1] - shape.points[0]).length(), (shape.points[2] - shape.points[1]).length()) * 0.5;
+		}
+		best = std::min(best, extent);
+	}
+	return std::max(best, 0.5);
+}
+
+PhysicsServer2D::PhysicsServer2D(SceneTree& tree)
+	: _tree(tree), _grid(DEFAULT_CELL_SIZE), _body_grid(DEFAULT_CELL_SIZE), _obstacles(DEFAULT_CELL_SIZE),
+	  _rigid_grid(DEFAULT_CELL_SIZE),
+	  _tick_length(ProjectSettings::get().physics_step()) {
+	_tree.physics_frame.connect([this] { _in_tick = true; });
+}
+
+PhysicsServer2D::~PhysicsServer2D() {
+	for (Entry& entry : _entries) {
+		if (entry.object) {
+			entry.object->_physics_slot = -1;
+		}
+	}
+}
+
+PhysicsServer2D& PhysicsServer2D::of(SceneTree& tree) {
+	if (PhysicsServer2D* server = tree.get_server<PhysicsServer2D>()) {
+		return *server;
+	}
+	return tree.add_server(std::make_unique<PhysicsServer2D>(tree));
+}
+
+void PhysicsServer2D::set_cell_size(double size) {
+	_grid.set_cell_size(size);
+	_body_grid.set_cell_size(size);
+	_obstacles.set_cell_size(size);
+	_rigid_grid.set_cell_size(size);
+}
+
+void PhysicsServer2D::set_solver_iterations(int iterations) { _solver_iterations = std::max(1, iterations); }
+
+void PhysicsServer2D::apply_at_end_of_tick(const Object& guard, std::function<void()> change) {
+	if (_in_tick) {
+		_tree.call_deferred(ObjectRef(&guard), std::move(change));
+	} else {
+		change();
+	}
+}
+
+CollisionObject2D* PhysicsServer2D::get_object(int slot, ObjectId id) const {
+	if (slot < 0 || static_cast<std::size_t>(slot) >= _entries.size()) {
+		return nullptr;
+	}
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	return entry.id == id ? entry.object : nullptr;
+}
+
+void PhysicsServer2D::_register(CollisionObject2D& object) {
+	if (object._physics_slot >= 0) {
+		return;
+	}
+	int slot = 0;
+	if (!_free_slots.empty()) {
+		slot = _free_slots.back();
+		_free_slots.pop_back();
+	} else {
+		slot = static_cast<int>(_entries.size());
+		_entries.emplace_back();
+		_stamp.push_back(0);
+	}
+	Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	entry = Entry();
+	entry.object = &object;
+	entry.id = object.get_instance_id();
+	entry.kind = object.get_collision_kind();
+	object._physics_slot = slot;
+	_fresh_slots.push_back(slot);
+	_order_dirty = true;
+	++_live_count;
+}
+
+void PhysicsServer2D::_unregister(CollisionObject2D& object) {
+	const int slot = object._physics_slot;
+	if (slot < 0 || static_cast<std::size_t>(slot) >= _entries.size() ||
+			_entries[static_cast<std::size_t>(slot)].object != &object) {
+		return;
+	}
+	Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	entry.object = nullptr;
+	entry.id = 0;
+	entry.shape_count = 0;
+	object._physics_slot = -1;
+	if (object.get_collision_kind() == Kind::AREA) {
+		static_cast<Area2D&>(object)._overlaps.clear();
+	}
+	_free_slots.push_back(slot);
+	_order_dirty = true;
+	--_live_count;
+}
+
+void PhysicsServer2D::_refresh_order() {
+	if (!_order_dirty) {
+		return;
+	}
+	_areas_by_id.clear();
+	_rigid_by_id.clear();
+	for (std::size_t slot = 0; slot < _entries.size(); ++slot) {
+		const Entry& entry = _entries[slot];
+		if (!entry.object) {
+			continue;
+		}
+		if (entry.kind == Kind::AREA) {
+			_areas_by_id.push_back(static_cast<int>(slot));
+		} else if (entry.kind == Kind::RIGID) {
+			_rigid_by_id.push_back(static_cast<int>(slot));
+		}
+	}
+	auto by_id = [this](int a, int b) {
+		return _entries[static_cast<std::size_t>(a)].id < _entries[static_cast<std::size_t>(b)].id;
+	};
+	std::sort(_areas_by_id.begin(), _areas_by_id.end(), by_id);
+	std::sort(_rigid_by_id.begin(), _rigid_by_id.end(), by_id);
+	_order_dirty = false;
+}
+
+void PhysicsServer2D::physics_step(double delta) {
+	_tick_length = delta;
+	_in_tick = true;
+	_refresh_order();
+	_sync_shapes();
+	_move_rigid_bodies(delta);
+	_build_grid();
+	_detect_overlaps();
+	_dispatch();
+	// Switches made from here to the end of the tick's deferred calls are queued behind this one.
+	_tree.call_deferred([this] { _in_tick = false; });
+}
+
+void PhysicsServer2D::_append_shapes(const CollisionObject2D& object, const Transform2D& transform) {
+	for (const CollisionShape2D* shape : object.get_shapes()) {
+		if (shape->is_disabled_in_force()) {
+			continue;
+		}
+		const Vector2 offset = shape->get_position();
+		const bool plain = shape->get_rotation() == 0.0 && shape->get_scale() == Vector2(1.0, 1.0);
+		if (plain) {
+			Transform2D placed = transform;
+			placed.origin = transform.xform(offset);
+			_shapes.push_back(WorldShape2D::make(shape->get_shape(), placed));
+		} else {
+			_shapes.push_back(WorldShape2D::make(shape->get_shape(), transform * shape->get_transform()));
+		}
+	}
+}
+
+void PhysicsServer2D::_sync_shapes() {
+	_shapes.clear();
+	_shape_entry.clear();
+	_shape_layer.clear();
+	_obstacle_shapes.clear();
+	_seen = 0;
+	for (std::size_t slot = 0; slot < _entries.size(); ++slot) {
+		Entry& entry = _entries[slot];
+		entry.shape_begin = static_cast<int>(_shapes.size());
+		entry.shape_count = 0;
+		entry.moved = Vector2();
+		if (!entry.object || entry.object->get_shapes().empty()) {
+			continue;
+		}
+		entry.layer = entry.object->get_collision_layer_in_force();
+		entry.mask = entry.object->get_collision_mask_in_force();
+		bool obstacle = entry.kind == Kind::STATIC || entry.kind == Kind::CHARACTER;
+		if (entry.kind == Kind::AREA) {
+			const auto& area = static_cast<const Area2D&>(*entry.object);
+			entry.monitoring = area.is_monitoring_in_force();
+			entry.monitorable = area.is_monitorable_in_force();
+		} else if (entry.kind == Kind::RIGID) {
+			const auto& rigid = static_cast<const RigidBody2D&>(*entry.object);
+			entry.inverse_mass = rigid.is_freeze_enabled() ? 0.0 : 1.0 / rigid.get_mass();
+			obstacle = entry.inverse_mass <= 0.0;
+		}
+		_append_shapes(*entry.object, entry.object->_physics_transform());
+		entry.shape_count = static_cast<int>(_shapes.size()) - entry.shape_begin;
+		if (entry.shape_count == 0) {
+			continue;
+		}
+		_shape_entry.resize(_shapes.size(), static_cast<int>(slot));
+		// Areas are seen by monitors only while monitorable; bodies always.
+		const bool visible = entry.kind != Kind::AREA || entry.monitorable;
+		_shape_layer.resize(_shapes.size(), visible ? entry.layer : 0u);
+		if (entry.kind == Kind::AREA && entry.monitoring) {
+			_seen |= entry.mask;
+		}
+		if (obstacle) {
+			for (int i = 0; i < entry.shape_count; ++i) {
+				_obstacle_shapes.push_back(entry.shape_begin + i);
+			}
+		}
+	}
+}
+
+bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
+	return (mover.object->get_collision_mask_in_force() & other.object->get_collision_layer_in_force()) != 0;
+}
+
+void PhysicsServer2D::_build_grid() {
+	// Only what some monitoring area could see goes in: the rest is never asked for.
+	_grid.clear();
+	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
+		if ((_shape_layer[shape] & _seen) != 0) {
+			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape));
+		}
+	}
+	_grid.build();
+	_body_grid_built = false;
+	_fresh_slots.clear();
+}
+
+void PhysicsServer2D::_build_body_grid() {
+	_body_grid.clear();
+	for (std::size_t slot = 0; slot < _entries.size(); ++slot) {
+		const Entry& entry = _entries[slot];
+		if (entry.object && is_body(entry.kind)) {
+			for (int i = 0; i < entry.shape_count; ++i) {
+				_body_grid.insert(_shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb, entry.shape_begin + i);
+			}
+		}
+	}
+	_body_grid.build();
+	_body_grid_built = true;
+}
+
+void PhysicsServer2D::_detect_overlaps() {
+	_events.clear();
+	for (int slot : _areas_by_id) {
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.object) {
+			_detect_for(slot, static_cast<Area2D&>(*entry.object));
+		}
+	}
+}
+
+void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
+	found.clear();
+	if (entry.monitoring && entry.shape_count > 0) {
+		const std::uint32_t mask = entry.mask;
+		++_stamp_value;
+		for (int i = 0; i < entry.shape_count; ++i) {
+			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
+			_grid.query(mine.aabb, [&](std::int32_t other_shape, const Rect2&) {
+				const int other_slot = _shape_entry[static_cast<std::size_t>(other_shape)];
+				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
+					return;
+				}
+				const Entry& other = _entries[static_cast<std::size_t>(other_slot)];
+				const bool other_is_area = other.kind == Kind::AREA;
+				if ((mask & other.layer) == 0 || (other_is_area && !other.monitorable)) {
+					return;
+				}
+				if (!shapes_overlap(mine, _shapes[static_cast<std::size_t>(other_shape)])) {
+					return;
+				}
+				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
+				found.push_back({other.id, other_slot, other_is_area});
+			});
+		}
+		std::sort(found.begin(), found.end(),
+				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
+	}
+	std::vector<Area2D::Overlap>& old = area._overlaps;
+	if (old.empty() && found.empty()) {
+		return;
+	}
+	// Exits first, then entries, each in id order of the other object. An
+	// object gone from the tree since drops out without a signal.
+	auto contains = [](const std::vector<Area2D::Overlap>& list, ObjectId id) {
+		auto it = std::lower_bound(list.begin(), list.end(), id,
+				[](const Area2D::Overlap& overlap, ObjectId value) { return overlap.id < value; });
+		return it != list.end() && it->id == id;
+	};
+	for (const Area2D::Overlap& gone : old) {
+		if (!contains(found, gone.id) && get_object(gone.slot, gone.id)) {
+			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
+		}
+	}
+	for (const Area2D::Overlap& come : found) {
+		if (!contains(old, come.id)) {
+			_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
+		}
+	}
+	old.assign(found.begin(), found.end());
+}
+
+void PhysicsServer2D::_dispatch() {
+	// Handlers may register, free and move objects: everything is looked up again by id.
+	for (std::size_t e = 0; e < _events.size(); ++e) {
+		const Event event = _events[e];
+		auto* area = static_cast<Area2D*>(get_object(event.monitor, event.monitor_id));
+		CollisionObject2D* other = get_object(event.other, event.other_id);
+		if (!area || !other) {
+			continue;
+		}
+		if (event.is_area) {
+			auto* other_area = static_cast<Area2D*>(other);
+			(event.entered ? area->area_entered : area->area_exited).emit(other_area);
+		} else {
+			auto* body = static_cast<PhysicsBody2D*>(other);
+			(event.entered ? area->body_entered : area->body_exited).emit(body);
+		}
+	}
+	_events.clear();
+}
+
+bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from, Vector2 motion, double safe_margin,
+		KinematicCollision2D& result) {
+	result = KinematicCollision2D();
+	result.travel = motion;
+	const std::size_t base = _shapes.size(); // scratch space past this step's shapes
+	_append_shapes(body, from);
+	const int own_count = static_cast<int>(_shapes.size() - base);
+	auto restore = [this, base] { _shapes.resize(base); };
+	if (own_count == 0) {
+		restore();
+		return false;
+	}
+	const int body_slot = body._physics_slot;
+	if (body_slot < 0) {
+		restore();
+		return false;
+	}
+	const Entry& self = _entries[static_cast<std::size_t>(body_slot)];
+	const double margin = std::max(0.0, safe_margin);
+	Rect2 reach = _shapes[base].aabb;
+	for (int i = 0; i < own_count; ++i) {
+		WorldShape2D& mine = _shapes[base + static_cast<std::size_t>(i)];
+		mine.radius += margin; // the body keeps this far from what blocks it
+		mine.update_aabb();
+		reach = reach.merge(mine.aabb);
+	}
+	Rect2 moved = reach;
+	moved.position += motion;
+	reach = reach.merge(moved).grow(QUERY_MARGIN);
+
+	// The blockers, where they are now.
+	std::vector<int> blockers;
+	++_stamp_value;
+	auto consider = [&](int slot) {
+		if (slot == body_slot || _stamp[static_cast<std::size_t>(slot)] == _stamp_value) {
+			return;
+		}
+		const Entry& other = _entries[static_cast<std::size_t>(slot)];
+		if (!other.object || !is_body(other.kind) || !_blocks(self, other)) {
+			return;
+		}
+		_stamp[static_cast<std::size_t>(slot)] = _stamp_value;
+		blockers.push_back(slot);
+	};
+	if (!_body_grid_built) {
+		_build_body_grid();
+	}
+	{
+		_body_grid.query(reach, [&](std::int32_t shape, const Rect2&) {
+			if (static_cast<std::size_t>(shape) < _shape_entry.size()) {
+				consider(_shape_entry[static_cast<std::size_t>(shape)]);
+			}
+		});
+	}
+	for (int slot : _fresh_slots) {
+		consider(slot);
+	}
+	const std::size_t blocker_base = _shapes.size();
+	for (int slot : blockers) {
+		const CollisionObject2D& other = *_entries[static_cast<std::size_t>(slot)].object;
+		const std::size_t before = _shapes.size();
+		_append_shapes(other, other._physics_transform());
+		_shape_entry.resize(std::max(_shape_entry.size(), _shapes.size()), -1);
+		for (std::size_t k = before; k < _shapes.size(); ++k) {
+			_shape_entry[k] = slot;
+		}
+	}
+	const std::size_t blocker_end = _shapes.size();
+
+	// The deepest contact with the body moved by `offset`.
+	auto deepest = [&](Vector2 offset, Contact2D& best, int& best_slot, Vector2& where) {
+		best.depth = 0.0;
+		best_slot = -1;
+		for (int i = 0; i < own_count; ++i) {
+			WorldShape2D mine = _shapes[base + static_cast<std::size_t>(i)];
+			mine.translate(offset);
+			for (std::size_t k = blocker_base; k < blocker_end; ++k) {
+				Contact2D contact;
+				if (shapes_contact(mine, _shapes[k], contact) && contact.depth > best.depth) {
+					best = contact;
+					best_slot = _shape_entry[k];
+					where = mine.center() - contact.normal * (mine.radius - margin);
+				}
+			}
+		}
+		return best.depth > 1e-9;
+	};
+
+	Contact2D contact;
+	int hit_slot = -1;
+	Vector2 where;
+	// Pushed out first when it starts inside something.
+	Vector2 recovery;
+	for (int pass = 0; pass < MAX_PUSH_OUT_PASSES && deepest(recovery, contact, hit_slot, where); ++pass) {
+		recovery += contact.normal * (contact.depth + 1e-6);
+	}
+
+	const double length = motion.length();
+	bool hit = false;
+	double t_free = 1.0;
+	if (length > 0.0) {
+		const double step = _thinnest(&_shapes[base], own_count);
+		const int samples = std::clamp(static_cast<int>(std::ceil(length / step)), 1, 64);
+		double low = 0.0;
+		for (int s = 1; s <= samples; ++s) {
+			const double t = static_cast<double>(s) / samples;
+			if (deepest(recovery + motion * t, contact, hit_slot, where)) {
+				double high = t;
+				for (int iteration = 0; iteration < 12; ++iteration) {
+					const double mid = (low + high) * 0.5;
+					Contact2D probe;
+					int probe_slot = -1;
+					Vector2 probe_where;
+					if (deepest(recovery + motion * mid, probe, probe_slot, probe_where)) {
+						high = mid;
+						contact = probe;
+						hit_slot = probe_slot;
+						where = probe_where;
+					} else {
+						low = mid;
+					}
+				}
+				t_free = low;
+				hit = true;
+				break;
+			}
+			low = t;
+		}
+	}
+	restore();
+	_shape_entry.resize(_shapes.size());
+
+	result.travel = recovery + motion * t_free;
+	result.remainder = motion * (1.0 - t_free);
+	if (!hit) {
+		return false;
+	}
+	result.normal = contact.normal;
+	result.position = where;
+	if (CollisionObject2D* collider = get_object(hit_slot, hit_slot >= 0 ? _entries[static_cast<std::size_t>(hit_slot)].id : 0)) {
+		result.collider = ObjectRef(collider);
+		result.collider_id = collider->get_instance_id();
+	}
+	return true;
+}
+
+void register_physics_types() {
+	ClassDB& db = ClassDB::get();
+	db.register_class<CollisionObject2D>()
+			.property("collision_layer", &CollisionObject2D::get_collision_layer, &CollisionObject2D::set_collision_layer)
+			.property("collision_mask", &CollisionObject2D::get_collision_mask, &CollisionObject2D::set_collision_mask);
+	db.register_class<Area2D>()
+			.property("monitoring", &Area2D::is_monitoring, &Area2D::set_monitoring)
+			.property("monitorable", &Area2D::is_monitorable, &Area2D::set_monitorable);
+	db.register_class<PhysicsBody2D>();
+	db.register_class<StaticBody2D>();
+	db.register_class<CharacterBody2D>();
+	db.register_class<RigidBody2D>()
+			.property("mass", &RigidBody2D::get_mass, &RigidBody2D::set_mass)
+			.property("freeze", &RigidBody2D::is_freeze_enabled, &RigidBody2D::set_freeze_enabled);
+	db.register_class<CollisionShape2D>().property(
+			"disabled", &CollisionShape2D::is_disabled, &CollisionShape2D::set_disabled);
+}
+
+} // namespace engine

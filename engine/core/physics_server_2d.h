@@ -1,0 +1,196 @@
+#pragma once
+
+#include "engine/core/area_2d.h"
+#include "engine/core/object.h"
+#include "engine/core/physics_collision_object_2d.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/shape_2d.h"
+#include "engine/core/spatial_grid.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class PhysicsBody2D;
+struct KinematicCollision2D;
+
+// The 2D physics of one scene tree, stepped by the tree after the nodes'
+// fixed-rate callbacks of each tick. A step:
+//   1. reads the global transform of every collision object and its shapes;
+//   2. moves the rigid bodies (see RigidBody2D), in order of instance id:
+//      each travels by its velocity, stopping at rigid bodies at least as
+//      heavy and sliding along them and along the static, character and
+//      frozen bodies; then overlapping rigid bodies are pushed apart by their
+//      masses in up to `solver_iterations` passes, each ending with the
+//      bodies pushed out of walls again;
+//   3. finds what every monitoring area overlaps, through a uniform grid;
+//   4. sends the entered and exited signals (order: see Area2D).
+// Character bodies move themselves during the callbacks (move_and_slide);
+// their tests see other bodies where they are at that moment, found through
+// the grid of the last step with a margin of QUERY_MARGIN pixels.
+//
+// The tick runs from the tree's `physics_frame` to the end of the deferred
+// calls of that tick; switches made in it (layers, masks, monitoring, shapes
+// switched off) are applied at its end.
+//
+// Added to a tree with `add_server`, or found or added by `of(tree)`; the
+// first collision object entering a tree without one adds it. Add it at
+// start-up: a server added while the tree is stepping its servers would
+// disturb that loop.
+class PhysicsServer2D final : public TreeServer {
+public:
+	static constexpr double DEFAULT_CELL_SIZE = 64.0;
+	static constexpr int DEFAULT_SOLVER_ITERATIONS = 16;
+	static constexpr double QUERY_MARGIN = 32.0;
+
+	explicit PhysicsServer2D(SceneTree& tree);
+	~PhysicsServer2D() override;
+	PhysicsServer2D(const PhysicsServer2D&) = delete;
+	PhysicsServer2D& operator=(const PhysicsServer2D&) = delete;
+
+	static PhysicsServer2D& of(SceneTree& tree);
+
+	void physics_step(double delta) override;
+
+	// Side of a grid cell in pixels; about twice the common object size works best.
+	void set_cell_size(double size);
+	double get_cell_size() const { return _grid.get_cell_size(); }
+	// Most passes of the push-apart between rigid bodies per step (at least 1);
+	// it stops early once no pair overlaps by more than a hundredth of a pixel.
+	void set_solver_iterations(int iterations);
+	int get_solver_iterations() const { return _solver_iterations; }
+
+	// The length of the tick under way (or of the last one).
+	double get_tick_length() const { return _tick_length; }
+	bool is_in_tick() const { return _in_tick; }
+	// Runs `change` now, or at the end of the tick when one is under way
+	// (dropped if `guard` is freed first).
+	void apply_at_end_of_tick(const Object& guard, std::function<void()> change);
+
+	int object_count() const { return _live_count; }
+	// The object registered at `slot` if it still has instance id `id`.
+	CollisionObject2D* get_object(int slot, ObjectId id) const;
+
+	// Plumbing for collision objects; not for game code.
+	void _register(CollisionObject2D& object);
+	void _unregister(CollisionObject2D& object);
+	// Casts `body` from `from` along `motion`; fills travel and remainder always
+	// and the rest on a hit. True on a hit.
+	bool _test_motion(PhysicsBody2D& body, const Transform2D& from, Vector2 motion, double safe_margin,
+			KinematicCollision2D& result);
+
+private:
+	struct Entry {
+		CollisionObject2D* object = nullptr;
+		ObjectId id = 0;
+		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
+		int shape_begin = 0;
+		int shape_count = 0;
+		int order = 0; // place among the rigid bodies of this step
+		double inverse_mass = 0.0;
+		Vector2 moved;
+		// What was in force when the step read the object (kept close at hand).
+		std::uint32_t layer = 0;
+		std::uint32_t mask = 0;
+		bool monitoring = false;
+		bool monitorable = false;
+	};
+	struct Event {
+		int monitor = -1;
+		ObjectId monitor_id = 0;
+		int other = -1;
+		ObjectId other_id = 0;
+		bool is_area = false;
+		bool entered = false;
+	};
+	struct Pair {
+		int first_shape = 0;
+		int second_shape = 0;
+		int first_order = 0; // places among the rigid bodies
+		int second_order = 0;
+	};
+	// Push-apart state by place among the rigid bodies, packed for the solver's passes.
+	struct Solver {
+		double inverse_mass = 0.0;
+		int moved_pass = -1;       // the last pass that moved it
+		bool against_wall = false; // pushed out of a wall during this step
+	};
+
+	// Depth below which two shapes count as touching rather than overlapping.
+	static constexpr double CONTACT_SLOP = 1e-7;
+	// How far apart a pair of rigid bodies may be and still be watched by the solver.
+	static constexpr double SOLVER_SKIN = 1.0;
+	static constexpr int MAX_PUSH_OUT_PASSES = 4;
+	// Bodies closer than this count as touching when a walk into them is stopped.
+	static constexpr double TOUCH_GAP = 0.25;
+	// The push-apart stops once no pair overlaps by more than this.
+	static constexpr double SOLVER_TOLERANCE = 0.01;
+	static constexpr int MAX_SUBSTEPS = 64;
+	// Half the thickness of the thinnest shape of a set: how far it may move
+	// per sub-step without jumping over anything as thick as itself.
+	static double _thinnest(const WorldShape2D* shapes, int count);
+
+	void _refresh_order();
+	void _sync_shapes();
+	void _append_shapes(const CollisionObject2D& object, const Transform2D& transform);
+	void _move_rigid_bodies(double delta);
+	void _find_rigid_pairs(double reach);
+	Vector2 _unblocked_motion(int slot, Vector2 motion) const;
+	const Entry& _entry_of_shape(int shape) const {
+		return _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(shape)])];
+	}
+	void _translate(int slot, Vector2 offset);
+	bool _push_out_of_obstacles(int slot);
+	void _build_grid();
+	void _build_body_grid();
+	void _detect_overlaps();
+	void _detect_for(int slot, Area2D& area);
+	void _dispatch();
+	// With the values in force now / as read at the start of the step.
+	bool _blocks(const Entry& mover, const Entry& other) const;
+	static bool _blocks_in_step(const Entry& mover, const Entry& other) { return (mover.mask & other.layer) != 0; }
+
+	SceneTree& _tree;
+	std::vector<Entry> _entries;
+	std::vector<int> _free_slots;
+	std::vector<int> _areas_by_id;
+	std::vector<int> _rigid_by_id;
+	std::vector<int> _fresh_slots; // registered since the grid was built
+	bool _order_dirty = false;
+	int _live_count = 0;
+
+	std::vector<WorldShape2D> _shapes;
+	std::vector<int> _shape_entry;
+	std::vector<std::uint32_t> _shape_layer; // the layer monitors see it on (0: not seen)
+	std::vector<int> _obstacle_shapes;       // shapes of bodies the server does not move
+	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
+	SpatialGrid _grid;      // what monitoring areas can see
+	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
+	SpatialGrid _obstacles;
+	SpatialGrid _rigid_grid;
+	std::vector<Pair> _pairs;
+	std::vector<Solver> _solver;
+	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
+	std::vector<int> _adjacent;       // indexes into _pairs
+	std::vector<int> _cursor;
+	std::vector<int> _stamp;
+	int _stamp_value = 0;
+	std::vector<int> _found;
+	std::vector<Area2D::Overlap> _scratch_overlaps;
+	std::vector<Event> _events;
+
+	double _tick_length;
+	int _solver_iterations = DEFAULT_SOLVER_ITERATIONS;
+	bool _in_tick = false;
+	bool _body_grid_built = false;
+};
+
+// Registers the collision objects, bodies and shapes with the ClassDB (after
+// register_core_types), so scene files can name them and deferred sets reach
+// their switches. Safe to call more than once. Shapes themselves are set in
+// code (CollisionShape2D::set_shape).
+void register_physics_types();
+
+} // namespace engine

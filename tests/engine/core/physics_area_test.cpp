@@ -1,0 +1,302 @@
+#include "engine/core/area_2d.h"
+
+#include "engine/core/class_db.h"
+#include "engine/core/collision_shape_2d.h"
+#include "engine/core/physics_server_2d.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/static_body_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Area2D;
+using engine::CollisionShape2D;
+using engine::PhysicsBody2D;
+using engine::SceneTree;
+using engine::Shape2D;
+using engine::Vector2;
+
+constexpr double TICK = 1.0 / 60.0;
+
+// Runs a function in the fixed-rate callbacks, before the physics step of the tick.
+class TickHook : public engine::Node {
+	ENGINE_NODE(TickHook, engine::Node)
+public:
+	std::function<void()> on_tick;
+
+protected:
+	void _physics_process(double) {
+		if (on_tick) {
+			on_tick();
+		}
+	}
+};
+
+class PhysicsArea : public ::testing::Test {
+protected:
+	Area2D& add_area(const std::string& name, Vector2 position, double radius = 10.0) {
+		auto area = std::make_unique<Area2D>();
+		area->set_name(name);
+		area->set_position(position);
+		area->add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(radius)));
+		Area2D& ref = tree.root().add_child(std::move(area));
+		record(ref);
+		return ref;
+	}
+
+	// Logs "A+B" for entries and "A-B" for exits seen by `area`.
+	void record(Area2D& area) {
+		const std::string name = area.get_name();
+		area.area_entered.connect(&area, [this, name](Area2D* other) { log.push_back(name + "+" + other->get_name()); });
+		area.area_exited.connect(&area, [this, name](Area2D* other) { log.push_back(name + "-" + other->get_name()); });
+		area.body_entered.connect(
+				&area, [this, name](PhysicsBody2D* other) { log.push_back(name + "+" + other->get_name()); });
+		area.body_exited.connect(
+				&area, [this, name](PhysicsBody2D* other) { log.push_back(name + "-" + other->get_name()); });
+	}
+
+	TickHook& add_hook() { return tree.root().add_child(std::make_unique<TickHook>()); }
+
+	void step(int ticks = 1) {
+		for (int i = 0; i < ticks; ++i) {
+			tree.step(TICK);
+		}
+	}
+
+	SceneTree tree;
+	std::vector<std::string> log;
+};
+
+TEST_F(PhysicsArea, EnterAndExitFireOnceEachInInstanceIdOrder) {
+	Area2D& a = add_area("A", {0, 0});
+	Area2D& b = add_area("B", {15, 0});
+	Area2D& c = add_area("C", {500, 0});
+	step();
+	// A and B overlap each other from the start.
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+A"}));
+	log.clear();
+
+	c.set_position({8, 0});
+	step(3);
+	EXPECT_EQ(log, (std::vector<std::string>{"A+C", "B+C", "C+A", "C+B"}));
+	log.clear();
+
+	c.set_position({500, 0});
+	step(3);
+	EXPECT_EQ(log, (std::vector<std::string>{"A-C", "B-C", "C-A", "C-B"}));
+	EXPECT_TRUE(a.overlaps_area(&b));
+	EXPECT_FALSE(a.overlaps_area(&c));
+	EXPECT_EQ(a.get_overlapping_areas(), (std::vector<Area2D*>{&b}));
+}
+
+TEST_F(PhysicsArea, AnAreaSendsItsExitsBeforeItsEntries) {
+	// Y is older than X, so its entry would come first if the order were by id alone.
+	Area2D& y = add_area("Y", {300, 0});
+	Area2D& x = add_area("X", {0, 0});
+	Area2D& mover = add_area("M", {0, 0});
+	x.set_monitoring(false);
+	y.set_monitoring(false);
+	step();
+	log.clear();
+	mover.set_position({300, 0});
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"M-X", "M+Y"}));
+}
+
+TEST_F(PhysicsArea, LayersMasksAndMonitorableDecideWhatIsSeen) {
+	struct Case {
+		const char* what;
+		std::uint32_t mask;
+		std::uint32_t layer;
+		bool monitorable;
+		bool seen;
+	};
+	const Case cases[] = {
+			{"mask meets layer", 0b0110, 0b0100, true, true},
+			{"mask misses layer", 0b0011, 0b0100, true, false},
+			{"not monitorable", 0b0100, 0b0100, false, false},
+			{"layer 32", 0x80000000u, 0x80000000u, true, true},
+			{"no layer", 0xffffffffu, 0, true, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		SceneTree local;
+		auto& watcher = local.root().add_child(std::make_unique<Area2D>());
+		watcher.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+		watcher.set_collision_mask(c.mask);
+		auto& target = local.root().add_child(std::make_unique<Area2D>());
+		target.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+		target.set_collision_layer(c.layer);
+		target.set_monitorable(c.monitorable);
+		target.set_monitoring(false);
+		int entered = 0;
+		watcher.area_entered.connect([&entered](Area2D*) { ++entered; });
+		local.step(TICK);
+		EXPECT_EQ(entered, c.seen ? 1 : 0);
+		EXPECT_EQ(watcher.overlaps_area(&target), c.seen);
+	}
+}
+
+TEST_F(PhysicsArea, BodiesAreSeenByLayerWhateverTheirMonitorable) {
+	Area2D& area = add_area("A", {0, 0});
+	auto& wall = tree.root().add_child(std::make_unique<engine::StaticBody2D>());
+	wall.set_name("W");
+	wall.set_position({5, 0});
+	wall.add_child(std::make_unique<CollisionShape2D>(Shape2D::rectangle({10, 10})));
+	wall.set_collision_layer(0b10);
+	area.set_collision_mask(0b01);
+	step();
+	EXPECT_TRUE(log.empty());
+	area.set_collision_mask(0b10);
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A+W"}));
+	EXPECT_EQ(area.get_overlapping_bodies(), (std::vector<PhysicsBody2D*>{&wall}));
+	EXPECT_TRUE(area.overlaps_body(&wall));
+}
+
+TEST_F(PhysicsArea, SwitchesMadeDuringATickTakeEffectAtItsEnd) {
+	Area2D& a = add_area("A", {0, 0});
+	Area2D& b = add_area("B", {15, 0});
+	b.set_monitoring(false);
+	step();
+	ASSERT_EQ(log, (std::vector<std::string>{"A+B"}));
+	log.clear();
+
+	struct Switch {
+		const char* what;
+		std::function<void()> off;
+		std::function<void()> on;
+	};
+	const Switch switches[] = {
+			{"layer", [&] { b.set_collision_layer(0); }, [&] { b.set_collision_layer(1); }},
+			{"mask", [&] { a.set_collision_mask(0); }, [&] { a.set_collision_mask(1); }},
+			{"monitoring", [&] { a.set_monitoring(false); }, [&] { a.set_monitoring(true); }},
+			{"monitorable", [&] { b.set_monitorable(false); }, [&] { b.set_monitorable(true); }},
+			{"shape", [&] { b.get_shapes().front()->set_disabled(true); },
+					[&] { b.get_shapes().front()->set_disabled(false); }},
+	};
+	TickHook& hook = add_hook();
+	for (const Switch& s : switches) {
+		SCOPED_TRACE(s.what);
+		hook.on_tick = s.off;
+		step();
+		// Judged with the old value during the tick of the switch...
+		EXPECT_TRUE(log.empty());
+		EXPECT_TRUE(a.overlaps_area(&b));
+		hook.on_tick = nullptr;
+		step();
+		// ...and with the new one from the next tick on.
+		EXPECT_EQ(log, (std::vector<std::string>{"A-B"}));
+		log.clear();
+
+		hook.on_tick = s.on;
+		step();
+		EXPECT_TRUE(log.empty());
+		hook.on_tick = nullptr;
+		step();
+		EXPECT_EQ(log, (std::vector<std::string>{"A+B"}));
+		log.clear();
+	}
+}
+
+TEST_F(PhysicsArea, SwitchesOutsideATickApplyAtOnce) {
+	Area2D& a = add_area("A", {0, 0});
+	a.set_collision_layer(0b100);
+	EXPECT_EQ(a.get_collision_layer_in_force(), 0b100u);
+	step();
+	a.set_collision_mask_value(3, true);
+	EXPECT_EQ(a.get_collision_mask_in_force(), 0b101u);
+	EXPECT_TRUE(a.get_collision_mask_value(3));
+	EXPECT_FALSE(a.get_collision_mask_value(2));
+}
+
+TEST_F(PhysicsArea, ASwitchInAnOverlapHandlerWaitsForTheEndOfTheTick) {
+	Area2D& a = add_area("A", {0, 0});
+	add_area("B", {15, 0});
+	Area2D& c = add_area("C", {-15, 0});
+	// A switches itself off on its first entry; its second entry of the tick still arrives.
+	a.area_entered.connect(&a, [&a](Area2D*) { a.set_monitoring(false); });
+	step();
+	EXPECT_EQ(log[0], "A+B");
+	EXPECT_EQ(log[1], "A+C");
+	EXPECT_FALSE(a.is_monitoring_in_force());
+	log.clear();
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A-B", "A-C"}));
+	EXPECT_TRUE(a.get_overlapping_areas().empty());
+	(void)c;
+}
+
+TEST_F(PhysicsArea, DeferredSetsAndSceneFilesReachTheSwitches) {
+	engine::register_core_types();
+	engine::register_physics_types();
+	auto made = engine::ClassDB::get().instantiate("Area2D");
+	ASSERT_NE(dynamic_cast<Area2D*>(made.get()), nullptr);
+	ASSERT_TRUE(engine::ClassDB::get().set_property(*made, "collision_mask", engine::Variant(6.0)));
+	EXPECT_EQ(static_cast<Area2D&>(*made).get_collision_mask(), 6u);
+
+	Area2D& a = add_area("A", {0, 0});
+	add_area("B", {15, 0});
+	step();
+	log.clear();
+	add_hook().on_tick = [&a] { a.set_deferred("monitoring", false); };
+	step();
+	EXPECT_TRUE(log.empty());
+	EXPECT_FALSE(a.is_monitoring_in_force()); // applied by the end of that tick
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A-B"}));
+}
+
+TEST_F(PhysicsArea, FreeingAnAreaInItsOwnEnteredSignalIsSafe) {
+	Area2D& a = add_area("A", {0, 0});
+	Area2D& b = add_area("B", {15, 0});
+	add_area("C", {15, 10});
+	// A is deleted outright on its first entry: its second entry and B's
+	// entry of A must not touch it.
+	a.area_entered.connect(&a, [this, &a](Area2D*) { tree.root().remove_child(a).reset(); });
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+C", "C+B"}));
+	log.clear();
+	step(2);
+	EXPECT_TRUE(log.empty());
+	EXPECT_EQ(b.get_overlapping_areas().size(), 1u);
+}
+
+TEST_F(PhysicsArea, QueueFreeInAHandlerAndMovingAwayLeaveNoDanglingOverlaps) {
+	Area2D& a = add_area("A", {0, 0});
+	add_area("B", {15, 0});
+	a.area_entered.connect(&a, [&a](Area2D*) { a.queue_free(); });
+	step();
+	log.clear();
+	step(3);
+	// A is gone; B drops it silently and is left overlapping nothing.
+	EXPECT_TRUE(log.empty());
+	auto* b = static_cast<Area2D*>(tree.root().get_node_or_null("B"));
+	ASSERT_NE(b, nullptr);
+	EXPECT_TRUE(b->get_overlapping_areas().empty());
+	EXPECT_EQ(engine::PhysicsServer2D::of(tree).object_count(), 1);
+}
+
+TEST_F(PhysicsArea, ShapesFollowTheirNodesAndRotation) {
+	Area2D& a = add_area("A", {0, 0}, 1.0);
+	auto& bar = tree.root().add_child(std::make_unique<Area2D>());
+	bar.set_name("Bar");
+	record(bar);
+	// A 100 x 4 bar, offset so its middle sits 50 px right of the node.
+	auto& shape = bar.add_child(std::make_unique<CollisionShape2D>(Shape2D::rectangle({100, 4})));
+	shape.set_position({50, 0});
+	bar.set_position({0, 30});
+	step();
+	EXPECT_FALSE(a.overlaps_area(&bar));
+	bar.set_rotation(-engine::PI / 2); // now it points up, through A
+	step();
+	EXPECT_TRUE(a.overlaps_area(&bar));
+}
+
+} // namespace

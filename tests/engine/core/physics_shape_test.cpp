@@ -1,0 +1,128 @@
+#include "engine/core/shape_2d.h"
+
+#include "engine/core/random_number_generator.h"
+#include "engine/core/spatial_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using engine::Contact2D;
+using engine::Rect2;
+using engine::Shape2D;
+using engine::Transform2D;
+using engine::Vector2;
+using engine::WorldShape2D;
+
+WorldShape2D at(const Shape2D& shape, Vector2 position, double rotation = 0.0) {
+	return WorldShape2D::make(shape, Transform2D::from_parts(position, rotation, {1, 1}));
+}
+
+TEST(Shape2D, OverlapTestsEveryPairOfKinds) {
+	const Shape2D circle = Shape2D::circle(10);
+	const Shape2D box = Shape2D::rectangle({20, 10});
+	const Shape2D capsule = Shape2D::capsule(5, 30); // upright: core from y -10 to 10
+	const Shape2D segment = Shape2D::segment({-10, 0}, {10, 0});
+	struct Case {
+		const char* what;
+		WorldShape2D first;
+		WorldShape2D second;
+		bool overlap;
+	};
+	const Case cases[] = {
+			{"circles apart", at(circle, {0, 0}), at(circle, {21, 0}), false},
+			{"circles touching", at(circle, {0, 0}), at(circle, {20, 0}), false},
+			{"circles overlapping", at(circle, {0, 0}), at(circle, {19, 0}), true},
+			{"circle by box side", at(circle, {0, 0}), at(box, {19, 0}), true},
+			{"circle off box corner", at(circle, {0, 0}), at(box, {18, 12}), false},
+			{"circle on box corner", at(circle, {0, 0}), at(box, {15, 10}), true},
+			{"circle inside box", at(Shape2D::circle(1), {0, 0}), at(box, {0, 0}), true},
+			{"boxes apart", at(box, {0, 0}), at(box, {21, 0}), false},
+			{"boxes overlapping", at(box, {0, 0}), at(box, {19, 9}), true},
+			{"rotated box reaches", at(box, {0, 0}), at(box, {0, 14}, engine::PI / 2), true},
+			{"rotated box apart", at(box, {0, 0}), at(box, {0, 16}, engine::PI / 2), false},
+			{"diamond misses corner", at(box, {0, 0}), at(Shape2D::rectangle({10, 10}), {17, 12}, engine::PI / 4), false},
+			{"capsule cap reaches", at(capsule, {0, 0}), at(circle, {0, 24}), true},
+			{"capsule cap apart", at(capsule, {0, 0}), at(circle, {0, 26}), false},
+			{"capsule side", at(capsule, {0, 0}), at(circle, {14, 8}), true},
+			{"capsules crossed", at(capsule, {0, 0}), at(capsule, {0, 0}, engine::PI / 2), true},
+			{"segment through circle", at(segment, {0, 9}), at(circle, {0, 0}), true},
+			{"segment above circle", at(segment, {0, 11}), at(circle, {0, 0}), false},
+			{"segments crossing", at(segment, {0, 0}), at(segment, {0, 0}, engine::PI / 2), true},
+			{"segments parallel", at(segment, {0, 0}), at(segment, {0, 1}), false},
+			{"segment through box", at(Shape2D::segment({-50, 0}, {50, 0}), {0, 0}), at(box, {0, 0}), true},
+			{"segment by capsule", at(Shape2D::segment({-50, 0}, {50, 0}), {0, 14}), at(capsule, {0, 0}), true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(engine::shapes_overlap(c.first, c.second), c.overlap);
+		EXPECT_EQ(engine::shapes_overlap(c.second, c.first), c.overlap);
+	}
+}
+
+TEST(Shape2D, ContactPushesTheFirstShapeOutOfTheSecond) {
+	struct Case {
+		const char* what;
+		WorldShape2D first;
+		WorldShape2D second;
+		Vector2 normal;
+		double depth;
+	};
+	const Case cases[] = {
+			{"circle right of circle", at(Shape2D::circle(10), {15, 0}), at(Shape2D::circle(10), {0, 0}), {1, 0}, 5},
+			{"circle left of wall", at(Shape2D::circle(10), {-2, 3}), at(Shape2D::rectangle({10, 100}), {10, 0}),
+					{-1, 0}, 3},
+			// The centre is inside the wall: out through the nearer side.
+			{"circle deep in wall", at(Shape2D::circle(10), {8, 0}), at(Shape2D::rectangle({10, 100}), {10, 0}),
+					{-1, 0}, 13},
+			{"box on box", at(Shape2D::rectangle({10, 10}), {0, -8}), at(Shape2D::rectangle({10, 10}), {0, 0}),
+					{0, -1}, 2},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		Contact2D contact;
+		ASSERT_TRUE(engine::shapes_contact(c.first, c.second, contact));
+		EXPECT_TRUE(contact.normal.is_equal_approx(c.normal));
+		EXPECT_NEAR(contact.depth, c.depth, 1e-9);
+		// Moving out by the contact leaves them touching, not overlapping.
+		WorldShape2D moved = c.first;
+		moved.translate(contact.normal * (contact.depth + 1e-9));
+		EXPECT_FALSE(engine::shapes_overlap(moved, c.second));
+	}
+}
+
+TEST(SpatialGrid, QueriesFindEachTouchingBoxExactlyOnce) {
+	engine::RandomNumberGenerator rng(7);
+	std::vector<Rect2> boxes;
+	for (int i = 0; i < 400; ++i) {
+		const double size = i % 40 == 0 ? rng.randf_range(200, 900) : rng.randf_range(1, 60);
+		boxes.emplace_back(rng.randf_range(-1000, 1000), rng.randf_range(-1000, 1000), size, rng.randf_range(1, 60));
+	}
+	boxes.emplace_back(1e12, -1e12, 5, 5); // far away: folded into a border cell, still exact
+	engine::SpatialGrid grid(50);
+	for (std::size_t i = 0; i < boxes.size(); ++i) {
+		grid.insert(boxes[i], static_cast<int>(i));
+	}
+	grid.build();
+	for (int q = 0; q < 200; ++q) {
+		const Rect2 query(rng.randf_range(-1100, 1100), rng.randf_range(-1100, 1100), rng.randf_range(0, 300),
+				rng.randf_range(0, 300));
+		std::vector<int> found;
+		grid.query(query, [&found](int value, const Rect2&) { found.push_back(value); });
+		std::vector<int> expected;
+		for (std::size_t i = 0; i < boxes.size(); ++i) {
+			const Rect2& b = boxes[i];
+			if (b.position.x <= query.end().x && query.position.x <= b.end().x && b.position.y <= query.end().y &&
+					query.position.y <= b.end().y) {
+				expected.push_back(static_cast<int>(i));
+			}
+		}
+		std::sort(found.begin(), found.end());
+		ASSERT_EQ(found, expected) << "query " << q;
+	}
+}
+
+} // namespace
