@@ -70,7 +70,7 @@ public:
 	virtual void unapply(int player_index);
 
 	// The tooltip line for this player; without `colored` it has no colour tags.
-	std::string get_text(int player_index, bool colored = true);
+	virtual std::string get_text(int player_index, bool colored = true);
 	// The arguments before the custom rules: `value` and the translated key.
 	virtual std::vector<std::string> get_args(int player_index) const;
 

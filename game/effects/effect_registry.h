@@ -26,7 +26,8 @@ public:
 		add_class(T::ID, [] { return std::make_shared<T>(); });
 	}
 	void add_class(std::string_view id, Factory factory);
-	// Lists the effect classes of this folder: Effect, NullEffect and the two consumable effects.
+	// Lists the compiled effect classes: Effect, NullEffect, the consumable,
+	// burn, structure, explosion, projectile and inert weapon effects.
 	void add_base_classes();
 	void clear() { _classes.clear(); }
 

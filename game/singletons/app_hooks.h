@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace game {
 
 // Calls the run state makes into application services that are not built
@@ -11,6 +13,8 @@ public:
 
 	// Challenge service: complete every challenge (debug switch at start-up).
 	virtual void complete_all_challenges() {}
+	// Challenge service: complete one challenge (the run state has checked its threshold).
+	virtual void complete_challenge(std::string_view chal_id) { (void)chal_id; }
 	// Challenge service: check the stat challenges of a player after a stats update.
 	virtual void check_stat_challenges(int player_index) { (void)player_index; }
 	// Platform layer: reinitialise the store's data (debug switch at start-up).

@@ -7,12 +7,12 @@
 namespace game {
 
 // The per-player layer of stats that grow with something else ("1 damage
-// for every 10 materials"), recomputed from scratch for a player whenever
-// what they depend on may have changed. Its dirty flags are never cleared:
-// a player with links is reported at every stats update. A global service.
-//
-// The recomputation from the player's stat links is not built yet: a reset
-// leaves every linked stat at 0 and the refresh flags off.
+// for every 10 materials"): the player's "stat_links", each [stat to change,
+// amount per step, source, step size, permanent only]. Recomputed from
+// scratch for a player whenever what they depend on may have changed;
+// whole-number sources count complete steps only. Its dirty flags are never
+// cleared: a player with links is reported at every stats update. The
+// refresh flags tell the wave scene when to recompute a player. A global service.
 class LinkedStats final : public TempStats {
 public:
 	static LinkedStats& get();
@@ -24,6 +24,9 @@ public:
 
 	// Recomputes the players below the player count (not every slot).
 	void reset() override;
+	// Recomputes the player's linked stats from its stat links. Links whose
+	// source is unknown are skipped; a link's amount is added even when 0
+	// (which marks the player dirty).
 	void reset_player(int player_index) override;
 };
 

@@ -13,6 +13,7 @@
 namespace game {
 
 class Effect;
+class ItemAppearanceData;
 class RunEntry;
 
 // One player's share of a run: character, starting weapon, weapons and items
@@ -30,6 +31,7 @@ public:
 	static constexpr long long LARGE_NUMBER = 99'999'999;
 
 	using EntryList = std::vector<std::shared_ptr<RunEntry>>;
+	using AppearanceList = std::vector<std::shared_ptr<ItemAppearanceData>>;
 	using KeyAmountList = std::vector<std::pair<std::string, long long>>;
 
 	PlayerRunData();
@@ -42,7 +44,7 @@ public:
 	std::shared_ptr<RunEntry> selected_weapon;
 	EntryList weapons;     // each the player's own copy
 	EntryList items;       // the character stands among them
-	EntryList appearances; // drawing order
+	AppearanceList appearances; // drawing order
 	engine::VariantMap effects;
 	std::map<std::string, int> active_sets;
 	std::vector<std::pair<std::string, std::shared_ptr<Effect>>> active_set_effects;

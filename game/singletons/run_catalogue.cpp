@@ -29,6 +29,26 @@ std::shared_ptr<RunEntry> RunCatalogue::find_difficulty(int value) const {
 	return nullptr;
 }
 
+namespace {
+std::vector<std::string> ids_of_zone(const std::vector<std::pair<std::string, int>>& entries, int zone_id) {
+	std::vector<std::string> ids;
+	for (const auto& [id, zone] : entries) {
+		if (zone == zone_id) {
+			ids.push_back(id);
+		}
+	}
+	return ids;
+}
+} // namespace
+
+std::vector<std::string> RunCatalogue::get_elite_ids_from_zone(int zone_id) const {
+	return ids_of_zone(elite_zone_ids, zone_id);
+}
+
+std::vector<std::string> RunCatalogue::get_boss_ids_from_zone(int zone_id) const {
+	return ids_of_zone(boss_zone_ids, zone_id);
+}
+
 std::string RunCatalogue::get_stat_small_icon(std::string_view stat) const {
 	for (const StatEntry& entry : stats) {
 		if (entry.stat_name == stat) {

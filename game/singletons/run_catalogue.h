@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -34,11 +35,17 @@ public:
 	std::map<int, std::vector<std::shared_ptr<RunEntry>>> zone_backgrounds;
 	// Difficulty entries, found by their `value`.
 	std::vector<std::shared_ptr<RunEntry>> difficulties;
+	// Elites and bosses as [id, zone id], in catalogue order.
+	std::vector<std::pair<std::string, int>> elite_zone_ids;
+	std::vector<std::pair<std::string, int>> boss_zone_ids;
 
 	// The backgrounds of the zone with this id, or of the first zone when none has it.
 	virtual std::vector<std::shared_ptr<RunEntry>> get_zone_default_backgrounds(int zone_id) const;
 	// The first difficulty entry whose value equals `value`, or null.
 	virtual std::shared_ptr<RunEntry> find_difficulty(int value) const;
+	// The ids of the elites, respectively bosses, that the zone with this id sends, in catalogue order.
+	virtual std::vector<std::string> get_elite_ids_from_zone(int zone_id) const;
+	virtual std::vector<std::string> get_boss_ids_from_zone(int zone_id) const;
 	// The small icon path of a lower-case stat key; empty for none.
 	virtual std::string get_stat_small_icon(std::string_view stat) const;
 	// Rebuilds the pools of unlocked entries (a run was reset).

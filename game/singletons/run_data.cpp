@@ -1,8 +1,10 @@
 #include "game/singletons/run_data.h"
 
 #include "game/effects/effect.h"
+#include "game/items/item_enums.h"
 #include "game/singletons/app_hooks.h"
 #include "game/singletons/debug_flags.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_entry.h"
@@ -29,6 +31,32 @@ const engine::Variant& null_value() {
 	static const engine::Variant nothing;
 	return nothing;
 }
+
+// The base game's tracked values; the two pair keys hold [0, 0].
+engine::VariantMap base_tracked_items() {
+	static constexpr const char* SINGLE_KEYS[] = {"item_vigilante_ring", "item_alien_eyes", "item_baby_elephant",
+			"item_cyberball", "item_baby_with_a_beard", "item_bag", "item_crown", "item_cute_monkey",
+			"item_dangerous_bunny", "item_hunting_trophy", "item_metal_detector", "item_piggy_bank", "item_rip_and_tear",
+			"item_tree", "item_anvil", "item_brenvos_magical_leaf", "item_scared_sausage", "item_recycling_machine",
+			"item_coupon", "character_lich", "item_riposte", "item_adrenaline", "item_spicy_sauce", "item_tentacle",
+			"item_giant_belt", "item_extra_stomach", "character_glutton", "item_greek_fire", "item_snowball",
+			"item_goblet", "item_black_flag", "item_decomposing_flesh", "item_celery_tea", "item_robot_arm",
+			"item_sunken_bell", "item_krakens_eye", "character_lucky", "item_turret", "item_turret_flame",
+			"item_turret_healing", "item_dorvel", "item_turret_laser", "item_turret_rocket", "item_landmines",
+			"character_bull", "character_ogre", "character_builder", "item_builder_turret_0", "item_builder_turret_1",
+			"item_builder_turret_2", "item_builder_turret_3", "character_druid", "item_barnacle", "item_baby_squid",
+			"item_ashes", "character_chef", "item_treasure_map"};
+	engine::VariantMap table;
+	for (const char* key : SINGLE_KEYS) {
+		table.set(key, 0);
+	}
+	for (const char* key : {"item_bone_dice", "character_hiker"}) {
+		table.set(key, engine::VariantList{0, 0});
+	}
+	return table;
+}
+
+bool is_slot(int player_index) { return player_index >= 0 && player_index < RunData::MAX_PLAYERS; }
 } // namespace
 
 RunData& RunData::get() { return Services::get().run_data(); }
@@ -42,6 +70,8 @@ RunData::RunData() {
 		all.app_hooks().reinitialize_store_data();
 	}
 	_dummy_player_effects = PlayerRunData::init_effects();
+	dummy_player_remove_speed_data = init_remove_speed_data(DUMMY_PLAYER_INDEX);
+	init_tracked_items = base_tracked_items();
 }
 
 const PlayerRunData* RunData::_player(int player_index) const {
@@ -157,9 +187,9 @@ std::shared_ptr<RunEntry> RunData::get_player_item(std::string_view item_id, int
 	return nullptr;
 }
 
-PlayerRunData::EntryList RunData::get_player_appearances(int player_index) const {
+PlayerRunData::AppearanceList RunData::get_player_appearances(int player_index) const {
 	const PlayerRunData* record = _player(player_index);
-	return record ? record->appearances : PlayerRunData::EntryList();
+	return record ? record->appearances : PlayerRunData::AppearanceList();
 }
 
 std::vector<std::string> RunData::get_player_sets(int player_index) const {
@@ -298,68 +328,25 @@ void RunData::emit_stats_updated() {
 	}
 }
 
-void RunData::add_gold(int value, int player_index) {
-	PlayerRunData* record = _player(player_index);
-	if (!record || value == 0) {
-		return;
-	}
-	record->gold += value;
-	gold_changed.emit(record->gold, player_index);
-	LinkedStats& linked = services().linked_stats();
-	if (linked.update_for_player_on_gold_change[static_cast<std::size_t>(player_index)]) {
-		linked.reset_player(player_index);
-	}
-}
-
-void RunData::remove_gold(int value, int player_index) {
-	PlayerRunData* record = _player(player_index);
-	if (!record) {
-		return;
-	}
-	record->gold = std::max(0, record->gold - value);
-	gold_changed.emit(record->gold, player_index);
-	LinkedStats& linked = services().linked_stats();
-	if (linked.update_for_player_on_gold_change[static_cast<std::size_t>(player_index)]) {
-		linked.reset_player(player_index);
-	}
-}
-
-void RunData::add_character(std::shared_ptr<RunEntry> character, int player_index) {
-	PlayerRunData* record = _player(player_index);
-	if (!record || !character) {
-		return;
-	}
-	record->current_character = character;
-	record->items.push_back(character);
-	for (const auto& effect : character->effects) {
-		effect->apply(player_index);
-	}
-	services().linked_stats().reset_player(player_index);
-}
-
-std::shared_ptr<RunEntry> RunData::add_weapon(const std::shared_ptr<RunEntry>& weapon, int player_index, bool is_selection) {
-	PlayerRunData* record = _player(player_index);
-	if (!record || !weapon) {
-		return nullptr;
-	}
-	std::shared_ptr<RunEntry> copy = weapon->duplicate();
-	if (is_selection) {
-		record->selected_weapon = copy;
-	}
-	record->weapons.push_back(copy);
-	for (const auto& effect : copy->effects) {
-		effect->apply(player_index);
-	}
-	services().linked_stats().reset_player(player_index);
-	return copy;
-}
-
 void RunData::reset(bool restart) {
 	Services& all = services();
-	const DebugFlags& debug = all.debug_flags();
+	DebugFlags& debug = all.debug_flags();
 
 	current_run_accessibility_settings = all.progress_store().settings().enemy_scaling;
 	reset_background();
+
+	reset_weapons_dmg_dealt();
+	reset_weapons_tracked_value_this_wave();
+	reset_cache();
+	for (engine::VariantMap& tracked : tracked_item_effects) {
+		tracked = init_tracked_effects();
+	}
+	// Item descriptions read their tracking lines from here.
+	if (ItemService* catalogue = ItemService::find()) {
+		catalogue->tracked_values = [this](std::string_view entry_id, int player_index) {
+			return get_tracked_value(entry_id, player_index);
+		};
+	}
 
 	if (!restart) {
 		set_player_count(1, true);
@@ -369,31 +356,14 @@ void RunData::reset(bool restart) {
 		current_difficulty = 0;
 		all.progress_store().reset_dlc_resources_to_active_dlcs();
 	} else {
-		std::vector<std::shared_ptr<RunEntry>> characters;
-		std::vector<std::shared_ptr<RunEntry>> selected_weapons;
-		for (const PlayerRunData& record : players_data) {
-			characters.push_back(record.current_character);
-			selected_weapons.push_back(record.selected_weapon);
-		}
-		set_player_count(get_player_count(), true);
-		for (int i = 0; i < get_player_count(); ++i) {
-			add_character(characters[static_cast<std::size_t>(i)], i);
-			if (const auto& weapon = selected_weapons[static_cast<std::size_t>(i)]) {
-				add_weapon(weapon, i, true);
-			}
-		}
-		if (get_player_count() > 0) {
-			if (auto difficulty = all.catalogue().find_difficulty(current_difficulty)) {
-				for (const auto& effect : difficulty->effects) {
-					effect->apply(0);
-				}
-			}
-		}
+		_restart_players();
 	}
 
 	_reset_per_wave_properties();
-	elites_spawn.clear();
-	bosses_spawn.clear();
+	debug.reset_for_new_run();
+
+	init_elites_spawn();
+	init_bosses_spawn();
 
 	resumed_from_state_in_shop = false;
 	shop_effects_checked = false;
@@ -419,6 +389,189 @@ void RunData::reset(bool restart) {
 	all.linked_stats().reset();
 	all.catalogue().rebuild_unlocked_pools();
 	all.app_hooks().hide_mouse();
+}
+
+void RunData::_restart_players() {
+	std::vector<std::shared_ptr<RunEntry>> characters;
+	std::vector<std::shared_ptr<RunEntry>> selected_weapons;
+	for (const PlayerRunData& record : players_data) {
+		characters.push_back(record.current_character);
+		selected_weapons.push_back(record.selected_weapon);
+	}
+	set_player_count(get_player_count(), true);
+	for (int i = 0; i < get_player_count(); ++i) {
+		add_character(characters[static_cast<std::size_t>(i)], i);
+		if (const auto& weapon = selected_weapons[static_cast<std::size_t>(i)]) {
+			add_weapon(weapon, i, true);
+		}
+	}
+	add_starting_items_and_weapons();
+	if (get_player_count() > 0) {
+		if (auto difficulty = services().catalogue().find_difficulty(current_difficulty)) {
+			for (const auto& effect : difficulty->effects) {
+				effect->apply(0);
+			}
+		}
+	}
+}
+
+void RunData::reset_weapons_dmg_dealt() {
+	for (PlayerRunData& record : players_data) {
+		for (const auto& weapon : record.weapons) {
+			weapon->reset_dmg_dealt_last_wave();
+		}
+	}
+}
+
+void RunData::reset_weapons_tracked_value_this_wave() {
+	for (PlayerRunData& record : players_data) {
+		for (const auto& weapon : record.weapons) {
+			weapon->reset_tracked_value_added_this_wave();
+		}
+	}
+}
+
+engine::VariantMap RunData::init_tracked_effects() const {
+	// Copying a map copies its lists too: no two tables share a pair.
+	engine::VariantMap table = init_tracked_items;
+	// The content packs' keys, kept by the catalogue while their resources
+	// are in, without replacing a key already there.
+	if (const ItemService* catalogue = ItemService::find()) {
+		for (const auto& [key, initial] : catalogue->init_tracked_items) {
+			if (!table.has(key)) {
+				table.set(key, initial);
+			}
+		}
+	}
+	return table;
+}
+
+RunData::RemoveSpeedData RunData::init_remove_speed_data(int player_index) const {
+	RemoveSpeedData data;
+	const engine::Variant& pairs = get_player_effect("remove_speed", player_index);
+	if (!pairs.is_list()) {
+		return data;
+	}
+	for (const engine::Variant& pair : pairs.as_list()) {
+		if (!pair.is_list() || pair.as_list().size() < 2) {
+			engine::log_warning("RunData: a \"remove_speed\" entry is not a pair, skipped");
+			continue;
+		}
+		data.value += pair.as_list()[0].as_real();
+		data.max_value = std::max(data.max_value, pair.as_list()[1].as_real());
+	}
+	return data;
+}
+
+const RunData::RemoveSpeedData& RunData::get_remove_speed_data(int player_index) const {
+	if (!is_slot(player_index)) {
+		if (player_index != DUMMY_PLAYER_INDEX) {
+			engine::log_error("RunData: no speed removal for player " + std::to_string(player_index));
+		}
+		return dummy_player_remove_speed_data;
+	}
+	return remove_speed_effect_cache[static_cast<std::size_t>(player_index)];
+}
+
+void RunData::reset_cache() {
+	for (int slot = 0; slot < MAX_PLAYERS; ++slot) {
+		const auto i = static_cast<std::size_t>(slot);
+		remove_speed_effect_cache[i] = RemoveSpeedData();
+		max_consumable_stats_gained_this_wave[i].clear();
+		if (slot >= get_player_count()) {
+			continue;
+		}
+		remove_speed_effect_cache[i] = init_remove_speed_data(slot);
+		const engine::Variant& entries = get_player_effect("consumable_stats_while_max", slot);
+		if (!entries.is_list()) {
+			continue;
+		}
+		for (const engine::Variant& entry : entries.as_list()) {
+			engine::Variant counter = entry; // a copy: the player's own entry is left alone
+			if (counter.is_list() && counter.as_list().size() >= 3) {
+				counter.as_list()[2] = 0;
+			}
+			max_consumable_stats_gained_this_wave[i].push_back(std::move(counter));
+		}
+	}
+}
+
+void RunData::init_elites_spawn(int base_wave, double horde_chance) {
+	elites_spawn.clear();
+	Services& all = services();
+	const DebugFlags& debug = all.debug_flags();
+	Utils& utils = Utils::get();
+	std::vector<std::string> elites = all.catalogue().get_elite_ids_from_zone(current_zone);
+
+	for (const PlayerRunData& record : players_data) {
+		if (!record.current_character) {
+			continue;
+		}
+		const std::string& id = record.current_character->my_id;
+		if (id == "character_jack" || id == "character_gangster") {
+			horde_chance = 0.0;
+		} else if (get_player_count() == 1 && id == "character_ogre") {
+			horde_chance = 1.0;
+		}
+	}
+
+	const int events = current_difficulty < 2 ? 0 : (current_difficulty < 4 ? 1 : 3);
+	if (events == 0) {
+		return;
+	}
+	auto wave = static_cast<int>(utils.randi_range(base_wave + 1, base_wave + 2));
+	for (int i = 0; i < events; ++i) {
+		EliteType type = Utils::get_chance_success(horde_chance) ? EliteType::HORDE : EliteType::ELITE;
+		if (!debug.spawn_specific_elite.empty()) {
+			type = EliteType::ELITE;
+			wave = debug.starting_wave;
+		} else if (debug.spawn_horde) {
+			type = EliteType::HORDE;
+			wave = debug.starting_wave;
+		}
+		if (i == 1) {
+			wave = static_cast<int>(utils.randi_range(base_wave + 4, base_wave + 5));
+		} else if (i == 2) {
+			wave = static_cast<int>(utils.randi_range(base_wave + 7, base_wave + 8));
+			type = EliteType::ELITE;
+		}
+		std::string elite_id;
+		if (type == EliteType::ELITE) {
+			if (elites.empty()) {
+				engine::log_warning("RunData: zone " + std::to_string(current_zone) +
+						" has no elite left for wave " + std::to_string(wave) + ", no elite there");
+				continue;
+			}
+			const auto pick = static_cast<std::size_t>(utils.randi_range(0, static_cast<std::int64_t>(elites.size()) - 1));
+			elite_id = elites[pick];
+			elites.erase(elites.begin() + static_cast<std::ptrdiff_t>(pick));
+		}
+		elites_spawn.emplace_back(engine::VariantList{wave, static_cast<int>(type), elite_id});
+	}
+}
+
+void RunData::init_bosses_spawn() {
+	bosses_spawn.clear();
+	for (std::string& id : get_bosses_to_spawn(sum_all_player_effects("double_boss") > 0)) {
+		bosses_spawn.emplace_back(std::move(id));
+	}
+}
+
+std::vector<std::string> RunData::get_bosses_to_spawn(bool double_boss) {
+	std::vector<std::string> bosses = services().catalogue().get_boss_ids_from_zone(current_zone);
+	std::vector<std::string> drawn;
+	const std::size_t wanted = double_boss ? 2 : 1;
+	Utils& utils = Utils::get();
+	while (drawn.size() < wanted && !bosses.empty()) {
+		const auto pick = static_cast<std::size_t>(utils.randi_range(0, static_cast<std::int64_t>(bosses.size()) - 1));
+		drawn.push_back(bosses[pick]);
+		bosses.erase(bosses.begin() + static_cast<std::ptrdiff_t>(pick));
+	}
+	if (drawn.size() < wanted && !drawn.empty()) {
+		engine::log_warning("RunData: zone " + std::to_string(current_zone) + " has " + std::to_string(drawn.size()) +
+				" boss(es), " + std::to_string(wanted) + " wanted");
+	}
+	return drawn;
 }
 
 void RunData::_reset_per_wave_properties() {

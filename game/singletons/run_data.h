@@ -8,7 +8,10 @@
 #include "engine/core/variant.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,13 @@ public:
 	struct LockedOffer {
 		std::shared_ptr<RunEntry> entry;
 		int wave_value = 0;
+	};
+
+	// How a player's hits slow enemies: `value` percent of the maximum speed
+	// per hit while the enemy is above (100 - `max_value`) percent of it.
+	struct RemoveSpeedData {
+		double value = 0.0;
+		double max_value = 0.0;
 	};
 
 	static RunData& get();
@@ -99,6 +109,20 @@ public:
 	bool instant_waves = false;
 	bool invulnerable = false;
 
+	// Tracked values: the base keys with their initial values (0, or [0, 0]
+	// for the two pair keys); content packs add theirs. Each slot of
+	// `tracked_item_effects` is a fresh copy from every run reset on.
+	engine::VariantMap init_tracked_items;
+	std::array<engine::VariantMap, MAX_PLAYERS> tracked_item_effects;
+
+	// Per-wave snapshots of the effects, rebuilt by reset_cache().
+	std::array<RemoveSpeedData, MAX_PLAYERS> remove_speed_effect_cache;
+	RemoveSpeedData dummy_player_remove_speed_data; // from the dummy dictionary at set-up: value 0, max_value 0
+	// Copies of each player's "consumable_stats_while_max" entries with the
+	// third element (the per-wave maximum), where there is one, replaced by
+	// 0 and then counting what was gained this wave.
+	std::array<engine::VariantList, MAX_PLAYERS> max_consumable_stats_gained_this_wave;
+
 	// Player list.
 	int get_player_count() const { return static_cast<int>(players_data.size()); }
 	// With `reset` the list is emptied first; then fresh records are appended
@@ -122,7 +146,7 @@ public:
 	PlayerRunData::EntryList get_player_weapons(int player_index) const; // a copy; dummy: empty
 	PlayerRunData::EntryList get_player_items(int player_index) const;   // a copy; dummy: empty
 	std::shared_ptr<RunEntry> get_player_item(std::string_view item_id, int player_index) const; // dummy: null
-	PlayerRunData::EntryList get_player_appearances(int player_index) const;
+	PlayerRunData::AppearanceList get_player_appearances(int player_index) const; // drawing order; dummy: empty
 	std::vector<std::string> get_player_sets(int player_index) const; // dummy: empty
 	// The dictionary itself, changed in place by effects. Dummy: the dummy dictionary.
 	engine::VariantMap& get_player_effects(int player_index);
@@ -150,14 +174,160 @@ public:
 	// Emits `stats_updated` for each player marked changed by this service or a stat layer.
 	void emit_stats_updated();
 
-	// Gold.
-	void add_gold(int value, int player_index);
-	void remove_gold(int value, int player_index); // never below 0
+	// Experience and levels. Each level gained emits `levelled_up`; the wave
+	// scene queues one upgrade choice per emission.
+	// Adds `value` (nothing for 0 or less) scaled by 1 + "xp_gain" / 100 (never
+	// below 0), then gains every level the experience reaches. A requirement
+	// of 0 or below allows one level per call, never an endless loop.
+	void add_xp(int value, int player_index);
+	// get_xp_needed(level + 1) × (1 + "next_level_xp_needed" / 100).
+	double get_next_level_xp_needed(int player_index) const;
+	static double get_xp_needed(int level) { return (3.0 + level) * (3.0 + level); }
+	void level_up(int player_index);
 
-	// Entries (the inventory part the run lifecycle needs).
+	// Gold.
+	void add_gold(int value, int player_index);    // may be negative (no floor); nothing for 0
+	void remove_gold(int value, int player_index); // never below 0
+	// The multiplier of a material pick-up: 2 on a "chance_double_gold" roll
+	// (credited to the metal detector's tracked value), otherwise 1.
+	int apply_common_gold_pickup_effects(int value, int player_index);
+	// Adds to the shared bonus pool; a player with "convert_bonus_gold"
+	// effects converts their share instead, and the pool then does not grow.
+	void add_bonus_gold(int value);
+	void remove_bonus_gold(int value);
+	void set_bonus_gold(int value); // floored at 0; emits `bonus_gold_changed`
+	// The shop currency: gold, or with "hp_shop" the whole part of the
+	// permanent maximum health with its gain factor.
+	int get_player_currency(int player_index) const;
+	// Pays `value` of the currency. In maximum health the permanent value
+	// drops by `value` / gain factor, so the currency shown drops by exactly `value`.
+	void remove_currency(int value, int player_index);
+
+	// Entries owned. None of these marks stats dirty or emits `stats_updated`;
+	// a caller that changes a player during a wave calls emit_stats_updated.
 	void add_character(std::shared_ptr<RunEntry> character, int player_index);
+	void add_item(std::shared_ptr<RunEntry> item, int player_index);
+	// Removes the first owned entry that is the same item (same saved record)
+	// or, with `by_id`, the first with the same id, takes its effects and
+	// appearances away and adds its `replaced_by` entry. Nothing at all when
+	// no owned entry matches.
+	void remove_item(const std::shared_ptr<RunEntry>& item, int player_index, bool by_id = false);
 	// Adds the player's own copy and applies its effects; returns the copy.
 	std::shared_ptr<RunEntry> add_weapon(const std::shared_ptr<RunEntry>& weapon, int player_index, bool is_selection = false);
+	// Removes the first owned weapon that is the same weapon and returns its
+	// tracked value; 0 and nothing changed when none matches.
+	int remove_weapon(const RunEntry& weapon, int player_index);
+	// Removes the weapon of slot `index` (0 and nothing for a slot not held).
+	int remove_weapon_by_index(int index, int player_index);
+	void after_weapon_removed(const RunEntry& weapon, int player_index);
+	// Takes every weapon away; the selected weapon stays recorded.
+	void remove_all_weapons(int player_index);
+	void apply_item_effects(const RunEntry& item_data, int player_index);
+	void unapply_item_effects(const RunEntry& item_data, int player_index);
+	// Every player's appearances in ascending depth.
+	void sort_appearances();
+	void add_recycled(int player_index);
+	// Set bonuses: unapplied, recounted from the weapons, applied again.
+	void update_sets(int player_index);
+	// The four per-weapon bonus lists (unique, additional, tier IV, tier I).
+	void update_item_related_effects(int player_index);
+	void update_unique_bonuses(int player_index);
+	void update_additional_weapon_bonuses(int player_index);
+	void update_tier_iv_weapon_bonuses(int player_index);
+	void update_tier_i_weapon_bonuses(int player_index);
+	void check_scavenger_chal();
+	void check_bourgeoisie_chal();
+	void check_experimentation_chal();
+
+	// Gives every player the starting items and weapons of their effects
+	// ("starting_item", "starting_weapon": [id, count] pairs, looked up in the
+	// item catalogue). A restart calls it once the characters and the
+	// selected weapons are back. The cursed lists need the content pack that
+	// curses entries and are left alone here. A test may put its own adder
+	// in place of this with the setter.
+	void add_starting_items_and_weapons();
+	void set_starting_items_and_weapons_adder(std::function<void()> adder) { _starting_items_adder = std::move(adder); }
+
+	// Inventory.
+	int get_free_weapon_slots(int player_index) const; // may be negative
+	bool player_has_weapon_slots(int player_index) const;
+	bool some_player_has_weapon_slots() const;
+	bool has_weapon_slot_available(const RunEntry& shop_weapon, int player_index) const;
+	bool can_combine(const RunEntry& weapon_data, int player_index) const;
+	// Distinct weapon ids owned, each with the last weapon of that id in slot order.
+	std::map<std::string, std::shared_ptr<RunEntry>> get_unique_weapon_ids(int player_index) const;
+	bool existing_weapon_has_effect(std::string_view effect_key) const;
+	// Counted afresh each call; `use_cache` changes nothing.
+	int get_nb_item(std::string_view item_id, int player_index, bool use_cache = true) const;
+	// LARGE_NUMBER for an entry without a limit (`max_nb` -1), else what may still be bought.
+	long long get_remaining_max_nb_item(const RunEntry& item_data, int player_index, bool use_cache = true) const;
+	// Distinct item ids of that tier (any tier for -1), characters left out.
+	int get_nb_different_items_of_tier(int tier, int player_index) const;
+	// Items (by id) then weapons (by family) whose id was already met, in one tally.
+	int get_duplicate_items_count(int player_index) const;
+	int get_nb_structures(int player_index) const;
+	// Adds to the damage counter of the weapon in slot `pos`; nothing beyond the last slot.
+	void add_weapon_dmg_dealt(int pos, int dmg_dealt, int player_index);
+	// With a recycling machine owned: adds the whole part of the entry's price
+	// × "recycling_gains" / 100 to its tracked value.
+	void update_recycling_tracking_value(const RunEntry& item_data, int player_index);
+	// The price of an entry at a wave for a player, as the shop computes it
+	// treating the entry as a weapon. Until the shop's prices are plugged in
+	// here, the entry's base `value`.
+	using PriceSource = std::function<int(const RunEntry& entry, int wave, int player_index)>;
+	void set_recycling_price_source(PriceSource source) { _price_source = std::move(source); }
+
+	// Tracked values. `value` is cut toward zero and added to the player's
+	// value under `tracking_key` (element `index` of a pair key; a single key
+	// ignores `index`). A key missing from the table is ignored.
+	void add_tracked_value(int player_index, std::string_view tracking_key, double value, int index = 0);
+	// The player's tracked value under `tracking_key`, or null.
+	const engine::Variant* get_tracked_value(std::string_view tracking_key, int player_index) const;
+
+	// Stat links: what a link's source amounts to for a player now. Nothing
+	// for a source that is neither a known source nor a key of the effects
+	// dictionary. `refresh` tells which refresh flag of the linked layer the
+	// source calls for.
+	enum class LinkRefresh { NONE, EVERY_HALF_SEC, ON_GOLD_CHANGE, ON_ENEMY_CHANGE, ON_NEUTRAL_CHANGE };
+	struct LinkSource {
+		double amount = 0.0;
+		bool whole = true;
+		LinkRefresh refresh = LinkRefresh::NONE;
+	};
+	std::optional<LinkSource> get_link_source(std::string_view source, bool perm_stats_only, int player_index) const;
+	// floor(value × source / nb_stat_scaled) in real numbers; 0 for an unknown
+	// source or a step of 0.
+	int get_scaling_bonus(int value, std::string_view stat_scaled, int nb_stat_scaled, bool perm_stats_only,
+			int player_index) const;
+
+	// Per-weapon counters: every weapon of every player back to 0.
+	void reset_weapons_dmg_dealt();
+	void reset_weapons_tracked_value_this_wave();
+
+	// A deep copy of `init_tracked_items`.
+	engine::VariantMap init_tracked_effects() const;
+
+	// Speed removal and consumable counters: for each slot below the player
+	// count, rebuilt from the player's effects; slots beyond it emptied.
+	void reset_cache();
+	// From the player's "remove_speed" pairs [percent per hit, largest
+	// percent]: the sum of the first elements and the largest second one.
+	// Malformed entries are skipped. Dummy: value 0, max_value 0.
+	RemoveSpeedData init_remove_speed_data(int player_index) const;
+	// The cached record. Dummy: the dummy record.
+	const RemoveSpeedData& get_remove_speed_data(int player_index) const;
+
+	// Elite and boss schedules. `elites_spawn` holds [wave, EliteType, elite
+	// id] triples (the id empty for a horde), `bosses_spawn` boss ids.
+	// Draws a new elite schedule for the run's zone and difficulty: none
+	// below difficulty 2, one event from difficulty 2, three from 4. An
+	// elite the zone cannot supply (too few elites) leaves its event out.
+	void init_elites_spawn(int base_wave = 10, double horde_chance = 0.4);
+	// One boss, two different ones when some player's "double_boss" is set.
+	void init_bosses_spawn();
+	// Boss ids drawn without repeats from the run's zone; fewer when the
+	// zone has fewer bosses than wanted (a warning when it has some).
+	std::vector<std::string> get_bosses_to_spawn(bool double_boss);
 
 	// Run lifecycle.
 	void reset(bool restart = false);
@@ -173,8 +343,24 @@ private:
 	const PlayerRunData* _player(int player_index) const; // null for the dummy
 	PlayerRunData* _player(int player_index);
 	PlayerRunData _fresh_player() const;
+	// Restart: fresh records with the same characters, selected weapons,
+	// starting items and weapons, and the difficulty's effects on player 0.
+	void _restart_players();
 	void _reset_per_wave_properties();
 
+	std::function<void()> _starting_items_adder;
+	PriceSource _price_source;
+
+	// Inventory helpers (run_data_items.cpp).
+	void _apply_gain_stat_for_equipped_item_with_stat_effects(const std::string& stat_key, int player_index);
+	void _add_item_displayed(const RunEntry& item, int player_index);
+	void _remove_item_displayed(const RunEntry& item, int player_index);
+	void _check_bait_chal(int player_index);
+	void _after_inventory_change(int player_index);
+	void _default_starting_items_and_weapons();
+	// Completes a challenge of the catalogue through the challenge service
+	// when `reached` is at least its threshold.
+	void _try_complete_challenge(std::string_view chal_id, long long reached) const;
 	engine::VariantMap _dummy_player_effects;
 	EffectLedger _dummy_ledger;
 	std::array<bool, MAX_PLAYERS> _are_player_stats_dirty{};

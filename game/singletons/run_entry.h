@@ -26,6 +26,12 @@ public:
 	std::string weapon_id; // weapons: the family shared by every tier of one weapon
 	std::vector<std::shared_ptr<Effect>> effects;
 
+	// Weapon copies keep per-wave counters (damage dealt last wave, tracked
+	// value added this wave) that the run clears at every reset and wave
+	// start; other entries have none and ignore these.
+	virtual void reset_dmg_dealt_last_wave() {}
+	virtual void reset_tracked_value_added_this_wave() {}
+
 	// A per-run copy: the same content, sharing the effect objects.
 	virtual std::shared_ptr<RunEntry> duplicate() const {
 		auto copy = std::make_shared<RunEntry>();

@@ -2,16 +2,26 @@
 
 #include "game/effects/effect_registry.h"
 #include "game/singletons/app_hooks.h"
-#include "game/singletons/debug_flags.h"
+#include "game/singletons/debug_service.h"
+#include "game/singletons/effect_behavior_service.h"
+#include "game/singletons/entity_service.h"
 #include "game/singletons/linked_stats.h"
+#include "game/singletons/music_manager.h"
+#include "game/singletons/platforms/platform.h"
 #include "game/singletons/progress_store.h"
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
+#include "game/singletons/settings.h"
+#include "game/singletons/sound_manager.h"
+#include "game/singletons/sound_manager_2d.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_rules.h"
+#include "game/singletons/zone_service.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/translation.h"
 
 namespace game {
@@ -20,18 +30,38 @@ namespace {
 Services* g_installed = nullptr;
 
 std::unique_ptr<Services>& program_services() {
+	// Made first so that it is destroyed last: services still write to the log as they close.
+	[[maybe_unused]] static engine::Log& log = engine::Log::get();
 	static std::unique_ptr<Services> owned;
 	return owned;
 }
+
+// The calls of the run state that the services built here can answer already.
+class ServiceHooks final : public AppHooks {
+public:
+	void reinitialize_store_data() override { Platform::get().reinitialize_store_data(); }
+};
+
+class AudioStep final : public engine::TreeServer {
+public:
+	void frame_step(double delta) override {
+		Services& all = Services::get();
+		all.music_manager().update(delta);
+		all.sound_manager().update();
+		all.sound_manager_2d().update();
+	}
+};
 } // namespace
 
 Services::Services() : _previous(g_installed) {
 	// Installed first: a service being built may reach the ones built before it.
 	g_installed = this;
 	_translations = std::make_unique<engine::TranslationServer>();
-	_debug_flags = std::make_unique<DebugFlags>();
+	_debug_service = std::make_unique<DebugService>();
+	_platform = std::make_unique<Platform>();
+	_settings = std::make_unique<Settings>(Settings::defaults(_platform->get_language()));
 	_progress_store = std::make_unique<ProgressStore>();
-	_app_hooks = std::make_unique<AppHooks>();
+	_app_hooks = std::make_unique<ServiceHooks>();
 	_catalogue = std::make_unique<RunCatalogue>();
 	_weapon_rules = std::make_unique<WeaponRules>();
 	_text_builder = std::make_unique<RichTextBuilder>();
@@ -41,9 +71,22 @@ Services::Services() : _previous(g_installed) {
 	_run_data = std::make_unique<RunData>();
 	_temp_stats = std::make_unique<TempStats>();
 	_linked_stats = std::make_unique<LinkedStats>();
+	_entity_service = std::make_unique<EntityService>();
+	_zone_service = std::make_unique<ZoneService>();
+	_effect_behavior_service = std::make_unique<EffectBehaviorService>();
+	_effect_behavior_service->reset();
+	_music_manager = std::make_unique<MusicManager>();
+	_sound_manager = std::make_unique<SoundManager>();
+	_sound_manager_2d = std::make_unique<SoundManager2D>();
 }
 
 Services::~Services() {
+	_sound_manager_2d.reset();
+	_sound_manager.reset();
+	_music_manager.reset();
+	_effect_behavior_service.reset();
+	_zone_service.reset();
+	_entity_service.reset();
 	_linked_stats.reset();
 	_temp_stats.reset();
 	_run_data.reset();
@@ -54,7 +97,9 @@ Services::~Services() {
 	_catalogue.reset();
 	_app_hooks.reset();
 	_progress_store.reset();
-	_debug_flags.reset();
+	_settings.reset();
+	_platform.reset();
+	_debug_service.reset();
 	_translations.reset();
 	if (g_installed == this) {
 		g_installed = _previous;
@@ -81,6 +126,16 @@ Services& Services::reset_for_tests() {
 	return *program_services();
 }
 
+DebugFlags& Services::debug_flags() { return _debug_service->flags; }
+
+void Services::attach_audio_server(engine::AudioServer* server) {
+	_music_manager->attach_audio(server);
+	_sound_manager->attach_audio(server);
+	_sound_manager_2d->attach_audio(server);
+}
+
+std::unique_ptr<engine::TreeServer> Services::make_audio_step() { return std::make_unique<AudioStep>(); }
+
 void Services::set_progress_store(std::unique_ptr<ProgressStore> store) { _progress_store = std::move(store); }
 void Services::set_app_hooks(std::unique_ptr<AppHooks> hooks) { _app_hooks = std::move(hooks); }
 void Services::set_catalogue(std::unique_ptr<RunCatalogue> catalogue) { _catalogue = std::move(catalogue); }
@@ -93,6 +148,9 @@ Utils& utils() { return Services::get().utils(); }
 TempStats& temp_stats() { return Services::get().temp_stats(); }
 LinkedStats& linked_stats() { return Services::get().linked_stats(); }
 EffectRegistry& effect_registry() { return Services::get().effect_registry(); }
+EntityService& entity_service() { return Services::get().entity_service(); }
+ZoneService& zone_service() { return Services::get().zone_service(); }
+EffectBehaviorService& effect_behavior_service() { return Services::get().effect_behavior_service(); }
 
 std::string tr(std::string_view key) { return Services::get().translations().translate(key); }
 

@@ -5,22 +5,35 @@
 #include <string_view>
 
 namespace engine {
+class AudioServer;
+class ResourceLoader;
+class SceneTree;
 class TranslationServer;
-}
+class TreeServer;
+} // namespace engine
 
 namespace game {
 
 class AppHooks;
+class DebugService;
+class EffectBehaviorService;
 class EffectRegistry;
+class EntityService;
 class LinkedStats;
+class MusicManager;
+class Platform;
 class ProgressStore;
 class RichTextBuilder;
 class RunCatalogue;
 class RunData;
+class SoundManager;
+class SoundManager2D;
 class TempStats;
 class Utils;
 class WeaponRules;
+class ZoneService;
 struct DebugFlags;
+struct Settings;
 
 // The global services. Each service is one object that lives as long as the
 // program and is reached by name from everywhere (`RunData::get()`,
@@ -51,7 +64,12 @@ public:
 	static Services& reset_for_tests();
 
 	engine::TranslationServer& translations() { return *_translations; }
-	DebugFlags& debug_flags() { return *_debug_flags; }
+	DebugService& debug_service() { return *_debug_service; }
+	DebugFlags& debug_flags();
+	Platform& platform() { return *_platform; }
+	// The settings record in memory, defaults in the platform's language
+	// until the progress store loads the saved one over it.
+	Settings& settings() { return *_settings; }
 	ProgressStore& progress_store() { return *_progress_store; }
 	AppHooks& app_hooks() { return *_app_hooks; }
 	RunCatalogue& catalogue() { return *_catalogue; }
@@ -62,6 +80,12 @@ public:
 	RunData& run_data() { return *_run_data; }
 	TempStats& temp_stats() { return *_temp_stats; }
 	LinkedStats& linked_stats() { return *_linked_stats; }
+	EntityService& entity_service() { return *_entity_service; }
+	ZoneService& zone_service() { return *_zone_service; }
+	EffectBehaviorService& effect_behavior_service() { return *_effect_behavior_service; }
+	MusicManager& music_manager() { return *_music_manager; }
+	SoundManager& sound_manager() { return *_sound_manager; }
+	SoundManager2D& sound_manager_2d() { return *_sound_manager_2d; }
 
 	void set_progress_store(std::unique_ptr<ProgressStore> store);
 	void set_app_hooks(std::unique_ptr<AppHooks> hooks);
@@ -69,12 +93,32 @@ public:
 	void set_weapon_rules(std::unique_ptr<WeaponRules> rules);
 	void set_text_builder(std::unique_ptr<RichTextBuilder> builder);
 
+	// The running scene tree and the content loader, owned by the app. The
+	// app attaches them once they exist and detaches them (null) before they
+	// die; a test attaches its own. Null while nothing is attached: the
+	// scene operations of Utils then refuse and log.
+	engine::SceneTree* scene_tree() const { return _scene_tree; }
+	void attach_scene_tree(engine::SceneTree* tree) { _scene_tree = tree; }
+	engine::ResourceLoader* resource_loader() const { return _resource_loader; }
+	void attach_resource_loader(engine::ResourceLoader* loader) { _resource_loader = loader; }
+	// The audio server the music and sound services play through. The app
+	// attaches it once it exists and detaches it (null) before it dies.
+	void attach_audio_server(engine::AudioServer* server);
+	// A tree server that steps the music and sound services every frame,
+	// paused or not (fades, one pooled sound started per frame). The app adds
+	// it to its tree before the audio server, so what it starts is heard that frame.
+	static std::unique_ptr<engine::TreeServer> make_audio_step();
+
 private:
 	Services* _previous = nullptr; // installed before this one; back in place when this one dies
+	engine::SceneTree* _scene_tree = nullptr;           // not owned
+	engine::ResourceLoader* _resource_loader = nullptr; // not owned
 
 	// In construction order.
 	std::unique_ptr<engine::TranslationServer> _translations;
-	std::unique_ptr<DebugFlags> _debug_flags;
+	std::unique_ptr<DebugService> _debug_service;
+	std::unique_ptr<Platform> _platform;
+	std::unique_ptr<Settings> _settings;
 	std::unique_ptr<ProgressStore> _progress_store;
 	std::unique_ptr<AppHooks> _app_hooks;
 	std::unique_ptr<RunCatalogue> _catalogue;
@@ -85,6 +129,12 @@ private:
 	std::unique_ptr<RunData> _run_data;
 	std::unique_ptr<TempStats> _temp_stats;
 	std::unique_ptr<LinkedStats> _linked_stats;
+	std::unique_ptr<EntityService> _entity_service;
+	std::unique_ptr<ZoneService> _zone_service;
+	std::unique_ptr<EffectBehaviorService> _effect_behavior_service;
+	std::unique_ptr<MusicManager> _music_manager;
+	std::unique_ptr<SoundManager> _sound_manager;
+	std::unique_ptr<SoundManager2D> _sound_manager_2d;
 };
 
 Services& services();
@@ -93,6 +143,9 @@ Utils& utils();
 TempStats& temp_stats();
 LinkedStats& linked_stats();
 EffectRegistry& effect_registry();
+EntityService& entity_service();
+ZoneService& zone_service();
+EffectBehaviorService& effect_behavior_service();
 
 // The translation of a text key in the player's language; the key itself when untranslated.
 std::string tr(std::string_view key);

@@ -9,7 +9,17 @@
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 
+#include "engine/core/canvas_item.h"
 #include "engine/core/log.h"
+#include "engine/core/material.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/sprite_2d.h"
+#include "engine/core/texture_ref.h"
+#include "engine/ui/control.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,6 +67,19 @@ Utils& Utils::get() { return Services::get().utils(); }
 Utils::Utils() {
 	_rng.randomize();
 	_build_stat_keys();
+	const engine::ProjectSettings& project = engine::ProjectSettings::get();
+	project_width = project.base_width;
+	project_height = project.base_height;
+	_command_line = project.command_line_args;
+	projectile_outline_shadermat = std::make_shared<engine::Material>();
+	projectile_outline_shadermat->set_shader_param("outline_color_0", engine::Color(1.0, 1.0, 1.0, 1.0));
+}
+
+Utils::~Utils() = default;
+
+int Utils::physics_fps() const {
+	const int ticks = engine::ProjectSettings::get().physics_ticks_per_second;
+	return ticks > 0 ? ticks : TICKS_PER_SECOND;
 }
 
 void Utils::set_physics_fps(int) { engine::log_warning("physics_fps is readonly"); }
@@ -82,9 +105,12 @@ void Utils::reset_stat_keys() {
 bool Utils::is_stat_key(std::string_view key) const { return _stat_keys.count(lower(key)) > 0; }
 
 double Utils::get_stat(std::string_view stat_name, int player_index) const {
+	// The layers' tables hold lower-case keys; the case is settled once here
+	// so that "STAT_ARMOR" reads every layer, not just the permanent one.
+	const std::string stat = lower(stat_name);
 	Services& all = services();
-	return all.run_data().get_stat(stat_name, player_index) + all.temp_stats().get_stat(stat_name, player_index) +
-			all.linked_stats().get_stat(stat_name, player_index);
+	return all.run_data().get_stat(stat, player_index) + all.temp_stats().get_stat(stat, player_index) +
+			all.linked_stats().get_stat(stat, player_index);
 }
 
 double Utils::sum_all_player_stats(std::string_view stat_name) const {
@@ -334,6 +360,82 @@ engine::Vector2 Utils::get_rand_pos_from_direction_within_distance(
 	}
 }
 
+double Utils::get_effect_distance(const engine::Sprite2D* sprite) const {
+	return sprite ? get_effect_distance(sprite->get_texture()) : 0.0;
+}
+
+double Utils::get_effect_distance(const engine::TextureRef& texture) const {
+	if (texture.is_empty() || !_texture_size_source) {
+		return 0.0;
+	}
+	const double width = _texture_size_source(texture).x;
+	return std::isfinite(width) && width > 0.0 ? width / 4.0 : 0.0;
+}
+
+engine::Node* Utils::get_scene_node() const {
+	engine::SceneTree* tree = services().scene_tree();
+	return tree ? tree->current_scene() : nullptr;
+}
+
+engine::Node* Utils::instance_scene_on_main(const engine::PackedScene& scene, engine::Vector2 position) const {
+	std::unique_ptr<engine::Node> instance = scene.instantiate();
+	if (!instance) {
+		engine::log_error("Utils: cannot instance a scene that was never loaded");
+		return nullptr;
+	}
+	return add_on_main(std::move(instance), position);
+}
+
+engine::Node* Utils::instance_scene_on_main(std::string_view scene_path, engine::Vector2 position) const {
+	engine::ResourceLoader* loader = services().resource_loader();
+	if (!loader) {
+		engine::log_error("Utils: no resource loader to read \"" + std::string(scene_path) + "\"");
+		return nullptr;
+	}
+	std::shared_ptr<engine::PackedScene> scene = loader->load_as<engine::PackedScene>(scene_path);
+	if (!scene) {
+		engine::log_error("Utils: cannot instance \"" + std::string(scene_path) + "\"");
+		return nullptr;
+	}
+	return instance_scene_on_main(*scene, position);
+}
+
+engine::Node* Utils::add_on_main(std::unique_ptr<engine::Node> instance, engine::Vector2 position) const {
+	if (!instance) {
+		return nullptr;
+	}
+	engine::Node* main = get_scene_node();
+	if (!main) {
+		engine::log_error("Utils: no scene shown to add '" + instance->get_name() + "' to");
+		return nullptr;
+	}
+	engine::Node& added = main->add_child(std::move(instance));
+	if (auto* control = dynamic_cast<engine::Control*>(&added)) {
+		control->set_global_position(position);
+	} else if (auto* node_2d = dynamic_cast<engine::Node2D*>(&added)) {
+		node_2d->set_global_position(position);
+	}
+	return &added;
+}
+
+void Utils::disable_node(engine::Node& node) {
+	if (auto* item = dynamic_cast<engine::CanvasItem*>(&node)) {
+		item->hide();
+	}
+	std::vector<engine::Node*> pending{&node};
+	while (!pending.empty()) {
+		engine::Node* current = pending.back();
+		pending.pop_back();
+		current->set_process(false);
+		current->set_physics_process(false);
+		current->set_process_input(false);
+		current->set_process_unhandled_input(false);
+		for (engine::Node* child : current->get_children()) {
+			pending.push_back(child);
+		}
+	}
+}
+
 engine::VariantMap Utils::merge_dictionaries(const engine::VariantMap& a, const engine::VariantMap& b) {
 	engine::VariantMap merged = a;
 	for (const auto& [key, value] : b) {
@@ -352,7 +454,9 @@ std::map<std::string, std::string> Utils::get_startup_arguments() const {
 	for (const std::string& argument : _command_line) {
 		const std::size_t equals = argument.find('=');
 		std::string key = argument.substr(0, equals);
-		key.erase(0, key.find_first_not_of('-') == std::string::npos ? key.size() : key.find_first_not_of('-'));
+		const std::size_t start = key.find_first_not_of('-');
+		key.erase(0, start == std::string::npos ? key.size() : start);
+		// Everything after the first "=" is the value: launcher tokens may end in "=" padding.
 		arguments[key] = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
 	}
 	return arguments;

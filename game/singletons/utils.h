@@ -1,18 +1,29 @@
 #pragma once
 
-#include "game/singletons/direction.h"
+#include "game/global/direction.h"
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
 #include "engine/core/random_number_generator.h"
 #include "engine/core/variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Material;
+class PackedScene;
+class Sprite2D;
+class TextureRef;
+} // namespace engine
 
 namespace game {
 
@@ -31,9 +42,19 @@ struct StatConversion {
 // generator for selections, chance rolls on the engine's global generator,
 // the stat-key registry and the full stat through the three stat layers,
 // stat conversion, the curse curve, menu texts, map-edge positions and the
-// start-up arguments. A global service (see Services).
+// start-up arguments, and small operations on the scene tree. A global
+// service (see Services).
 class Utils {
 public:
+	// The target nearest to a point and its distance; see get_nearest.
+	template <class T>
+	struct Nearest {
+		T* target = nullptr;
+		double distance = 0.0;
+	};
+	// The size in pixels of the image a texture names; {0, 0} when unknown.
+	using TextureSizeSource = std::function<engine::Vector2(const engine::TextureRef&)>;
+
 	static constexpr long long LARGE_NUMBER = 99'999'999;
 	static constexpr int EDGE_MAP_DIST = 64;
 	static constexpr int TILE_SIZE = 64;
@@ -68,14 +89,25 @@ public:
 
 	static Utils& get();
 
-	// Seeds the generator from the OS and builds the stat registry.
+	// Seeds the generator from the OS, builds the stat registry and reads
+	// the project's window size and command line.
 	Utils();
+	~Utils();
 	Utils(const Utils&) = delete;
 	Utils& operator=(const Utils&) = delete;
 
-	int physics_fps() const { return TICKS_PER_SECOND; }
+	// Fixed-rate ticks a second of the project settings (60 unless they say
+	// otherwise; a setting below 1 counts as 60).
+	int physics_fps() const;
 	// Read-only: logs "physics_fps is readonly" and changes nothing.
 	void set_physics_fps(int fps);
+
+	// The project's base window size, read once when the service was made.
+	int project_width = 1920;
+	int project_height = 1080;
+	// The one outline material of projectiles drawn outlined (highlighted
+	// enemy projectiles). Shared: never change it for one projectile.
+	std::shared_ptr<engine::Material> projectile_outline_shadermat;
 
 	// Stats.
 	// Rebuilds the stat registry from the stat tables and the catalogue,
@@ -132,6 +164,38 @@ public:
 	static bool is_facing_right(double rotation_degrees) { return rotation_degrees > -90.0 && rotation_degrees < 90.0; }
 	static bool vectors_approx_equal(engine::Vector2 a, engine::Vector2 b, double precision);
 	double physics_one(double delta) const { return physics_fps() * delta; }
+	// The target nearest to `from` whose distance, cut to a whole number,
+	// lies within [min_distance, max_range] (also cut to whole numbers);
+	// nothing when none does. Ties keep the earlier target. Null pointers
+	// and handles to freed nodes are skipped; nodes queued for deletion
+	// still count (filter them out first where that matters). T needs
+	// `get_global_position()`.
+	template <class T>
+	static std::optional<Nearest<T>> get_nearest(const std::vector<T*>& targets, engine::Vector2 from,
+			double min_distance = 0.0, double max_range = static_cast<double>(LARGE_NUMBER)) {
+		std::optional<Nearest<T>> nearest;
+		for (T* target : targets) {
+			_consider_nearest(nearest, target, from, min_distance, max_range);
+		}
+		return nearest;
+	}
+	template <class T>
+	static std::optional<Nearest<T>> get_nearest(const std::vector<engine::NodeRef<T>>& targets, engine::Vector2 from,
+			double min_distance = 0.0, double max_range = static_cast<double>(LARGE_NUMBER)) {
+		std::optional<Nearest<T>> nearest;
+		for (const engine::NodeRef<T>& target : targets) {
+			_consider_nearest(nearest, target.get(), from, min_distance, max_range);
+		}
+		return nearest;
+	}
+	// How far from a unit's centre hit particles appear: a quarter of the
+	// width of its sprite's image (the whole image, not one frame of a
+	// sheet). 0 for no sprite, no texture or an image of unknown size.
+	double get_effect_distance(const engine::Sprite2D* sprite) const;
+	double get_effect_distance(const engine::TextureRef& texture) const;
+	// Where image sizes come from; the app plugs in its image reader. Until
+	// then every image is of unknown size.
+	void set_texture_size_source(TextureSizeSource source) { _texture_size_source = std::move(source); }
 	Direction get_direction_from_pos(engine::Vector2 pos, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) const;
 	Direction get_direction_from_side(
 			Direction side, engine::Vector2 pos, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance) const;
@@ -140,13 +204,56 @@ public:
 	engine::Vector2 get_rand_pos_from_direction_within_distance(
 			Direction direction, engine::Vector2 min_pos, engine::Vector2 max_pos, double distance);
 
+	// Scene operations, on the scene tree attached to Services.
+	// The root node of the scene shown now; null when there is none.
+	engine::Node* get_scene_node() const;
+	// A new instance of `scene` added under the current scene's root, then
+	// placed at `position`: the world position of a 2D node, the top-left
+	// corner of a control. Null (and a log line) when the scene cannot be
+	// instanced or no scene is shown; the instance is then dropped.
+	engine::Node* instance_scene_on_main(const engine::PackedScene& scene, engine::Vector2 position) const;
+	// The same for the scene file at a content path, read through the
+	// resource loader attached to Services.
+	engine::Node* instance_scene_on_main(std::string_view scene_path, engine::Vector2 position) const;
+	// The same for a node tree built in code.
+	engine::Node* add_on_main(std::unique_ptr<engine::Node> instance, engine::Vector2 position) const;
+	// Hides the node (when it can be drawn) and switches off, for it and
+	// every node below it, the per-frame and fixed-rate updates and input
+	// and unhandled-input handling.
+	static void disable_node(engine::Node& node);
+	// The nodes of `array`, in order, without those already queued to be
+	// freed at the end of the frame, and without null pointers or handles to
+	// nodes freed before.
+	template <class T>
+	static std::vector<T*> filter_out_freed_objects(const std::vector<T*>& array) {
+		std::vector<T*> kept;
+		for (T* object : array) {
+			if (object && !object->is_queued_for_deletion()) {
+				kept.push_back(object);
+			}
+		}
+		return kept;
+	}
+	template <class T>
+	static std::vector<engine::NodeRef<T>> filter_out_freed_objects(const std::vector<engine::NodeRef<T>>& array) {
+		std::vector<engine::NodeRef<T>> kept;
+		for (const engine::NodeRef<T>& object : array) {
+			if (T* node = object.get(); node && !node->is_queued_for_deletion()) {
+				kept.push_back(object);
+			}
+		}
+		return kept;
+	}
+
 	// A deep copy of `a` with every key of `b` written over it, maps merged recursively.
 	static engine::VariantMap merge_dictionaries(const engine::VariantMap& a, const engine::VariantMap& b);
 
-	// The command line without the program name, handed over at start-up.
+	// The command line without the program name: the project settings' at
+	// creation; a test or the app may hand over another.
 	void set_command_line(std::vector<std::string> args) { _command_line = std::move(args); }
 	// Key/value pairs of the command line: leading "-" removed from the key,
-	// the value after the first "=" (empty without one); later keys win.
+	// the value everything after the first "=" (empty without one), so a
+	// token with "=" in it arrives whole; later keys win.
 	std::map<std::string, std::string> get_startup_arguments() const;
 
 	// Per-player last choices of the selection screens.
@@ -154,7 +261,22 @@ public:
 	void reset_last_elt_selected() { last_elt_selected.assign(4, engine::ObjectRef()); }
 
 private:
+	template <class T>
+	static void _consider_nearest(std::optional<Nearest<T>>& nearest, T* target, engine::Vector2 from,
+			double min_distance, double max_range) {
+		if (!target) {
+			return;
+		}
+		const double distance = from.distance_to(target->get_global_position());
+		if (!is_between(distance, min_distance, max_range)) {
+			return;
+		}
+		if (!nearest || distance < nearest->distance) {
+			nearest = Nearest<T>{target, distance};
+		}
+	}
 	void _build_stat_keys();
+	TextureSizeSource _texture_size_source;
 
 	engine::RandomNumberGenerator _rng;
 	std::set<std::string, std::less<>> _stat_keys;

@@ -1,6 +1,7 @@
 #include "game/singletons/run_data.h"
 
 #include "game/effects/effect.h"
+#include "game/items/item_enums.h"
 #include "game/singletons/debug_flags.h"
 #include "game/singletons/progress_store.h"
 #include "game/singletons/run_catalogue.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,24 @@ std::shared_ptr<game::Effect> stat_effect(std::string key, long long value) {
 	effect->value = value;
 	return effect;
 }
+
+// A weapon copy with the two per-wave counters.
+class CountingWeapon final : public RunEntry {
+	ENGINE_OBJECT(CountingWeapon, RunEntry)
+public:
+	int dmg_dealt_last_wave = 0;
+	int tracked_value_added_this_wave = 0;
+	void reset_dmg_dealt_last_wave() override { dmg_dealt_last_wave = 0; }
+	void reset_tracked_value_added_this_wave() override { tracked_value_added_this_wave = 0; }
+	std::shared_ptr<RunEntry> duplicate() const override {
+		auto copy = std::make_shared<CountingWeapon>();
+		copy->my_id = my_id;
+		copy->effects = effects;
+		return copy;
+	}
+};
+
+engine::VariantList list(std::initializer_list<engine::Variant> values) { return engine::VariantList(values); }
 
 class RunDataTest : public ::testing::Test {
 protected:
@@ -276,6 +296,268 @@ TEST_F(RunDataTest, GoldNeverFallsBelowZeroThroughRemoval) {
 	run().remove_gold(100, 0);
 	run().add_gold(0, 0);
 	EXPECT_EQ(seen, (std::vector<int>{40, 0}));
+}
+
+TEST_F(RunDataTest, ResetClearsEveryCounterScheduleAndPerWaveValue) {
+	game::DebugFlags& debug = game::services().debug_flags();
+	auto weapon = std::static_pointer_cast<CountingWeapon>(run().add_weapon(std::make_shared<CountingWeapon>(), 0));
+	weapon->dmg_dealt_last_wave = 120;
+	weapon->tracked_value_added_this_wave = 7;
+	for (auto& tracked : run().tracked_item_effects) {
+		tracked["item_bag"] = 9;
+		tracked["item_bone_dice"].as_list()[1] = 4;
+	}
+	run().bonus_gold = 5;
+	run().total_bonus_gold = 50;
+	run().retries = 2;
+	run().loot_aliens_killed_this_run = 3;
+	run().elites_killed_this_run = {"elite_a"};
+	run().bosses_killed_this_run = {"boss_a"};
+	run().challenges_completed_this_run = {entry("chal_a")};
+	run().run_won = true;
+	run().max_endless_wave_record_beaten = 31;
+	run().resumed_from_state_in_shop = true;
+	run().shop_effects_checked = true;
+	run().elites_spawn = {list({11, 0, "elite_a"})};
+	run().bosses_spawn = {"boss_a"};
+	run().current_burning_enemies = 4;
+	run().current_charmed_enemies = {1, 2, 3, 4};
+	run().wave_in_progress = true;
+	run().remove_speed_effect_cache[0] = {10.0, 30.0};
+	debug.debug_items_added = {true, true, true, true};
+	debug.starting_weapons_removed[2] = true;
+
+	run().reset();
+
+	EXPECT_EQ(weapon->dmg_dealt_last_wave, 0);
+	EXPECT_EQ(weapon->tracked_value_added_this_wave, 0);
+	for (std::size_t slot = 0; slot < 4; ++slot) {
+		SCOPED_TRACE(slot);
+		EXPECT_EQ(run().tracked_item_effects[slot], run().init_tracked_items);
+		EXPECT_EQ(run().current_charmed_enemies[slot], 0);
+		EXPECT_DOUBLE_EQ(run().get_remove_speed_data(static_cast<int>(slot)).value, 0.0);
+		EXPECT_FALSE(debug.debug_items_added[slot]);
+		EXPECT_FALSE(debug.starting_weapons_removed[slot]);
+	}
+	EXPECT_EQ(run().bonus_gold, 0);
+	EXPECT_EQ(run().total_bonus_gold, 0);
+	EXPECT_EQ(run().retries, 0);
+	EXPECT_EQ(run().loot_aliens_killed_this_run, 0);
+	EXPECT_TRUE(run().elites_killed_this_run.empty());
+	EXPECT_TRUE(run().bosses_killed_this_run.empty());
+	EXPECT_TRUE(run().challenges_completed_this_run.empty());
+	EXPECT_FALSE(run().run_won);
+	EXPECT_EQ(run().max_endless_wave_record_beaten, -1);
+	EXPECT_FALSE(run().resumed_from_state_in_shop);
+	EXPECT_FALSE(run().shop_effects_checked);
+	EXPECT_TRUE(run().elites_spawn.empty()); // difficulty 0: no elites until the difficulty is chosen
+	EXPECT_TRUE(run().bosses_spawn.empty()); // the stand-in catalogue knows no bosses
+	EXPECT_EQ(run().current_burning_enemies, 0);
+	EXPECT_FALSE(run().wave_in_progress);
+}
+
+TEST_F(RunDataTest, TrackedTablesAreIndependentCopiesOfTheInitialValues) {
+	const engine::VariantMap& initial = run().init_tracked_items;
+	EXPECT_EQ(initial.size(), 59u);
+	EXPECT_EQ(initial.get("item_bone_dice"), list({0, 0}));
+	EXPECT_EQ(initial.get("character_hiker"), list({0, 0}));
+	EXPECT_EQ(initial.get("item_builder_turret_3").as_int(), 0);
+	EXPECT_EQ(initial.get("item_treasure_map").as_int(), 0);
+
+	run().tracked_item_effects[0]["character_hiker"].as_list()[0] = 5;
+	EXPECT_EQ(run().tracked_item_effects[1].get("character_hiker"), list({0, 0}));
+	EXPECT_EQ(initial.get("character_hiker"), list({0, 0}));
+
+	run().init_tracked_items.set("item_spyglass", 0); // a content pack's key
+	run().reset();
+	EXPECT_TRUE(run().tracked_item_effects[3].has("item_spyglass"));
+}
+
+TEST_F(RunDataTest, PerWaveCachesSnapshotTheEffectsOfPlayersInTheRun) {
+	run().set_player_count(2);
+	run().get_player_effects(0)["remove_speed"] = list({list({10, 30}), list({5, 50})});
+	run().get_player_effects(1)["remove_speed"] = list({list({8}), list({4, 20})}); // a broken entry is skipped
+	const engine::VariantList stats_while_max = {list({"stat_max_hp", 1, 5}), list({"stat_armor", 2})};
+	run().get_player_effects(0)["consumable_stats_while_max"] = stats_while_max;
+	run().remove_speed_effect_cache[3] = {99.0, 99.0};
+	run().max_consumable_stats_gained_this_wave[3] = {list({"stat_luck", 1, 0})};
+
+	run().reset_cache();
+
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(0).value, 15.0);
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(0).max_value, 50.0);
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(1).value, 4.0);
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(1).max_value, 20.0);
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(3).value, 0.0); // beyond the count: emptied
+	EXPECT_TRUE(run().max_consumable_stats_gained_this_wave[3].empty());
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(DUMMY).value, 0.0);
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(DUMMY).max_value, 0.0);
+
+	EXPECT_EQ(run().max_consumable_stats_gained_this_wave[0],
+			(engine::VariantList{list({"stat_max_hp", 1, 0}), list({"stat_armor", 2})}));
+	EXPECT_EQ(run().get_player_effect("consumable_stats_while_max", 0), engine::Variant(stats_while_max));
+
+	run().get_player_effects(0)["remove_speed"] = engine::VariantList{};
+	EXPECT_DOUBLE_EQ(run().get_remove_speed_data(0).value, 15.0); // a snapshot until the next rebuild
+}
+
+class EliteScheduleTest : public RunDataTest {
+protected:
+	void SetUp() override {
+		RunDataTest::SetUp();
+		game::RunCatalogue& catalogue = game::services().catalogue();
+		catalogue.elite_zone_ids = {{"elite_a", 1}, {"elite_b", 1}, {"elite_c", 1}, {"elite_other", 0}};
+		catalogue.boss_zone_ids = {{"boss_a", 1}, {"boss_b", 1}, {"boss_other", 0}};
+		run().current_zone = 1;
+	}
+	void give_characters(std::vector<std::string> ids) {
+		run().set_player_count(static_cast<int>(ids.size()), true);
+		for (std::size_t i = 0; i < ids.size(); ++i) {
+			run().add_character(entry(ids[i]), static_cast<int>(i));
+		}
+	}
+	static int wave_of(const engine::Variant& event) { return static_cast<int>(event.as_list()[0].as_int()); }
+	static int type_of(const engine::Variant& event) { return static_cast<int>(event.as_list()[1].as_int()); }
+	static std::string id_of(const engine::Variant& event) { return event.as_list()[2].as_string(); }
+	static constexpr int ELITE = static_cast<int>(game::EliteType::ELITE);
+	static constexpr int HORDE = static_cast<int>(game::EliteType::HORDE);
+};
+
+TEST_F(EliteScheduleTest, EventCountFollowsTheDifficulty) {
+	const struct {
+		int difficulty;
+		std::size_t events;
+	} cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 3}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.difficulty);
+		for (int draw = 0; draw < 20; ++draw) {
+			run().current_difficulty = c.difficulty;
+			run().init_elites_spawn();
+			ASSERT_EQ(run().elites_spawn.size(), c.events);
+			std::set<std::string> elites;
+			for (std::size_t i = 0; i < c.events; ++i) {
+				const engine::Variant& event = run().elites_spawn[i];
+				const int low = 11 + 3 * static_cast<int>(i);
+				EXPECT_GE(wave_of(event), low);
+				EXPECT_LE(wave_of(event), low + 1);
+				if (type_of(event) == ELITE) {
+					EXPECT_TRUE(elites.insert(id_of(event)).second) << "elite drawn twice";
+					EXPECT_NE(id_of(event), "elite_other");
+				} else {
+					EXPECT_EQ(id_of(event), "");
+				}
+			}
+			if (c.events == 3) {
+				EXPECT_EQ(type_of(run().elites_spawn[2]), ELITE);
+			}
+		}
+	}
+}
+
+TEST_F(EliteScheduleTest, CharactersDecideTheHordeChance) {
+	run().current_difficulty = 5;
+	const struct {
+		std::vector<std::string> characters;
+		double horde_chance;
+		int first_two;
+	} cases[] = {
+			{{"character_ogre"}, 0.0, HORDE},                       // solo ogre: always hordes
+			{{"character_ogre", "character_knight"}, 0.0, ELITE},  // not in co-op
+			{{"character_ogre", "character_jack"}, 1.0, ELITE},    // jack wins over any chance
+			{{"character_gangster"}, 1.0, ELITE},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.characters.front() + " +" + std::to_string(c.characters.size() - 1));
+		give_characters(c.characters);
+		run().init_elites_spawn(10, c.horde_chance);
+		ASSERT_EQ(run().elites_spawn.size(), 3u);
+		EXPECT_EQ(type_of(run().elites_spawn[0]), c.first_two);
+		EXPECT_EQ(type_of(run().elites_spawn[1]), c.first_two);
+		EXPECT_EQ(type_of(run().elites_spawn[2]), ELITE);
+	}
+}
+
+TEST_F(EliteScheduleTest, EndlessScheduleReplacesTheOldOneAfterTheBaseWave) {
+	run().current_difficulty = 4;
+	run().init_elites_spawn();
+	run().init_elites_spawn(30, 0.0);
+	ASSERT_EQ(run().elites_spawn.size(), 3u);
+	for (const engine::Variant& event : run().elites_spawn) {
+		EXPECT_GE(wave_of(event), 31);
+		EXPECT_LE(wave_of(event), 38);
+		EXPECT_EQ(type_of(event), ELITE);
+	}
+}
+
+TEST_F(EliteScheduleTest, DebugHordeComesFirstAtTheStartingWave) {
+	game::DebugFlags& debug = game::services().debug_flags();
+	debug.starting_wave = 3;
+	debug.spawn_horde = true;
+	run().current_difficulty = 2;
+	run().init_elites_spawn(10, 0.0);
+	ASSERT_EQ(run().elites_spawn.size(), 1u);
+	EXPECT_EQ(wave_of(run().elites_spawn[0]), 3);
+	EXPECT_EQ(type_of(run().elites_spawn[0]), HORDE);
+
+	debug.spawn_specific_elite = "elite_b"; // a specific elite wins over the horde
+	run().init_elites_spawn(10, 1.0);
+	EXPECT_EQ(type_of(run().elites_spawn[0]), ELITE);
+}
+
+TEST_F(EliteScheduleTest, TooFewElitesLeaveEventsOutInsteadOfFailing) {
+	game::services().catalogue().elite_zone_ids = {{"elite_a", 1}};
+	run().current_difficulty = 5;
+	engine::LogCapture log;
+	run().init_elites_spawn(10, 0.0);
+	ASSERT_EQ(run().elites_spawn.size(), 1u);
+	EXPECT_EQ(id_of(run().elites_spawn[0]), "elite_a");
+	EXPECT_TRUE(log.contains("no elite left"));
+}
+
+TEST_F(EliteScheduleTest, BossesComeFromTheZoneAndDoubleWhenAPlayerAsks) {
+	run().set_player_count(2);
+	for (int draw = 0; draw < 10; ++draw) {
+		run().init_bosses_spawn();
+		ASSERT_EQ(run().bosses_spawn.size(), 1u);
+		EXPECT_NE(run().bosses_spawn[0].as_string(), "boss_other");
+	}
+	run().get_player_effects(1)["double_boss"] = 1;
+	run().init_bosses_spawn();
+	ASSERT_EQ(run().bosses_spawn.size(), 2u);
+	EXPECT_NE(run().bosses_spawn[0].as_string(), run().bosses_spawn[1].as_string());
+
+	game::services().catalogue().boss_zone_ids = {{"boss_a", 1}};
+	engine::LogCapture log;
+	EXPECT_EQ(run().get_bosses_to_spawn(true), std::vector<std::string>{"boss_a"});
+	EXPECT_TRUE(log.contains("1 boss(es), 2 wanted"));
+	run().current_zone = 7;
+	EXPECT_TRUE(run().get_bosses_to_spawn(false).empty());
+}
+
+TEST_F(EliteScheduleTest, ResetDrawsBothSchedulesForTheRunsDifficulty) {
+	give_characters({"character_knight"});
+	run().current_difficulty = 4;
+	run().reset(true);
+	EXPECT_EQ(run().elites_spawn.size(), 3u);
+	EXPECT_EQ(run().bosses_spawn.size(), 1u);
+}
+
+TEST_F(RunDataTest, RestartAddsStartingItemsAfterTheSelectionsAndBeforeTheDifficulty) {
+	game::services().catalogue().difficulties.push_back(entry("difficulty_2", stat_effect("enemy_health", 12), 2));
+	run().current_difficulty = 2;
+	run().add_character(entry("character_a"), 0);
+	run().add_weapon(entry("weapon_a"), 0, true);
+	int calls = 0;
+	run().set_starting_items_and_weapons_adder([&] {
+		++calls;
+		EXPECT_NE(run().get_player_character(0), nullptr);
+		EXPECT_EQ(run().get_player_weapons(0).size(), 1u);
+		EXPECT_EQ(run().get_player_effect("enemy_health", 0).as_int(), 0);
+	});
+	run().reset(true);
+	EXPECT_EQ(calls, 1);
+	run().reset();
+	EXPECT_EQ(calls, 1); // a new run leaves it to the weapon screen
 }
 
 } // namespace

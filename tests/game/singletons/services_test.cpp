@@ -47,6 +47,13 @@ TEST(Services, AStandInCanBeSwapped) {
 	EXPECT_EQ(counting->resets, 1);
 }
 
+TEST(Services, FreshServicesHaveNoTreeNorLoaderAttached) {
+	game::Services& all = game::Services::reset_for_tests();
+	EXPECT_EQ(all.scene_tree(), nullptr);
+	EXPECT_EQ(all.resource_loader(), nullptr);
+	EXPECT_EQ(game::utils().get_scene_node(), nullptr);
+}
+
 TEST(Services, TranslatesThroughItsServer) {
 	game::Services::reset_for_tests();
 	EXPECT_EQ(game::tr("NO_SUCH_KEY"), "NO_SUCH_KEY");

@@ -8,11 +8,23 @@
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/log.h"
+#include "engine/core/material.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/random_number_generator.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/sprite_2d.h"
+#include "engine/ui/control.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,6 +284,205 @@ TEST_F(UtilsTest, SmallRules) {
 	EXPECT_EQ(merged.get("nested"), engine::Variant(engine::VariantMap{{"x", 1}, {"y", 3}}));
 	EXPECT_EQ(merged.get("list"), engine::Variant(engine::VariantList{2}));
 	EXPECT_EQ(merged.get("new"), engine::Variant(true));
+}
+
+std::unique_ptr<engine::Node2D> node_at(double x, double y, std::string name = "Target") {
+	auto node = std::make_unique<engine::Node2D>();
+	node->set_name(name);
+	node->set_position({x, y});
+	return node;
+}
+
+TEST(UtilsNearest, KeepsTheNearestWithinTheWholeNumberRange) {
+	auto a = node_at(5.5, 0, "A");   // 5.5 counts as 5
+	auto b = node_at(0, -3.9, "B");  // 3.9 counts as 3
+	auto c = node_at(-3.9, 0, "C");  // ties with B
+	auto d = node_at(100, 0, "D");
+	const std::vector<engine::Node2D*> targets = {a.get(), nullptr, b.get(), c.get(), d.get()};
+	const struct {
+		double min_distance;
+		double max_range;
+		const char* expected; // null: nothing qualifies
+	} cases[] = {
+			{0, 99'999'999, "B"}, // the earlier of two equally near
+			{4, 99'999'999, "A"},
+			{5, 5, "A"},          // 5.5 is cut to 5, inside [5, 5]
+			{6, 99, nullptr},
+			{6, 100, "D"},
+			{0, 2, nullptr},
+	};
+	for (const auto& c_ : cases) {
+		SCOPED_TRACE(std::to_string(c_.min_distance) + ".." + std::to_string(c_.max_range));
+		const auto nearest = Utils::get_nearest(targets, {0, 0}, c_.min_distance, c_.max_range);
+		if (!c_.expected) {
+			EXPECT_FALSE(nearest.has_value());
+			continue;
+		}
+		ASSERT_TRUE(nearest.has_value());
+		EXPECT_EQ(nearest->target->get_name(), c_.expected);
+		EXPECT_DOUBLE_EQ(nearest->distance, nearest->target->get_global_position().length());
+	}
+	EXPECT_FALSE(Utils::get_nearest(std::vector<engine::Node2D*>{}, {0, 0}).has_value());
+}
+
+TEST(UtilsNearest, HandlesToFreedNodesAreSkipped) {
+	auto near = node_at(1, 0, "Near");
+	auto far = node_at(9, 0, "Far");
+	std::vector<engine::NodeRef<engine::Node2D>> targets = {near.get(), far.get(), {}};
+	near.reset(); // freed while still listed
+	const auto nearest = Utils::get_nearest(targets, {0, 0});
+	ASSERT_TRUE(nearest.has_value());
+	EXPECT_EQ(nearest->target->get_name(), "Far");
+	far.reset();
+	EXPECT_FALSE(Utils::get_nearest(targets, {0, 0}).has_value());
+}
+
+class UtilsSceneTest : public UtilsTest {
+protected:
+	void SetUp() override {
+		UtilsTest::SetUp();
+		engine::register_core_types();
+		auto& scene = tree.root().add_child(node_at(100, 50, "Main"));
+		tree.set_current_scene(&scene);
+		main = &scene;
+		game::services().attach_scene_tree(&tree);
+		game::services().attach_resource_loader(&loader);
+	}
+	void TearDown() override {
+		game::services().attach_scene_tree(nullptr);
+		game::services().attach_resource_loader(nullptr);
+	}
+	engine::SceneTree tree;
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
+	engine::Node2D* main = nullptr;
+};
+
+TEST_F(UtilsSceneTest, InstancesGoUnderTheShownSceneAtTheGivenPlace) {
+	EXPECT_EQ(utils().get_scene_node(), main);
+
+	engine::Node* added = utils().add_on_main(node_at(0, 0, "Spark"), {10, 20});
+	ASSERT_NE(added, nullptr);
+	EXPECT_EQ(added->get_parent(), main);
+	EXPECT_EQ(dynamic_cast<engine::Node2D*>(added)->get_global_position(), engine::Vector2(10, 20));
+
+	auto control = std::make_unique<engine::Control>();
+	engine::Node* label = utils().add_on_main(std::move(control), {30, 40});
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(dynamic_cast<engine::Control*>(label)->get_global_position(), engine::Vector2(30, 40));
+
+	dir.write("scenes/puff.json", R"({"type": "PackedScene", "root": {"class": "Node2D", "name": "Puff",
+		"children": [{"class": "Node2D", "name": "Smoke", "properties": {"position": [2, 0]}}]}})");
+	engine::Node* puff = utils().instance_scene_on_main("scenes/puff.json", {-5, 5});
+	ASSERT_NE(puff, nullptr);
+	EXPECT_EQ(puff->get_parent(), main);
+	EXPECT_EQ(puff->get_node<engine::Node2D>("Smoke")->get_global_position(), engine::Vector2(-3, 5));
+}
+
+TEST_F(UtilsSceneTest, InstancingRefusesWithoutASceneOrAFile) {
+	engine::LogCapture log;
+	EXPECT_EQ(utils().instance_scene_on_main("scenes/missing.json", {0, 0}), nullptr);
+	EXPECT_EQ(utils().instance_scene_on_main(engine::PackedScene(), {0, 0}), nullptr);
+	EXPECT_TRUE(log.contains("never loaded"));
+
+	game::services().attach_scene_tree(nullptr);
+	EXPECT_EQ(utils().get_scene_node(), nullptr);
+	EXPECT_EQ(utils().add_on_main(node_at(0, 0, "Orphan"), {0, 0}), nullptr);
+	EXPECT_TRUE(log.contains("no scene shown to add 'Orphan'"));
+	game::services().attach_resource_loader(nullptr);
+	EXPECT_EQ(utils().instance_scene_on_main("scenes/puff.json", {0, 0}), nullptr);
+	EXPECT_TRUE(log.contains("no resource loader"));
+}
+
+TEST_F(UtilsSceneTest, FilterOutFreedObjectsKeepsTheLivingInOrder) {
+	std::vector<engine::Node2D*> nodes;
+	for (const char* name : {"A", "B", "C", "D"}) {
+		nodes.push_back(&main->add_child(node_at(0, 0, name)));
+	}
+	std::vector<engine::NodeRef<engine::Node2D>> refs(nodes.begin(), nodes.end());
+	nodes[1]->queue_free();
+	tree.step(1.0 / 60.0); // B is gone
+	nodes[3]->queue_free(); // D goes at the end of this frame
+
+	const auto kept = Utils::filter_out_freed_objects(refs);
+	ASSERT_EQ(kept.size(), 2u);
+	EXPECT_EQ(kept[0].get()->get_name(), "A");
+	EXPECT_EQ(kept[1].get()->get_name(), "C");
+
+	const std::vector<engine::Node2D*> raw = {nodes[0], nullptr, nodes[2], nodes[3]};
+	EXPECT_EQ(Utils::filter_out_freed_objects(raw), (std::vector<engine::Node2D*>{nodes[0], nodes[2]}));
+}
+
+// Counts its own callbacks, to see them switched off.
+class Busy final : public engine::Node2D {
+	ENGINE_NODE(Busy, engine::Node2D)
+public:
+	int ticks = 0;
+
+protected:
+	void _process(double) { ++ticks; }
+	void _physics_process(double) { ++ticks; }
+	void _input(engine::InputEvent&) {}
+	void _unhandled_input(engine::InputEvent&) {}
+};
+
+TEST_F(UtilsSceneTest, DisabledNodesStopEveryCallbackAndHide) {
+	auto& weapons = main->add_child(std::make_unique<Busy>());
+	auto& gun = weapons.add_child(std::make_unique<Busy>());
+	auto& sight = gun.add_child(std::make_unique<Busy>());
+	tree.step(1.0 / 60.0);
+	ASSERT_GT(sight.ticks, 0);
+
+	Utils::disable_node(weapons);
+	const int before = sight.ticks + gun.ticks + weapons.ticks;
+	tree.step(1.0 / 60.0);
+	EXPECT_EQ(sight.ticks + gun.ticks + weapons.ticks, before);
+	EXPECT_FALSE(weapons.is_visible());
+	EXPECT_FALSE(sight.is_visible_in_tree());
+	for (engine::Node* node : std::vector<engine::Node*>{&weapons, &gun, &sight}) {
+		EXPECT_FALSE(node->is_processing());
+		EXPECT_FALSE(node->is_physics_processing());
+		EXPECT_FALSE(node->is_processing_input());
+		EXPECT_FALSE(node->is_processing_unhandled_input());
+	}
+}
+
+TEST_F(UtilsTest, EffectDistanceIsAQuarterOfTheImageWidth) {
+	engine::Sprite2D sprite;
+	sprite.set_texture("units/slime.png");
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(&sprite), 0.0); // no image reader yet
+
+	utils().set_texture_size_source([](const engine::TextureRef& texture) {
+		return texture.path() == "units/slime.png" ? engine::Vector2(150, 40) : engine::Vector2();
+	});
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(&sprite), 37.5);
+	sprite.hframes = 3; // a sheet: still the whole image
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(&sprite), 37.5);
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(nullptr), 0.0);
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(engine::TextureRef()), 0.0);
+	EXPECT_DOUBLE_EQ(utils().get_effect_distance(engine::TextureRef("units/unknown.png")), 0.0);
+}
+
+TEST(UtilsProject, WindowSizeIsReadOnceAndTheTickRateFollowsTheSettings) {
+	engine::ProjectSettings& project = engine::ProjectSettings::get();
+	const engine::ProjectSettings saved = project;
+	project.base_width = 1280;
+	project.base_height = 720;
+	project.physics_ticks_per_second = 50;
+	game::Services::reset_for_tests();
+	Utils& utils = game::utils();
+	project.base_width = 640;
+	EXPECT_EQ(utils.project_width, 1280);
+	EXPECT_EQ(utils.project_height, 720);
+	EXPECT_EQ(utils.physics_fps(), 50);
+	EXPECT_DOUBLE_EQ(utils.physics_one(0.1), 5.0);
+	project.physics_ticks_per_second = 0;
+	EXPECT_EQ(utils.physics_fps(), 60);
+	project = saved;
+
+	ASSERT_NE(utils.projectile_outline_shadermat, nullptr);
+	EXPECT_TRUE(utils.projectile_outline_shadermat->has_outlines());
+	game::Services::reset_for_tests();
 }
 
 } // namespace

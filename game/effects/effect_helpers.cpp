@@ -1,0 +1,108 @@
+#include "game/effects/effect_helpers.h"
+
+#include "game/effects/effect.h"
+#include "game/effects/effect_registry.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game::effect_helpers {
+
+std::string tr_upper(std::string_view key) {
+	std::string text(key);
+	std::transform(text.begin(), text.end(), text.begin(),
+			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+	return tr(text);
+}
+
+namespace {
+engine::VariantList* player_list(const Effect& effect, std::string_view list_key, int player_index) {
+	if (player_index == RunData::DUMMY_PLAYER_INDEX) {
+		return nullptr;
+	}
+	engine::Variant* list = RunData::get().get_player_effects(player_index).find(list_key);
+	if (!list || !list->is_list()) {
+		engine::log_warning("Effect: '" + std::string(effect.get_id()) + "' names the unknown list '" +
+				std::string(list_key) + "'");
+		return nullptr;
+	}
+	return &list->as_list();
+}
+} // namespace
+
+void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::string_view list_key, int player_index) {
+	engine::VariantList* list = player_list(effect, list_key, player_index);
+	if (!list) {
+		return;
+	}
+	if (owned && owned.get() == &effect) {
+		list->emplace_back(std::move(owned));
+	} else {
+		list->emplace_back(static_cast<const engine::Object*>(&effect));
+	}
+}
+
+bool unfile_effect(const Effect& effect, std::string_view list_key, int player_index) {
+	engine::VariantList* list = player_list(effect, list_key, player_index);
+	if (!list) {
+		return false;
+	}
+	const engine::ObjectId id = effect.get_instance_id();
+	auto it = std::find_if(list->begin(), list->end(),
+			[&](const engine::Variant& entry) { return entry.is_object() && entry.as_object_ref().id() == id; });
+	if (it == list->end()) {
+		return false;
+	}
+	list->erase(it);
+	return true;
+}
+
+std::vector<std::shared_ptr<Effect>> read_effect_records(const engine::Variant& records) {
+	std::vector<std::shared_ptr<Effect>> effects;
+	if (!records.is_list()) {
+		return effects;
+	}
+	for (const engine::Variant& record : records.as_list()) {
+		if (!record.is_map()) {
+			continue;
+		}
+		if (auto effect = effect_registry().instantiate(record.as_map())) {
+			effects.push_back(std::move(effect));
+		}
+	}
+	return effects;
+}
+
+engine::VariantList write_effect_records(const std::vector<std::shared_ptr<Effect>>& effects) {
+	engine::VariantList records;
+	for (const auto& effect : effects) {
+		if (effect) {
+			records.emplace_back(effect->serialize());
+		}
+	}
+	return records;
+}
+
+void read_flag(const engine::VariantMap& record, std::string_view key, bool& into) {
+	if (const engine::Variant* value = record.find(key); value && (value->is_bool() || value->is_number())) {
+		into = value->as_bool();
+	}
+}
+
+void read_real(const engine::VariantMap& record, std::string_view key, double& into) {
+	if (const engine::Variant* value = record.find(key); value && value->is_number()) {
+		into = value->as_real();
+	}
+}
+
+void read_text(const engine::VariantMap& record, std::string_view key, std::string& into) {
+	if (const engine::Variant* value = record.find(key); value && value->is_string()) {
+		into = value->as_string();
+	}
+}
+
+} // namespace game::effect_helpers

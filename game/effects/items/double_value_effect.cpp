@@ -1,0 +1,54 @@
+#include "game/effects/items/double_value_effect.h"
+
+#include "game/effects/effect_helpers.h"
+#include "game/effects/record_values.h"
+#include "game/singletons/utils.h"
+
+namespace game {
+
+namespace {
+bool files_with_key(const Effect& effect) {
+	return !effect.custom_key.empty() || effect.storage_method == StorageMethod::KEY_VALUE;
+}
+} // namespace
+
+std::string DoubleValueEffect::_list_key() const { return files_with_key(*this) ? custom_key : key; }
+
+engine::VariantList DoubleValueEffect::_entry() const {
+	if (files_with_key(*this)) {
+		return {key, value, value2};
+	}
+	return {value, value2};
+}
+
+void DoubleValueEffect::apply(int player_index) {
+	entry_lists::append(*this, _applied, _list_key(), _entry(), player_index);
+}
+
+void DoubleValueEffect::unapply(int player_index) {
+	entry_lists::remove(*this, _applied, _list_key(), _entry(), player_index);
+}
+
+std::vector<std::string> DoubleValueEffect::get_args(int) const {
+	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(value2)};
+}
+
+engine::VariantMap DoubleValueEffect::serialize() const {
+	engine::VariantMap record = Effect::serialize();
+	record.set("value2", value2);
+	return record;
+}
+
+void DoubleValueEffect::deserialize_and_merge(const engine::VariantMap& record) {
+	Effect::deserialize_and_merge(record);
+	value2 = read_whole(record, "value2", value2);
+}
+
+void DoubleValueEffect::_copy_content_from(const Effect& from) {
+	Effect::_copy_content_from(from);
+	if (const auto* other = dynamic_cast<const DoubleValueEffect*>(&from)) {
+		value2 = other->value2;
+	}
+}
+
+} // namespace game

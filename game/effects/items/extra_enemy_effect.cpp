@@ -1,0 +1,75 @@
+#include "game/effects/items/extra_enemy_effect.h"
+
+#include "game/content/content_errors.h"
+#include "game/content/content_reader.h"
+#include "game/singletons/services.h"
+#include "game/zones/wave_group_data.h"
+
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_loader.h"
+
+namespace game {
+
+namespace {
+std::shared_ptr<WaveGroupData> load_group(const std::string& path) {
+	engine::ResourceLoader* loader = services().resource_loader();
+	if (!loader || path.empty()) {
+		return nullptr;
+	}
+	std::string error;
+	const std::optional<std::string> text = loader->read_text(path, &error);
+	if (!text) {
+		engine::log_warning("ExtraEnemyEffect: group '" + path + "' unreadable: " + error);
+		return nullptr;
+	}
+	const engine::JsonParseResult parsed = engine::parse_json(*text);
+	if (!parsed.ok || !parsed.value.is_map()) {
+		engine::log_warning("ExtraEnemyEffect: group '" + path + "' is not a JSON object");
+		return nullptr;
+	}
+	ContentErrors errors;
+	ContentReader in(parsed.value.as_map(), path, "", errors);
+	auto group = std::make_shared<WaveGroupData>();
+	group->load_content(in);
+	if (errors.has_errors()) {
+		engine::log_warning("ExtraEnemyEffect: group '" + path + "': " + errors.to_text());
+		return nullptr;
+	}
+	return group;
+}
+} // namespace
+
+engine::VariantList ExtraEnemyEffect::_entry() const { return {extra_group_path, value}; }
+
+void ExtraEnemyEffect::apply(int player_index) {
+	entry_lists::add_counted(*this, _applied, key, _entry(), value, player_index);
+}
+
+void ExtraEnemyEffect::unapply(int player_index) {
+	entry_lists::remove_counted(*this, _applied, key, _entry(), value, player_index);
+}
+
+engine::VariantMap ExtraEnemyEffect::serialize() const {
+	engine::VariantMap record = Effect::serialize();
+	record.set("extra_group_data", extra_group_path);
+	return record;
+}
+
+void ExtraEnemyEffect::deserialize_and_merge(const engine::VariantMap& record) {
+	Effect::deserialize_and_merge(record);
+	if (const engine::Variant* path = record.find("extra_group_data"); path && path->is_string()) {
+		extra_group_path = path->as_string();
+		extra_group_data = load_group(extra_group_path);
+	}
+}
+
+void ExtraEnemyEffect::_copy_content_from(const Effect& from) {
+	Effect::_copy_content_from(from);
+	if (const auto* other = dynamic_cast<const ExtraEnemyEffect*>(&from)) {
+		extra_group_path = other->extra_group_path;
+		extra_group_data = other->extra_group_data;
+	}
+}
+
+} // namespace game

@@ -1,0 +1,74 @@
+#include "game/effects/items/item_exploding_effect.h"
+
+#include "game/effects/effect_helpers.h"
+#include "game/effects/record_values.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
+#include "game/singletons/weapon_rules.h"
+
+namespace game {
+
+void ItemExplodingEffect::apply(int player_index) {
+	effect_helpers::file_effect(*this, weak_from_this().lock(), key, player_index);
+}
+
+void ItemExplodingEffect::unapply(int player_index) { effect_helpers::unfile_effect(*this, key, player_index); }
+
+int ItemExplodingEffect::get_additional_scaling_damage(int player_index) const {
+	if (!scale_with_missing_health) {
+		return 0;
+	}
+	const int missing = RunData::get().get_player_missing_health(player_index);
+	const int base_damage = static_cast<int>(read_whole(stats, "damage", 1));
+	return static_cast<int>(value) * missing - base_damage;
+}
+
+int ItemExplodingEffect::get_total_damage(int player_index) const {
+	const auto live = services().weapon_rules().init_stats(
+			stats, player_index, WeaponRules::StatsUse::BASE, {std::make_shared<ExplodingEffect>()});
+	return live.damage + get_additional_scaling_damage(player_index);
+}
+
+std::vector<std::string> ItemExplodingEffect::get_args(int player_index) const {
+	const WeaponRules& rules = services().weapon_rules();
+	return {
+			Utils::real_to_text(chance * 100.0),
+			Utils::whole_to_text(get_total_damage(player_index)),
+			rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(stats)),
+			Utils::whole_to_text(value),
+	};
+}
+
+engine::VariantMap ItemExplodingEffect::serialize() const {
+	engine::VariantMap record = ExplodingEffect::serialize();
+	record.set("scale_with_missing_health", scale_with_missing_health);
+	record.set("tracking_key", tracking_key);
+	if (!stats.empty()) {
+		record.set("stats", stats);
+	}
+	return record;
+}
+
+void ItemExplodingEffect::deserialize_and_merge(const engine::VariantMap& record) {
+	ExplodingEffect::deserialize_and_merge(record);
+	scale_with_missing_health = false;
+	effect_helpers::read_flag(record, "scale_with_missing_health", scale_with_missing_health);
+	tracking_key.clear();
+	effect_helpers::read_text(record, "tracking_key", tracking_key);
+	// Stats without a "type" cannot be told apart and stay none.
+	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map() && saved->as_map().has("type")) {
+		stats = saved->as_map();
+	}
+}
+
+void ItemExplodingEffect::_copy_content_from(const Effect& from) {
+	ExplodingEffect::_copy_content_from(from);
+	if (const auto* other = dynamic_cast<const ItemExplodingEffect*>(&from)) {
+		stats = other->stats;
+		tracking_key = other->tracking_key;
+		scale_with_missing_health = other->scale_with_missing_health;
+	}
+}
+
+} // namespace game

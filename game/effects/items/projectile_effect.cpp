@@ -1,0 +1,92 @@
+#include "game/effects/items/projectile_effect.h"
+
+#include "game/effects/effect_helpers.h"
+#include "game/effects/record_values.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
+#include "game/singletons/weapon_rules.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+engine::VariantList* projectile_list(const std::string& key, int player_index) {
+	if (key.empty() || player_index == RunData::DUMMY_PLAYER_INDEX) {
+		return nullptr;
+	}
+	engine::Variant* list = RunData::get().get_player_effects(player_index).find(key);
+	if (!list || !list->is_list()) {
+		engine::log_warning("ProjectileEffect: names the unknown list '" + key + "'");
+		return nullptr;
+	}
+	return &list->as_list();
+}
+} // namespace
+
+engine::VariantList ProjectileEffect::to_entry() const {
+	return {value, weapon_stats, auto_target_enemy, cooldown};
+}
+
+void ProjectileEffect::apply(int player_index) {
+	if (engine::VariantList* list = projectile_list(key, player_index)) {
+		list->emplace_back(to_entry());
+	}
+}
+
+void ProjectileEffect::unapply(int player_index) {
+	engine::VariantList* list = projectile_list(key, player_index);
+	if (!list) {
+		return;
+	}
+	const engine::Variant entry(to_entry());
+	if (auto it = std::find(list->begin(), list->end(), entry); it != list->end()) {
+		list->erase(it);
+	}
+}
+
+std::vector<std::string> ProjectileEffect::get_args(int player_index) const {
+	const WeaponRules& rules = services().weapon_rules();
+	const auto live = rules.init_stats(weapon_stats, player_index, WeaponRules::StatsUse::RANGED, {});
+	return {
+			Utils::whole_to_text(value),
+			Utils::whole_to_text(live.damage),
+			Utils::whole_to_text(live.bounce + 1),
+			rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(weapon_stats)),
+			Utils::whole_to_text(cooldown),
+	};
+}
+
+engine::VariantMap ProjectileEffect::serialize() const {
+	engine::VariantMap record = Effect::serialize();
+	if (!weapon_stats.empty()) {
+		record.set("weapon_stats", weapon_stats);
+	}
+	record.set("auto_target_enemy", auto_target_enemy);
+	record.set("cooldown", cooldown);
+	return record;
+}
+
+void ProjectileEffect::deserialize_and_merge(const engine::VariantMap& record) {
+	Effect::deserialize_and_merge(record);
+	if (const engine::Variant* saved = record.find("weapon_stats"); saved && saved->is_map()) {
+		weapon_stats = saved->as_map();
+		weapon_stats.set("type", "ranged");
+	}
+	effect_helpers::read_flag(record, "auto_target_enemy", auto_target_enemy);
+	cooldown = static_cast<int>(read_whole(record, "cooldown", cooldown));
+}
+
+void ProjectileEffect::_copy_content_from(const Effect& from) {
+	Effect::_copy_content_from(from);
+	if (const auto* other = dynamic_cast<const ProjectileEffect*>(&from)) {
+		weapon_stats = other->weapon_stats;
+		auto_target_enemy = other->auto_target_enemy;
+		cooldown = other->cooldown;
+	}
+}
+
+} // namespace game

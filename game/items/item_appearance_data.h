@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/texture_ref.h"
+#include "engine/core/variant.h"
+
+#include <memory>
+
+namespace game {
+
+class ContentReader;
+
+// A sprite drawn on the character while an item is held. A player shows at
+// most one per body position other than OTHER (the higher priority wins, a
+// tie goes to the newer); drawn in ascending depth, below -1 behind the body.
+class ItemAppearanceData {
+public:
+	enum Position : int {
+		OTHER = 0,
+		ABOVE_HEAD = 1,
+		TOP_LEFT = 2,
+		TOP_RIGHT = 3,
+		HAT = 4,
+		FOREHEAD = 5,
+		EYES = 6,
+		NOSE = 7,
+		MOUTH = 8,
+		BACK = 9,
+		NECK = 10,
+		TORSO = 11,
+		POCKET_LEFT = 12,
+		POCKET_RIGHT = 13,
+		SKIN = 14,
+		TAIL = 15,
+		ACCESSORY_LEFT = 16,
+		ACCESSORY_RIGHT = 17,
+	};
+	enum Priority : int {
+		VERY_LOW = 0,
+		LOW = 1,
+		MEDIUM = 2,
+		HIGH = 3,
+		VERY_HIGH = 4,
+	};
+
+	engine::TextureRef sprite;
+	int position = OTHER;
+	int display_priority = VERY_LOW;
+	double depth = 1.0;
+
+	// "position", "display_priority", "depth" and "sprite" (its path, only when there is one).
+	engine::VariantMap serialize() const;
+	void deserialize_and_merge(const engine::VariantMap& record);
+	// Content: positions and priorities by name ("hat", "high") or number.
+	void load_content(ContentReader& in);
+};
+
+} // namespace game

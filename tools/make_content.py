@@ -1,0 +1,685 @@
+#!/usr/bin/env python3
+"""Writes the base game's first content set into content/.
+
+The catalogue is data: each entry is one JSON file that people may edit by
+hand afterwards. This script only saves typing for the first set; run it
+again and it overwrites the files it writes (and nothing else):
+
+    python3 tools/make_content.py            # from the repository root
+
+It writes the stats, weapon sets, items, weapons, characters, level-up
+upgrades, consumables, difficulty levels, challenges, one zone with its 20
+waves, backgrounds, the English translation sheet and simple SVG icons.
+Numbers are chosen so that the four tiers feel different; they are a first
+balance, not a final one. Check the result with tools/check_content.sh.
+"""
+
+import hashlib
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+TEXTS = {}  # translation key -> English
+
+
+def text(key, english):
+    if key in TEXTS and TEXTS[key] != english:
+        raise SystemExit("two texts for " + key)
+    TEXTS[key] = english
+    return key
+
+
+def title(identifier, prefix):
+    words = identifier[len(prefix):].split("_")
+    return " ".join(w.capitalize() for w in words)
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent="\t", ensure_ascii=False)
+        f.write("\n")
+
+
+def number_of(identifier, modulo):
+    return int(hashlib.sha1(identifier.encode()).hexdigest(), 16) % modulo
+
+
+# Effect keys that are not stats show through a text of their own, with a
+# place for the amount (the text service adds "+" and "%" where its tables say).
+EFFECT_TEXTS = {
+    "item_box_gold": ("effect_item_box_gold", "{0} materials from each crate"),
+    "chance_double_gold": ("effect_chance_double_gold", "{0}% chance to double a material's value"),
+    "gain_pct_gold_start_wave": ("effect_gain_pct_gold_start_wave", "{0}% of your materials at the start of a wave"),
+    "heal_when_pickup_gold": ("effect_heal_when_pickup_gold", "{0}% chance to heal 1 HP when picking up a material"),
+    "heal_on_kill": ("effect_heal_on_kill", "{0}% chance to heal 1 HP on a kill"),
+    "heal_on_crit_kill": ("effect_heal_on_crit_kill", "{0}% chance to heal 1 HP on a critical kill"),
+    "recycling_gains": ("effect_recycling_gains", "Recycling gives {0} more materials"),
+    "free_rerolls": ("effect_free_shop_reroll", "{0} free reroll in each shop"),
+    "trees": ("effect_trees", "{0} more trees on the map"),
+    "crate_chance": ("effect_crate_chance", "{0}% chance for an enemy to drop a crate"),
+    "consumable_heal": ("effect_consumable_heal", "{0} HP healed by consumables"),
+    "pickup_range": ("effect_pickup_range", "{0} pickup range"),
+}
+
+
+def effect(key, value, **extra):
+    record = {"key": key, "value": value}
+    if key in EFFECT_TEXTS:
+        text_key, english = EFFECT_TEXTS[key]
+        record["text_key"] = text_key
+        text(text_key.upper(), english)
+    record.update(extra)
+    return record
+
+
+# ---------------------------------------------------------------- icons
+
+TIER_COLORS = ["#d8d8d8", "#5aa9ff", "#b36bff", "#ff5050", "#ff9a3c", "#ffd23c"]
+
+STAT_COLORS = {
+    "stat_max_hp": "#e84a5f", "stat_hp_regeneration": "#ff8c94", "stat_lifesteal": "#b5172e",
+    "stat_percent_damage": "#ff6f3c", "stat_melee_damage": "#c96f2d", "stat_ranged_damage": "#3ca0ff",
+    "stat_elemental_damage": "#ffb400", "stat_attack_speed": "#ffe066", "stat_crit_chance": "#f25f5c",
+    "stat_engineering": "#9aa5b1", "stat_range": "#70c1b3", "stat_armor": "#6c757d", "stat_dodge": "#a3d9ff",
+    "stat_speed": "#7bd389", "stat_luck": "#43aa8b", "stat_harvesting": "#90be6d",
+}
+
+
+def shape(kind, color):
+    """One readable glyph centred in a 64 x 64 box."""
+    if kind == 0:
+        return '<circle cx="32" cy="32" r="16" fill="%s" stroke="#202020" stroke-width="3"/>' % color
+    if kind == 1:
+        return '<polygon points="32,12 52,50 12,50" fill="%s" stroke="#202020" stroke-width="3"/>' % color
+    if kind == 2:
+        return '<polygon points="32,10 54,32 32,54 10,32" fill="%s" stroke="#202020" stroke-width="3"/>' % color
+    if kind == 3:
+        return ('<polygon points="32,10 38,26 55,26 41,36 46,53 32,43 18,53 23,36 9,26 26,26" fill="%s" '
+                'stroke="#202020" stroke-width="3"/>' % color)
+    if kind == 4:
+        return '<rect x="16" y="16" width="32" height="32" rx="4" fill="%s" stroke="#202020" stroke-width="3"/>' % color
+    if kind == 5:
+        return ('<path d="M26 12h12v14h14v12H38v14H26V38H12V26h14z" fill="%s" stroke="#202020" '
+                'stroke-width="3"/>' % color)
+    return ('<circle cx="32" cy="32" r="17" fill="none" stroke="%s" stroke-width="8"/>'
+            '<circle cx="32" cy="32" r="17" fill="none" stroke="#202020" stroke-width="2"/>' % color)
+
+
+WEAPON_GLYPHS = {
+    "blade": '<polygon points="14,50 44,12 52,12 52,20 18,54" fill="#dfe6ec" stroke="#202020" stroke-width="3"/>'
+             '<rect x="10" y="44" width="14" height="8" transform="rotate(-45 17 48)" fill="#8a5a2b"/>',
+    "blunt": '<rect x="29" y="22" width="6" height="34" fill="#8a5a2b" stroke="#202020" stroke-width="2"/>'
+             '<rect x="16" y="8" width="32" height="18" rx="3" fill="#9aa5b1" stroke="#202020" stroke-width="3"/>',
+    "tool": '<path d="M20 12a12 12 0 0 0 8 20l18 18 6-6-18-18a12 12 0 0 0-20-8l8 8-2 6-6 2z" fill="#9aa5b1" '
+            'stroke="#202020" stroke-width="3"/>',
+    "gun": '<path d="M10 22h40v10H30l-4 18H16l4-18H10z" fill="#5b6670" stroke="#202020" stroke-width="3"/>',
+    "staff": '<rect x="29" y="20" width="6" height="36" fill="#8a5a2b" stroke="#202020" stroke-width="2"/>'
+             '<circle cx="32" cy="16" r="10" fill="#ffb400" stroke="#202020" stroke-width="3"/>',
+    "bow": '<path d="M16 10q30 22 0 44" fill="none" stroke="#8a5a2b" stroke-width="5"/>'
+           '<line x1="16" y1="10" x2="16" y2="54" stroke="#dfe6ec" stroke-width="2"/>'
+           '<line x1="12" y1="32" x2="54" y2="32" stroke="#202020" stroke-width="3"/>',
+}
+
+
+def svg(path, tier_color, body):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n')
+        if tier_color:
+            f.write('  <rect x="2" y="2" width="60" height="60" rx="8" fill="#2b2b33" stroke="%s" '
+                    'stroke-width="4"/>\n' % tier_color)
+        f.write("  " + body + "\n</svg>\n")
+
+
+# ---------------------------------------------------------------- stats
+
+PRIMARY_STATS = [
+    ("stat_max_hp", "Max HP"), ("stat_hp_regeneration", "HP Regeneration"), ("stat_lifesteal", "Life Steal"),
+    ("stat_percent_damage", "Damage"), ("stat_melee_damage", "Melee Damage"),
+    ("stat_ranged_damage", "Ranged Damage"), ("stat_elemental_damage", "Elemental Damage"),
+    ("stat_attack_speed", "Attack Speed"), ("stat_crit_chance", "Crit Chance"), ("stat_engineering", "Engineering"),
+    ("stat_range", "Range"), ("stat_armor", "Armor"), ("stat_dodge", "Dodge"), ("stat_speed", "Speed"),
+    ("stat_luck", "Luck"), ("stat_harvesting", "Harvesting"),
+]
+SECONDARY_STATS = [
+    ("xp_gain", "XP Gain", False), ("pickup_range", "Pickup Range", False), ("items_price", "Items Price", True),
+    ("enemy_health", "Enemy Health", True), ("enemy_damage", "Enemy Damage", True),
+    ("number_of_enemies", "Number of Enemies", True),
+]
+
+
+def make_stats():
+    order = 0
+    for key, english in PRIMARY_STATS:
+        text(key.upper(), english)
+        icon = "art/icons/stats/%s.svg" % key
+        svg(icon, None, shape(number_of(key, 7), STAT_COLORS[key]))
+        write("stats/%02d_%s.json" % (order, key), {
+            "type": "StatData", "stat_name": key, "icon": icon, "small_icon": icon, "is_primary_stat": True})
+        order += 1
+    for key, english, reverse in SECONDARY_STATS:
+        text(key.upper(), english)
+        icon = "art/icons/stats/%s.svg" % key
+        svg(icon, None, shape(number_of(key, 7), "#c8c8c8"))
+        write("stats/%02d_%s.json" % (order, key), {
+            "type": "StatData", "stat_name": key, "icon": icon, "small_icon": icon, "reverse": reverse})
+        order += 1
+
+
+# ---------------------------------------------------------------- sets
+
+SETS = [
+    ("set_blade", "Blade", "stat_melee_damage"), ("set_blunt", "Blunt", "stat_armor"),
+    ("set_tool", "Tool", "stat_engineering"), ("set_gun", "Gun", "stat_range"),
+    ("set_elemental", "Elemental", "stat_elemental_damage"), ("set_precise", "Precise", "stat_crit_chance"),
+]
+
+
+def make_sets():
+    for my_id, english, stat in SETS:
+        name = text(my_id.upper(), english)
+        bonuses = [{"effects": [effect(stat, level)]} for level in (1, 2, 3, 4, 5)]
+        write("sets/%s.json" % my_id, {"type": "SetData", "my_id": my_id, "name": name, "set_bonuses": bonuses})
+
+
+# ---------------------------------------------------------------- items
+
+GROUP_STATS = {
+    "harvesting": "stat_harvesting", "melee_damage": "stat_melee_damage", "ranged_damage": "stat_ranged_damage",
+    "melee_and_ranged_damage": "stat_percent_damage", "lifesteal": "stat_lifesteal",
+    "lifesteal_and_hp_regeneration": "stat_lifesteal", "hp_regeneration": "stat_hp_regeneration",
+    "consumable_heal": "consumable_heal", "speed": "stat_speed", "engineering": "stat_engineering",
+    "elemental_damage": "stat_elemental_damage", "armor": "stat_armor", "dodge": "stat_dodge",
+}
+ITEM_GROUPS = {
+    "harvesting": ["item_blood_donation", "item_crown", "item_fertilizer", "item_tractor", "item_wheelbarrow"],
+    "melee_damage": ["item_mastery", "item_goat_skull"],
+    "ranged_damage": ["item_lens"],
+    "melee_and_ranged_damage": ["item_big_arms", "item_hedgehog"],
+    "lifesteal": ["item_butterfly", "item_bat", "item_whetstone", "item_decomposing_flesh", "item_bloody_hand"],
+    "lifesteal_and_hp_regeneration": ["item_blood_leech"],
+    "hp_regeneration": ["item_mushroom", "item_plant", "item_sad_tomato", "item_medikit", "item_fairy", "item_potion",
+                        "item_fried_rice", "item_baby_squid", "item_coral", "item_penguin"],
+    "consumable_heal": ["item_jerky", "item_weird_food", "item_lemonade"],
+    "speed": ["item_terrified_onion", "item_beanie"],
+    "engineering": ["item_lighthouse", "item_cog", "item_nail", "item_toolbox", "item_book", "item_pencil"],
+    "elemental_damage": ["item_strange_book", "item_frozen_heart", "item_boiling_water", "item_snowball",
+                         "item_toxic_sludge", "item_fuel_tank"],
+    "armor": ["item_stone_skin", "item_helmet", "item_metal_plate"],
+    "dodge": ["item_adrenaline", "item_chameleon", "item_gambling_token"],
+}
+
+# Items whose rules elsewhere in the game name them, with the effect that
+# fits their rule (the rule's own behaviour arrives with its effect class).
+SPECIAL_ITEMS = {
+    "item_bag": (0, [effect("item_box_gold", 10)], "materials_gained"),
+    "item_crown": (2, [effect("stat_harvesting", 8)], "materials_gained"),
+    "item_metal_detector": (1, [effect("chance_double_gold", 10), effect("stat_luck", 5)], "materials_gained"),
+    "item_piggy_bank": (1, [effect("gain_pct_gold_start_wave", 10)], "materials_gained"),
+    "item_cute_monkey": (1, [effect("heal_when_pickup_gold", 8)], "health_healed"),
+    "item_goblet": (2, [effect("heal_on_kill", 5), effect("stat_max_hp", 3)], "health_healed"),
+    "item_tentacle": (1, [effect("heal_on_crit_kill", 10), effect("stat_crit_chance", 3)], "health_healed"),
+    "item_recycling_machine": (1, [effect("recycling_gains", 25)], "materials_gained"),
+    "item_coupon": (0, [effect("items_price", -5)], "materials_gained"),
+    "item_dangerous_bunny": (2, [effect("free_rerolls", 1), effect("stat_luck", 10)], "materials_gained"),
+    "item_hunting_trophy": (1, [effect("stat_crit_chance", 3)], "materials_gained"),
+    "item_tree": (1, [effect("trees", 1)], "trees_felled"),
+    "item_bone_dice": (1, [effect("stat_luck", 5)], "stats_gained"),
+    "item_alien_eyes": (2, [effect("stat_range", -10)], "damage_dealt"),
+    "item_riposte": (2, [effect("stat_dodge", 5)], "damage_dealt"),
+    "item_adrenaline": (1, [effect("stat_dodge", 3), effect("stat_max_hp", 3)], "health_healed"),
+    "item_extra_stomach": (2, [effect("consumable_heal", 2)], "stats_gained"),
+    "item_giant_belt": (3, [effect("stat_crit_chance", 5), effect("stat_max_hp", 10)], "damage_dealt"),
+    "item_scared_sausage": (1, [effect("stat_elemental_damage", 1)], "damage_dealt"),
+    "item_greek_fire": (3, [effect("stat_elemental_damage", 5)], "damage_dealt"),
+    "item_snowball": (1, [effect("stat_elemental_damage", 2), effect("stat_speed", -3)], "stats_gained"),
+    "item_vigilante_ring": (2, [effect("stat_percent_damage", 3)], "stats_gained"),
+    "item_celery_tea": (0, [effect("xp_gain", 5)], "stats_gained"),
+    "item_robot_arm": (1, [effect("stat_melee_damage", 2)], "stats_gained"),
+    "item_brenvos_magical_leaf": (2, [effect("stat_max_hp", 5), effect("stat_hp_regeneration", 2)], "stats_gained"),
+    "item_decomposing_flesh": (0, [effect("stat_lifesteal", 2)], "stats_gained"),
+    "item_anvil": (3, [effect("stat_armor", 3)], "stats_gained"),
+    "item_spicy_sauce": (1, [effect("stat_elemental_damage", 2)], "damage_dealt"),
+    "item_rip_and_tear": (2, [effect("stat_percent_damage", 5)], "damage_dealt"),
+    "item_baby_elephant": (1, [effect("stat_armor", 2)], "damage_dealt"),
+    "item_baby_with_a_beard": (2, [effect("stat_hp_regeneration", 2)], "damage_dealt"),
+    "item_cyberball": (2, [effect("stat_engineering", 2)], "damage_dealt"),
+    "item_landmines": (1, [effect("stat_engineering", 2)], "damage_dealt"),
+    "item_turret": (0, [effect("stat_engineering", 1)], "damage_dealt"),
+    "item_turret_flame": (1, [effect("stat_engineering", 2)], "damage_dealt"),
+    "item_turret_laser": (2, [effect("stat_engineering", 3)], "damage_dealt"),
+    "item_turret_rocket": (3, [effect("stat_engineering", 5)], "damage_dealt"),
+    "item_turret_healing": (1, [effect("stat_engineering", 1)], "health_healed"),
+    "item_builder_turret_0": (0, [effect("stat_engineering", 1)], "damage_dealt"),
+    "item_builder_turret_3": (3, [effect("stat_engineering", 1)], "damage_dealt"),
+    "item_spyglass": (1, [effect("stat_range", 20)], "[EMPTY]"),
+    "item_treasure_map": (2, [effect("crate_chance", 5)], "materials_gained"),
+    "item_black_flag": (2, [effect("stat_luck", 10)], "materials_gained"),
+    "item_barnacle": (1, [effect("stat_armor", 2), effect("stat_speed", -2)], "stats_gained"),
+    "item_krakens_eye": (3, [effect("stat_ranged_damage", 5)], "damage_dealt"),
+    "item_sunken_bell": (2, [effect("stat_range", 15)], "damage_dealt"),
+    "item_dorvel": (2, [effect("stat_max_hp", 8)], "stats_gained"),
+    "item_axolotl": (2, [effect("stat_hp_regeneration", 3)], "[EMPTY]"),
+    "item_bait": (1, [effect("number_of_enemies", 10), effect("stat_luck", 5)], "[EMPTY]"),
+    "item_lemonade": (1, [effect("consumable_heal", 2)], "[EMPTY]"),
+}
+
+# Ordinary items that no rule names, so that every tier has enough choice.
+ORDINARY_ITEMS = [
+    ("item_pebble", 0, [("stat_armor", 1)]), ("item_rubber_band", 0, [("stat_attack_speed", 3)]),
+    ("item_old_boot", 0, [("stat_speed", 3), ("stat_armor", -1)]), ("item_lucky_coin", 0, [("stat_luck", 5)]),
+    ("item_bandage", 0, [("stat_hp_regeneration", 1)]), ("item_compass", 1, [("stat_range", 15)]),
+    ("item_cocoon", 0, [("stat_max_hp", 2)]), ("item_glass_eye", 1, [("stat_crit_chance", 4)]),
+    ("item_iron_pot", 1, [("stat_armor", 2), ("stat_speed", -2)]),
+    ("item_hourglass", 2, [("stat_attack_speed", 10), ("stat_percent_damage", -3)]),
+    ("item_star_chart", 2, [("xp_gain", 15)]), ("item_crystal_skull", 3, [("stat_percent_damage", 15)]),
+    ("item_phoenix_feather", 3, [("stat_max_hp", 15), ("stat_hp_regeneration", 4)]),
+    ("item_thunder_drum", 3, [("stat_elemental_damage", 6), ("stat_attack_speed", 5)]),
+]
+
+
+def item_numbers(my_id):
+    """Tier and effects of a grouped item from its group's stat."""
+    for group, ids in ITEM_GROUPS.items():
+        if my_id in ids:
+            stat = GROUP_STATS[group]
+            tier = number_of(my_id, 4)
+            effects = [effect(stat, [2, 3, 5, 8][tier])]
+            if tier >= 2:
+                downside = "stat_speed" if stat != "stat_speed" else "stat_armor"
+                effects.append(effect(downside, -2))
+            return tier, effects, group
+    return None
+
+
+def make_items():
+    ids = []
+    for group_ids in ITEM_GROUPS.values():
+        ids.extend(group_ids)
+    ids.extend(i for i in SPECIAL_ITEMS if i not in ids)
+    ids.extend(i for i, _, _ in ORDINARY_ITEMS)
+    items = {}
+    for my_id in ids:
+        tags = []
+        tracking_text = ""
+        if my_id in SPECIAL_ITEMS:
+            tier, effects, tracking_text = SPECIAL_ITEMS[my_id]
+        elif item_numbers(my_id):
+            tier, effects, group = item_numbers(my_id)
+        else:
+            tier, pairs = next((t, p) for i, t, p in ORDINARY_ITEMS if i == my_id)
+            effects = [effect(k, v) for k, v in pairs]
+        numbers = item_numbers(my_id)
+        if numbers:
+            tags.append(GROUP_STATS[numbers[2]])
+        else:
+            tags.append(effects[0]["key"])
+        price = [20, 40, 70, 100][tier] + number_of(my_id, 12)
+        entry = {
+            "type": "ItemData", "my_id": my_id, "name": text(my_id.upper(), title(my_id, "item_")),
+            "icon": "art/icons/items/%s.svg" % my_id, "tier": tier, "value": price,
+            "unlocked_by_default": True, "effects": effects, "tags": tags,
+        }
+        if tracking_text:
+            entry["tracking_text"] = tracking_text
+        items[my_id] = entry
+    # A few special rules of ownership.
+    items["item_builder_turret_0"]["max_nb"] = 0
+    items["item_builder_turret_3"]["max_nb"] = 0
+    for unique in ("item_crown", "item_fairy", "item_giant_belt", "item_anvil", "item_axolotl"):
+        items[unique]["max_nb"] = 1
+    items["item_cocoon"]["replaced_by"] = "item_butterfly"
+    items["item_beanie"]["item_appearances"] = [
+        {"sprite": "art/icons/items/item_beanie.svg", "position": "hat", "display_priority": "medium", "depth": 2.0}]
+    items["item_helmet"]["item_appearances"] = [
+        {"sprite": "art/icons/items/item_helmet.svg", "position": "hat", "display_priority": "high", "depth": 2.0}]
+    items["item_butterfly"]["item_appearances"] = [
+        {"sprite": "art/icons/items/item_butterfly.svg", "position": "back", "depth": -2.0}]
+    # Rewards of challenges start locked.
+    for locked in ("item_giant_belt", "item_crystal_skull", "item_axolotl", "item_anvil"):
+        items[locked]["unlocked_by_default"] = False
+    for my_id, entry in items.items():
+        color = STAT_COLORS.get(entry["effects"][0]["key"], "#c8c8c8")
+        svg(entry["icon"], TIER_COLORS[entry["tier"]], shape(number_of(my_id, 7), color))
+        write("items/%s.json" % my_id, entry)
+    return items
+
+
+# ---------------------------------------------------------------- weapons
+
+WEAPONS = [
+    # weapon_id, english, type, sets, glyph, damage by tier, cooldown, range, scaling stat, effect stat
+    ("weapon_knife", "Knife", "melee", ["set_blade", "set_precise"], "blade", [6, 10, 16, 25], 28, 150,
+     "stat_melee_damage"),
+    ("weapon_mace", "Mace", "melee", ["set_blunt"], "blunt", [14, 24, 38, 60], 60, 140, "stat_melee_damage"),
+    ("weapon_wrench", "Wrench", "melee", ["set_tool"], "tool", [10, 16, 25, 40], 50, 150, "stat_engineering"),
+    ("weapon_pistol", "Pistol", "ranged", ["set_gun"], "gun", [12, 20, 30, 50], 45, 400, "stat_ranged_damage"),
+    ("weapon_wand", "Wand", "ranged", ["set_elemental"], "staff", [8, 14, 22, 36], 50, 350,
+     "stat_elemental_damage"),
+    ("weapon_crossbow", "Crossbow", "ranged", ["set_precise"], "bow", [15, 25, 40, 65], 70, 450,
+     "stat_ranged_damage"),
+]
+
+
+def make_weapons():
+    for weapon_id, english, kind, sets, glyph, damages, cooldown, reach, scaling in WEAPONS:
+        name = text(weapon_id.upper(), english)
+        for tier in range(4):
+            my_id = "%s_%d" % (weapon_id, tier + 1)
+            icon = "art/icons/weapons/%s.svg" % my_id
+            svg(icon, TIER_COLORS[tier], WEAPON_GLYPHS[glyph])
+            stats = {
+                "damage": damages[tier], "cooldown": max(10, cooldown - 4 * tier), "accuracy": 1.0,
+                "crit_chance": 0.03 + 0.02 * tier, "crit_damage": 2.0, "min_range": 0, "max_range": reach,
+                "knockback": 0 if kind == "ranged" else 10 + 5 * tier, "lifesteal": 0.0,
+                "scaling_stats": [[scaling, 0.5 + 0.25 * tier]],
+            }
+            if kind == "ranged":
+                stats.update({"nb_projectiles": 1, "projectile_spread": 0.0, "piercing": tier // 2,
+                              "piercing_dmg_reduction": 0.5, "bounce": 0, "bounce_dmg_reduction": 0.5,
+                              "projectile_speed": 3000, "increase_projectile_speed_with_range": False})
+            entry = {
+                "type": "WeaponData", "my_id": my_id, "weapon_id": weapon_id, "weapon_type": kind, "name": name,
+                "icon": icon, "tier": tier, "value": [15, 35, 70, 120][tier], "unlocked_by_default": True,
+                "sets": sets, "scene": "weapons/%s/%s.json" % (kind, weapon_id), "stats": stats,
+            }
+            if tier < 3:
+                entry["upgrades_into"] = "%s_%d" % (weapon_id, tier + 2)
+            write("weapons/%s.json" % my_id, entry)
+
+
+# ---------------------------------------------------------------- characters
+
+CHARACTERS = [
+    # id, english, starting weapons, effects, wanted tags, banned groups, tracking text
+    ("character_builder", "Builder", ["weapon_wrench_1"], [("stat_engineering", 5), ("stat_percent_damage", -10)],
+     ["stat_engineering"], [], "stats_gained"),
+    ("character_bull", "Bull", ["weapon_mace_1"], [("stat_max_hp", 20), ("stat_armor", 5), ("stat_speed", -5)],
+     ["stat_armor"], ["dodge"], "damage_dealt"),
+    ("character_chef", "Chef", ["weapon_wand_1"], [("stat_elemental_damage", 3), ("consumable_heal", 2)],
+     ["stat_elemental_damage"], [], "damage_dealt"),
+    ("character_creature", "Creature", ["weapon_knife_1", "weapon_mace_1"], [("stat_max_hp", 5), ("stat_luck", -10)],
+     [], [], ""),
+    ("character_curious", "Curious", ["weapon_pistol_1", "weapon_knife_1"], [("xp_gain", 10)], [], [], ""),
+    ("character_druid", "Druid", ["weapon_wand_1"], [("stat_hp_regeneration", 3), ("stat_harvesting", 10)],
+     ["stat_hp_regeneration"], [], "stats_gained"),
+    ("character_gangster", "Gangster", ["weapon_pistol_1"], [("items_price", -10), ("stat_ranged_damage", 2)],
+     ["stat_ranged_damage"], [], ""),
+    ("character_glutton", "Glutton", ["weapon_mace_1"], [("consumable_heal", 3), ("stat_max_hp", 10)],
+     ["consumable_heal"], [], "health_healed"),
+    ("character_hiker", "Hiker", ["weapon_knife_1", "weapon_crossbow_1"], [("stat_speed", 10), ("pickup_range", 20)],
+     ["stat_speed"], [], "stats_gained"),
+    ("character_jack", "Jack", ["weapon_mace_1", "weapon_crossbow_1"], [("stat_percent_damage", 10),
+     ("number_of_enemies", -20)], [], [], ""),
+    ("character_king", "King", ["weapon_knife_1", "weapon_pistol_1"], [("stat_max_hp", 10),
+     ("stat_percent_damage", 5)], [], [], ""),
+    ("character_lich", "Lich", ["weapon_wand_1"], [("stat_lifesteal", 5), ("stat_hp_regeneration", -3)],
+     ["stat_lifesteal"], ["hp_regeneration"], "health_healed"),
+    ("character_lucky", "Lucky", ["weapon_pistol_1"], [("stat_luck", 50), ("stat_percent_damage", -5)],
+     ["stat_luck"], [], "damage_dealt"),
+    ("character_ogre", "Ogre", ["weapon_mace_1"], [("stat_melee_damage", 5), ("stat_ranged_damage", -5)],
+     ["stat_melee_damage"], ["ranged_damage"], "damage_dealt"),
+    ("character_renegade", "Renegade", ["weapon_crossbow_1", "weapon_knife_1"], [("stat_crit_chance", 10),
+     ("stat_max_hp", -5)], ["stat_crit_chance"], [], ""),
+]
+
+
+def make_characters():
+    for index, (my_id, english, weapons, effects, wanted, banned, tracking) in enumerate(CHARACTERS):
+        icon = "art/icons/characters/%s.svg" % my_id
+        color = ["#f4a261", "#e76f51", "#2a9d8f", "#8ab17d", "#e9c46a"][index % 5]
+        mouth = ('<path d="M22 42q10 8 20 0" fill="none" stroke="#202020" stroke-width="3"/>' if index % 2 else
+                 '<rect x="22" y="42" width="20" height="4" rx="2" fill="#202020"/>')
+        svg(icon, None, '<circle cx="32" cy="34" r="24" fill="%s" stroke="#202020" stroke-width="3"/>'
+                        '<circle cx="24" cy="30" r="4" fill="#202020"/><circle cx="40" cy="30" r="4" fill="#202020"/>'
+                        '%s' % (color, mouth))
+        entry = {
+            "type": "CharacterData", "my_id": my_id, "name": text(my_id.upper(), english), "icon": icon,
+            "unlocked_by_default": index < 8, "effects": [effect(k, v) for k, v in effects],
+            "starting_weapons": weapons, "wanted_tags": wanted, "banned_item_groups": banned,
+        }
+        if tracking:
+            entry["tracking_text"] = tracking
+        write("characters/%s.json" % my_id, entry)
+
+
+# ---------------------------------------------------------------- upgrades
+
+UPGRADE_VALUES = {
+    "stat_max_hp": [3, 6, 9, 12], "stat_hp_regeneration": [2, 3, 4, 5], "stat_lifesteal": [1, 2, 3, 4],
+    "stat_percent_damage": [5, 8, 12, 16], "stat_melee_damage": [2, 4, 6, 8], "stat_ranged_damage": [1, 2, 3, 4],
+    "stat_elemental_damage": [1, 2, 3, 4], "stat_attack_speed": [5, 10, 15, 20], "stat_crit_chance": [3, 5, 7, 9],
+    "stat_engineering": [2, 3, 4, 5], "stat_range": [15, 30, 45, 60], "stat_armor": [1, 2, 3, 4],
+    "stat_dodge": [3, 6, 9, 12], "stat_speed": [3, 6, 9, 12], "stat_luck": [5, 10, 15, 20],
+    "stat_harvesting": [5, 8, 10, 12],
+}
+
+
+def make_upgrades():
+    for key, english in PRIMARY_STATS:
+        short = key[len("stat_"):]
+        upgrade_id = "upgrade_" + short
+        name = text(upgrade_id.upper(), english)
+        for tier in range(4):
+            my_id = "%s_%d" % (upgrade_id, tier + 1)
+            write("upgrades/%s.json" % my_id, {
+                "type": "UpgradeData", "my_id": my_id, "upgrade_id": upgrade_id, "name": name,
+                "icon": "art/icons/stats/%s.svg" % key, "tier": tier, "unlocked_by_default": True,
+                "effects": [effect(key, UPGRADE_VALUES[key][tier])],
+            })
+    write("upgrades/upgrade_weapon_slot.json", {
+        "type": "WeaponSlotUpgradeData", "my_id": "upgrade_weapon_slot", "upgrade_id": "upgrade_weapon_slot",
+        "name": text("UPGRADE_WEAPON_SLOT", "Extra Hand"), "icon": "art/icons/ui/icon_weapon_slot.svg",
+        "tier": 1, "effects": [effect("weapon_slot", 1)],
+    })
+    svg("art/icons/ui/icon_weapon_slot.svg", TIER_COLORS[1], shape(5, "#ffffff"))
+
+
+# ---------------------------------------------------------------- consumables
+
+def make_consumables():
+    consumables = [
+        ("consumable_fruit", "Fruit", 0, [{"effect_id": "consumable_healing", "key": "consumable_heal_effect",
+                                            "text_key": "effect_heal", "value": 3}], False, shape(0, "#7bd389")),
+        ("consumable_poisoned_fruit", "Poisoned Fruit", 0,
+         [{"effect_id": "consumable_damage", "key": "consumable_damage_effect", "text_key": "effect_poison",
+           "value": 3}], False, shape(0, "#8e44ad")),
+        ("consumable_big_fruit", "Big Fruit", 2, [{"effect_id": "consumable_healing", "key": "consumable_heal_effect",
+                                                   "text_key": "effect_heal", "value": 10}], False,
+         shape(0, "#43aa8b")),
+        ("consumable_item_box", "Crate", 1, [], True, shape(4, "#c96f2d")),
+        ("consumable_legendary_item_box", "Legendary Crate", 3, [], True, shape(4, "#ff5050")),
+    ]
+    for my_id, english, tier, effects, crate, glyph in consumables:
+        icon = "art/icons/consumables/%s.svg" % my_id
+        svg(icon, None, glyph)
+        write("consumables/%s.json" % my_id, {
+            "type": "ConsumableData", "my_id": my_id, "name": text(my_id.upper(), english), "icon": icon,
+            "tier": tier, "unlocked_by_default": True, "effects": effects,
+            "to_be_processed_at_end_of_wave": crate, "tracking_text": "[EMPTY]",
+        })
+    text("EFFECT_HEAL", "Heals {0} HP")
+    text("EFFECT_POISON", "Deals {0} damage")
+
+
+# ---------------------------------------------------------------- difficulties
+
+def make_difficulties():
+    name = text("DIFFICULTY_NAME", "Danger {0}")
+    effects_by_level = [
+        [],
+        [("enemy_damage", 12)],
+        [("enemy_damage", 12), ("enemy_health", 12)],
+        [("enemy_damage", 26), ("enemy_health", 26)],
+        [("enemy_damage", 26), ("enemy_health", 26), ("number_of_enemies", 10)],
+        [("enemy_damage", 40), ("enemy_health", 40), ("number_of_enemies", 20)],
+    ]
+    for level, effects in enumerate(effects_by_level):
+        icon = "art/icons/difficulties/difficulty_%d.svg" % level
+        svg(icon, TIER_COLORS[level] if level else "#ffffff", shape(1, "#ff5050" if level else "#7bd389"))
+        write("difficulties/difficulty_%d.json" % level, {
+            "type": "DifficultyData", "my_id": "difficulty_%d" % level, "name": name, "icon": icon,
+            "tier": level, "value": level, "unlocked_by_default": level == 0,
+            "effects": [effect(k, v) for k, v in effects],
+        })
+
+
+# ---------------------------------------------------------------- challenges
+
+def make_challenges():
+    text("CHAL_WIN_DESC", "Win a run with {0}")
+    text("CHAL_STAT_DESC", "Reach {0} {1} in a run")
+    rewards = {"character_bull": "item_giant_belt", "character_king": "item_crystal_skull",
+               "character_druid": "item_axolotl", "character_builder": "item_anvil"}
+    for my_id, english, *_ in CHARACTERS:
+        short = my_id[len("character_"):]
+        entry = {"type": "ChallengeData", "my_id": "chal_" + short, "name": my_id.upper(),
+                 "description": "CHAL_WIN_DESC", "icon": "art/icons/characters/%s.svg" % my_id, "value": 1}
+        if my_id in rewards:
+            entry.update({"reward_type": "item", "reward": rewards[my_id]})
+        write("challenges/chal_%s.json" % short, entry)
+    name = text("CHAL_STAT_NAME", "Mighty {0}")
+    for key, threshold, reward in (("stat_max_hp", 100, "character_lich"), ("stat_luck", 100, "character_lucky")):
+        write("challenges/chal_%s.json" % key, {
+            "type": "ChallengeData", "my_id": "chal_" + key, "name": name, "description": "CHAL_STAT_DESC",
+            "icon": "art/icons/stats/%s.svg" % key, "value": threshold, "number": threshold, "stat": key,
+            "reward_type": "character", "reward": reward,
+        })
+
+
+# ---------------------------------------------------------------- zone
+
+def unit(scene, low=1, high=None, **extra):
+    record = {"unit_scene": scene, "min_number": low, "max_number": high if high is not None else low}
+    record.update(extra)
+    return record
+
+
+def make_zone():
+    folder = "zones/crater"
+    slime, charger, spitter, tree = ("enemies/slime", "enemies/charger", "enemies/spitter", "neutral/tree")
+    boss, loot = "enemies/bosses/crater_boss", "enemies/loot_alien"
+    waves = []
+    for wave in range(1, 21):
+        groups = [{"spawn_timing": 1, "repeating_interval": max(2, 5 - wave // 5),
+                   "wave_units_data": [unit(slime, 2 + wave // 3, 3 + wave // 2)]}]
+        if wave >= 3:
+            groups.append({"spawn_timing": 8, "repeating_interval": 8, "reduce_repeating_interval": 1,
+                           "min_repeating_interval": 4, "spawn_edge_of_map": True,
+                           "wave_units_data": [unit(charger, 1, 1 + wave // 6)]})
+        if wave >= 5:
+            groups.append({"spawn_timing": 12, "repeating_interval": 10, "area": 300,
+                           "wave_units_data": [unit(spitter, 1, 2, spawn_chance=0.75)]})
+        if wave in (10, 20):
+            groups.append({"spawn_timing": 1, "repeating": 0, "is_boss": True,
+                           "wave_units_data": [unit(boss, type="boss", additional_min_distance_from_player=300)]})
+        record = {"type": "WaveData", "wave_duration": min(60, 20 + 5 * (wave - 1)),
+                  "max_enemies": 100, "groups_data": groups}
+        if wave >= 7:
+            record["conditional_groups_data"] = [{"groups": [
+                {"spawn_timing": 20, "repeating": 2, "repeating_interval": 10,
+                 "wave_units_data": [unit(charger, 3, 4)]},
+                {"spawn_timing": 20, "repeating": 2, "repeating_interval": 10,
+                 "wave_units_data": [unit(spitter, 2, 3)]},
+            ]}]
+        path = "%s/wave_%02d.json" % (folder, wave)
+        write(path, record)
+        waves.append(path)
+    for name, color in (("Sand", "#f2d388"), ("Moss", "#a3c585"), ("Ash", "#9a9a9a")):
+        icon = "art/icons/backgrounds/%s.svg" % name.lower()
+        svg(icon, None, '<rect x="4" y="4" width="56" height="56" rx="6" fill="%s" stroke="#202020" '
+                        'stroke-width="3"/>' % color)
+        write("zones/backgrounds/%s.json" % name.lower(), {
+            "type": "BackgroundData", "name": name, "icon": icon,
+            "outline_color": color, "tiles_sprite": icon})
+    write("zones/backgrounds/background_colors.json", {
+        "type": "BackgroundColors", "colors": ["#2b2b33", "#33302b", "#2b3330"]})
+    write("zones/backgrounds/title_base.json", {
+        "type": "TitleScreenBackgroundData", "my_id": "base", "scenes": ["ui/title_screen/base_background.json"]})
+    for kind, my_id, scene in (("elite", "elite_crater_brute", "enemies/elites/crater_brute"),
+                               ("boss", "boss_crater", boss)):
+        write("%s/enemies/%s.json" % (folder, my_id),
+              {"type": "EnemyData", "kind": kind, "my_id": my_id, "zone_id": 0, "scene": scene})
+    icon = "art/icons/zones/crater.svg"
+    svg(icon, None, '<circle cx="32" cy="32" r="26" fill="#c96f2d" stroke="#202020" stroke-width="3"/>'
+                    '<circle cx="32" cy="34" r="12" fill="#7a3f16"/>')
+    write("%s/zone.json" % folder, {
+        "type": "ZoneData", "my_id": 0, "name": text("ZONE_CRATER", "Crater"), "icon": icon,
+        "unlocked_by_default": True, "width": 32, "height": 24, "waves": waves,
+        "groups_data_in_all_waves": [
+            {"spawn_timing": 2, "repeating": 3, "repeating_interval": 15, "is_neutral": True,
+             "wave_units_data": [unit(tree, 1, 2, type="neutral")]},
+            {"spawn_timing": 15, "repeating": 0, "spawn_chance": 0.2, "is_loot": True,
+             "wave_units_data": [unit(loot, spawn_chance=0.0)]},
+        ],
+        "loot_alien_groups": [{"repeating": 0, "is_loot": True, "wave_units_data": [unit(loot)]}],
+        "horde_groups": [{"spawn_timing": 5, "repeating": 10, "repeating_interval": 4, "is_horde": True,
+                          "min_wave": 8, "max_wave": 19, "wave_units_data": [unit(slime, 8, 12)]}],
+        "endless_enemy_scenes": [slime, charger, spitter],
+        "default_backgrounds": ["Sand", "Ash"],
+        "fruit_sprite": "art/icons/consumables/consumable_fruit.svg",
+        "item_box_sprite": "art/icons/consumables/consumable_item_box.svg",
+        "legendary_box_sprite": "art/icons/consumables/consumable_legendary_item_box.svg",
+    })
+
+
+# ---------------------------------------------------------------- named icons
+
+def make_named_icons():
+    icons = {
+        "icon_elite": shape(3, "#ff5050"), "icon_horde": shape(6, "#ff9a3c"),
+        "icon_upgrade_to_process": shape(1, "#ffe066"), "icon_harvesting": shape(0, "#90be6d"),
+        "icon_curious_happy": shape(0, "#7bd389"), "icon_curious_sad": shape(0, "#5aa9ff"),
+        "icon_king_happy": shape(3, "#ffd23c"), "icon_king_sad": shape(3, "#9aa5b1"),
+        "icon_fairy_happy": shape(2, "#ff8c94"), "icon_fairy_sad": shape(2, "#6c757d"),
+        "icon_gold_on_crit_kill": shape(2, "#ffd23c"), "icon_gold_on_cursed_kill": shape(2, "#ca61ff"),
+    }
+    for my_id, glyph in icons.items():
+        path = "art/icons/ui/%s.svg" % my_id
+        svg(path, None, glyph)
+        write("items/icons/%s.json" % my_id, {"type": "IconData", "my_id": my_id, "icon": path})
+
+
+# ---------------------------------------------------------------- translations
+
+def make_translations():
+    text("MATERIALS_GAINED", "Materials gained: {0}")
+    text("STATS_GAINED", "Stats gained: {0}")
+    text("STATS_LOST", "Stats lost: {0}")
+    text("DAMAGE_DEALT", "Damage dealt: {0}")
+    text("HEALTH_HEALED", "Health healed: {0}")
+    text("TREES_FELLED", "Trees felled: {0}")
+    text("WEAPON_SLOT", "Weapon Slot")
+    full = os.path.join(ROOT, "translations", "base.csv")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8", newline="") as f:
+        import csv
+        writer = csv.writer(f, lineterminator="\n")
+        writer.writerow(["keys", "en"])
+        for key in sorted(TEXTS):
+            writer.writerow([key, TEXTS[key]])
+
+
+def main():
+    make_stats()
+    make_sets()
+    make_items()
+    make_weapons()
+    make_characters()
+    make_upgrades()
+    make_consumables()
+    make_difficulties()
+    make_challenges()
+    make_zone()
+    make_named_icons()
+    make_translations()
+    print("content written to", os.path.normpath(ROOT))
+
+
+if __name__ == "__main__":
+    main()
