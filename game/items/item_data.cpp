@@ -20,7 +20,9 @@ engine::VariantMap ItemData::serialize() const {
 	record.set("tags", std::move(tag_list));
 	engine::VariantList appearances;
 	for (const auto& appearance : item_appearances) {
-		appearances.emplace_back(appearance->serialize());
+		if (appearance) { // a slot left empty in code has nothing to save
+			appearances.emplace_back(appearance->serialize());
+		}
 	}
 	record.set("item_appearances", std::move(appearances));
 	if (replaced_by) {

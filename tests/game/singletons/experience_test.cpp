@@ -18,6 +18,8 @@ using namespace game;
 class ExperienceTest : public ::testing::Test {
 protected:
 	void SetUp() override {
+		levels = 0;
+		xp_signals.clear();
 		Services::reset_for_tests();
 		run().reset();
 		run().levelled_up.connect([this](int) { ++levels; });
@@ -82,6 +84,7 @@ TEST_F(ExperienceTest, ANothingRequirementEndsTheLevelLoop) {
 
 TEST_F(ExperienceTest, GoldSignalsAndFloor) {
 	std::vector<std::pair<int, int>> changes;
+	run().players_data[0].gold = 0;
 	run().gold_changed.connect([&](int gold, int player) { changes.emplace_back(gold, player); });
 	run().add_gold(0, 0);
 	EXPECT_TRUE(changes.empty());

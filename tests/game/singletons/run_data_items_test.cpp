@@ -1,5 +1,7 @@
 #include "game/singletons/run_data.h"
 
+#include "game/content/catalogue_loader.h"
+#include "game/content/content_errors.h"
 #include "game/effects/effect.h"
 #include "game/effects/items/double_key_value_effect.h"
 #include "game/items/challenge_data.h"
@@ -12,6 +14,10 @@
 #include "game/singletons/app_hooks.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/services.h"
+
+#include "engine/core/resource_loader.h"
+
+#include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +189,7 @@ TEST_F(RunDataItemsTest, AppearancesAtOnePlaceGoByPriority) {
 	auto crown = make_item("item_crown_low");
 	crown->item_appearances = {look(ItemAppearanceData::HAT, ItemAppearanceData::LOW, 1.0)};
 	auto scarf = make_item("item_scarf");
-	scarf->item_appearances = {look(ItemAppearanceData::OTHER, ItemAppearanceData::VERY_LOW, 3.0), nullptr};
+	scarf->item_appearances = {look(ItemAppearanceData::OTHER, ItemAppearanceData::VERY_LOW, 3.0)};
 
 	run().add_item(hat, 0);
 	run().add_item(scarf, 0);
@@ -280,6 +286,28 @@ TEST_F(RunDataItemsTest, OwnershipChallengesCompleteAtTheirThresholds) {
 	run().add_recycled(0);
 	run().add_recycled(0);
 	EXPECT_EQ(completed, (std::vector<std::string>{"chal_recycling"}));
+}
+
+TEST(RunDataItemsContent, TwoBladesOfTheCatalogueGiveTheBladeBonusUntilOneIsSold) {
+	Services all;
+	engine::ResourceLoader loader{test::content_dir()};
+	const ContentErrors errors = load_base_catalogue(all, loader);
+	ASSERT_FALSE(errors.has_errors()) << errors.to_text();
+	RunData& run = all.run_data();
+	run.reset();
+	const ItemService& catalogue = ItemService::get();
+	const auto knife = catalogue.find_weapon("weapon_knife_1");
+	const auto set = catalogue.find_set("set_blade");
+	ASSERT_TRUE(knife && set && !set->set_bonuses.empty());
+	const std::string stat = set->set_bonuses[0][0]->key;
+	const long long before = run.get_player_effects(0)[stat].as_int();
+
+	run.add_weapon(knife, 0);
+	EXPECT_EQ(run.get_player_effects(0)[stat].as_int(), before);
+	run.add_weapon(knife, 0);
+	EXPECT_EQ(run.get_player_effects(0)[stat].as_int(), before + set->set_bonuses[0][0]->value);
+	run.remove_weapon(*knife, 0);
+	EXPECT_EQ(run.get_player_effects(0)[stat].as_int(), before);
 }
 
 } // namespace
