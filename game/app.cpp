@@ -17,11 +17,16 @@
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_context.h"
+#include "engine/sdl/texture_cache.h"
 #include "engine/sdl/window.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_painter.h"
+#include "game/content/catalogue_loader.h"
+#include "game/content/content_errors.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
 
 #include <charconv>
 #include <chrono>
@@ -124,6 +129,14 @@ App::App(Options options)
 }
 
 App::~App() {
+	if (_services_started) {
+		// The services outlive the app; nothing of the app's may stay attached.
+		Services& services = Services::get();
+		services.utils().set_texture_size_source(nullptr);
+		services.attach_audio_server(nullptr);
+		services.attach_resource_loader(nullptr);
+		services.attach_scene_tree(nullptr);
+	}
 	_tree.reset(); // its nodes may still read the input as they go
 	if (engine::Input::current() == _input.get()) {
 		engine::Input::set_current(nullptr);
@@ -226,8 +239,29 @@ void App::_start_services() {
 		_ui_painter = std::make_unique<engine::UiPainter>(_window->renderer(), &_renderer->textures());
 		_renderer->add_item_drawer(_ui_painter->item_drawer());
 	}
-	_tree->add_server(std::make_unique<engine::AudioServer>(
+	auto& audio = _tree->add_server(std::make_unique<engine::AudioServer>(
 			engine::AudioServer::Options{.content_dir = _content_dir, .open_device = !_options.headless}));
+
+	// The game's own services, then the catalogue they answer from.
+	Services& services = Services::start();
+	_services_started = true;
+	services.attach_scene_tree(_tree.get());
+	services.attach_resource_loader(_resources.get());
+	services.attach_audio_server(&audio);
+	_tree->add_server(Services::make_audio_step());
+	if (_renderer) {
+		services.utils().set_texture_size_source([this](const engine::TextureRef& texture) {
+			engine::PixelSize size = _renderer->textures().get(texture).size;
+			return engine::Vector2(size.width, size.height);
+		});
+	}
+	ContentErrors errors = load_base_catalogue(services, *_resources);
+	for (const std::string& error : errors.errors()) {
+		engine::log_error("Catalogue: " + error);
+	}
+	for (const std::string& warning : errors.warnings()) {
+		engine::log_warning("Catalogue: " + warning);
+	}
 }
 
 bool App::_handle_events(engine::EventPump& pump) {

@@ -82,6 +82,7 @@ private:
 	Options _options;
 	std::string _content_dir;
 	long long _frames_run = 0;
+	bool _services_started = false;
 	// Declared in teardown order, last first: the tree's nodes may hold
 	// textures, textures die before their window, the window before SDL.
 	std::unique_ptr<engine::SdlContext> _sdl;
