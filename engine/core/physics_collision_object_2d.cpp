@@ -77,21 +77,7 @@ void CollisionObject2D::_apply_switch(std::function<void()> change) {
 	}
 }
 
-namespace {
-bool is_plain(const Node2D& node) { return node.get_rotation() == 0.0 && node.get_scale() == Vector2(1.0, 1.0); }
-} // namespace
-
-Transform2D CollisionObject2D::_physics_transform() const {
-	// Usually nothing up the chain is rotated or scaled: positions just add up.
-	Vector2 origin = get_position();
-	bool plain = is_plain(*this);
-	for (std::size_t i = 0; plain && i < _ancestors_2d.size(); ++i) {
-		plain = is_plain(*_ancestors_2d[i]);
-		origin += _ancestors_2d[i]->get_position();
-	}
-	if (plain) {
-		return Transform2D({1.0, 0.0}, {0.0, 1.0}, origin);
-	}
+Transform2D CollisionObject2D::_physics_transform_general() const {
 	Transform2D global = get_transform();
 	for (const Node2D* node : _ancestors_2d) {
 		global = node->get_transform() * global;
@@ -102,7 +88,7 @@ Transform2D CollisionObject2D::_physics_transform() const {
 void CollisionObject2D::_physics_translate(Vector2 offset) {
 	bool plain = true;
 	for (const Node2D* node : _ancestors_2d) {
-		plain = plain && is_plain(*node);
+		plain = plain && _is_plain(*node);
 	}
 	if (plain) {
 		translate(offset);

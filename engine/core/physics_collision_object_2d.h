@@ -58,7 +58,35 @@ public:
 	// The global transform, from the 2D ancestors noted on entering the tree
 	// (they cannot change while it stays in): no casts, and no trigonometry
 	// for nodes that are neither rotated nor scaled.
-	Transform2D _physics_transform() const;
+	// The global position when neither this object nor anything up the chain
+	// is rotated or scaled (then the global transform is that translation);
+	// false otherwise.
+	bool _physics_origin(Vector2& origin) const {
+		if (!_is_plain(*this)) {
+			return false;
+		}
+		origin = get_position();
+		for (const Node2D* node : _ancestors_2d) {
+			if (!_is_plain(*node)) {
+				return false;
+			}
+			origin += node->get_position();
+		}
+		return true;
+	}
+	Transform2D _physics_transform() const {
+		// Usually nothing up the chain is rotated or scaled: positions just add up.
+		Vector2 origin = get_position();
+		bool plain = _is_plain(*this);
+		for (std::size_t i = 0; plain && i < _ancestors_2d.size(); ++i) {
+			plain = _is_plain(*_ancestors_2d[i]);
+			origin += _ancestors_2d[i]->get_position();
+		}
+		if (plain) {
+			return Transform2D({1.0, 0.0}, {0.0, 1.0}, origin);
+		}
+		return _physics_transform_general();
+	}
 	// Moves by a global offset.
 	void _physics_translate(Vector2 offset);
 	int _physics_slot = -1;
@@ -69,6 +97,11 @@ protected:
 	void _exit_tree();
 
 private:
+	static bool _is_plain(const Node2D& node) {
+		return node.get_rotation() == 0.0 && node.get_scale() == Vector2(1.0, 1.0);
+	}
+	Transform2D _physics_transform_general() const;
+
 	std::vector<CollisionShape2D*> _shapes;
 	std::vector<const Node2D*> _ancestors_2d; // nearest first
 	PhysicsServer2D* _server = nullptr;

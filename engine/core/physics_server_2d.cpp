@@ -161,6 +161,7 @@ void PhysicsServer2D::physics_step(double delta) {
 }
 
 void PhysicsServer2D::_append_shapes(const CollisionObject2D& object, const Transform2D& transform) {
+	const bool unscaled = transform.x == Vector2(1.0, 0.0) && transform.y == Vector2(0.0, 1.0);
 	for (const CollisionShape2D* shape : object.get_shapes()) {
 		if (shape->is_disabled_in_force()) {
 			continue;
@@ -168,13 +169,49 @@ void PhysicsServer2D::_append_shapes(const CollisionObject2D& object, const Tran
 		const Vector2 offset = shape->get_position();
 		const bool plain = shape->get_rotation() == 0.0 && shape->get_scale() == Vector2(1.0, 1.0);
 		if (plain) {
+			const Shape2D& outline = shape->get_shape();
+			if (unscaled && outline.kind == Shape2D::Kind::CIRCLE) {
+				// The commonest case, without the general construction.
+				WorldShape2D& world = _shapes.emplace_back();
+				world.count = 1;
+				world.points[0] = transform.xform(offset);
+				world.radius = std::abs(outline.radius);
+				const Vector2 reach(world.radius, world.radius);
+				world.aabb = Rect2(world.points[0] - reach, reach * 2.0);
+				continue;
+			}
 			Transform2D placed = transform;
 			placed.origin = transform.xform(offset);
-			_shapes.push_back(WorldShape2D::make(shape->get_shape(), placed));
+			_shapes.push_back(WorldShape2D::make(outline, placed));
 		} else {
 			_shapes.push_back(WorldShape2D::make(shape->get_shape(), transform * shape->get_transform()));
 		}
 	}
+}
+
+inline bool PhysicsServer2D::_append_plain_circle(const CollisionObject2D& object) {
+	// One circle, nothing rotated or scaled from it up: most areas and bodies.
+	const std::vector<CollisionShape2D*>& shapes = object.get_shapes();
+	if (shapes.size() != 1) {
+		return false;
+	}
+	const CollisionShape2D& shape = *shapes.front();
+	const Shape2D& outline = shape.get_shape();
+	if (shape.is_disabled_in_force() || outline.kind != Shape2D::Kind::CIRCLE || shape.get_rotation() != 0.0 ||
+			shape.get_scale() != Vector2(1.0, 1.0)) {
+		return false;
+	}
+	Vector2 origin;
+	if (!object._physics_origin(origin)) {
+		return false;
+	}
+	const Transform2D transform({1.0, 0.0}, {0.0, 1.0}, origin);
+	WorldShape2D& world = _shapes.emplace_back();
+	world.points[0] = transform.xform(shape.get_position());
+	world.radius = std::abs(outline.radius);
+	const Vector2 reach(world.radius, world.radius);
+	world.aabb = Rect2(world.points[0] - reach, reach * 2.0);
+	return true;
 }
 
 void PhysicsServer2D::_sync_shapes() {
@@ -203,15 +240,19 @@ void PhysicsServer2D::_sync_shapes() {
 			entry.inverse_mass = rigid.is_freeze_enabled() ? 0.0 : 1.0 / rigid.get_mass();
 			obstacle = entry.inverse_mass <= 0.0;
 		}
-		_append_shapes(*entry.object, entry.object->_physics_transform());
+		if (!_append_plain_circle(*entry.object)) {
+			_append_shapes(*entry.object, entry.object->_physics_transform());
+		}
 		entry.shape_count = static_cast<int>(_shapes.size()) - entry.shape_begin;
 		if (entry.shape_count == 0) {
 			continue;
 		}
-		_shape_entry.resize(_shapes.size(), static_cast<int>(slot));
 		// Areas are seen by monitors only while monitorable; bodies always.
 		const bool visible = entry.kind != Kind::AREA || entry.monitorable;
-		_shape_layer.resize(_shapes.size(), visible ? entry.layer : 0u);
+		for (int i = 0; i < entry.shape_count; ++i) {
+			_shape_entry.push_back(static_cast<int>(slot));
+			_shape_layer.push_back(visible ? entry.layer : 0u);
+		}
 		if (entry.kind == Kind::AREA && entry.monitoring) {
 			_seen |= entry.mask;
 		}

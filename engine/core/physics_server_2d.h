@@ -116,6 +116,10 @@ private:
 		double inverse_mass = 0.0;
 		int moved_pass = -1;       // the last pass that moved it
 		bool against_wall = false; // pushed out of a wall during this step
+		// Clearance from the obstacles, measured with the body at `gap_from`.
+		bool gap_measured = false;
+		Vector2 gap_from;
+		double gap = 0.0;
 	};
 
 	// Depth below which two shapes count as touching rather than overlapping.
@@ -135,6 +139,8 @@ private:
 	void _refresh_order();
 	void _sync_shapes();
 	void _append_shapes(const CollisionObject2D& object, const Transform2D& transform);
+	// _append_shapes for the commonest object; false (and nothing added) for any other.
+	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
 	void _find_rigid_pairs(double reach);
 	Vector2 _unblocked_motion(int slot, Vector2 motion) const;
@@ -143,6 +149,7 @@ private:
 	}
 	void _translate(int slot, Vector2 offset);
 	bool _push_out_of_obstacles(int slot);
+	double _obstacle_gap(const Entry& entry) const;
 	void _build_grid();
 	void _build_body_grid();
 	void _detect_overlaps();
@@ -165,16 +172,31 @@ private:
 	std::vector<int> _shape_entry;
 	std::vector<std::uint32_t> _shape_layer; // the layer monitors see it on (0: not seen)
 	std::vector<int> _obstacle_shapes;       // shapes of bodies the server does not move
+	struct Obstacle {
+		Rect2 box;
+		std::uint32_t layer = 0;
+		int slot = -1;
+	};
+	std::vector<Obstacle> _few_obstacles; // the same, while few enough to be looked at one by one
 	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
 	SpatialGrid _grid;      // what monitoring areas can see
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
 	SpatialGrid _rigid_grid;
 	std::vector<Pair> _pairs;
+	struct RigidShape {
+		int shape = 0;
+		int order = 0;
+		std::uint32_t layer = 0;
+		std::uint32_t mask = 0;
+	};
+	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
 	std::vector<Solver> _solver;
 	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
 	std::vector<int> _adjacent;       // indexes into _pairs
 	std::vector<int> _cursor;
+	std::vector<std::uint64_t> _live_pairs; // the solver's pairs to look at in this pass, one bit each
+	std::vector<std::uint64_t> _next_pairs; // and in the next one
 	std::vector<int> _stamp;
 	int _stamp_value = 0;
 	std::vector<int> _found;

@@ -3,28 +3,93 @@
 #include "engine/core/rigid_body_2d.h"
 
 #include <algorithm>
+#include <bit>
+#include <tuple>
 #include <cmath>
 
 // The rigid-body part of the physics step: travel, then the push-apart.
 
 namespace engine {
 
-void PhysicsServer2D::_translate(int slot, Vector2 offset) {
+inline void PhysicsServer2D::_translate(int slot, Vector2 offset) {
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
-	for (int i = 0; i < entry.shape_count; ++i) {
-		_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
+	WorldShape2D* shapes = _shapes.data() + entry.shape_begin;
+	if (entry.shape_count == 1 && shapes->count == 1) {
+		shapes->points[0] += offset;
+		shapes->aabb.position += offset;
+	} else {
+		for (int i = 0; i < entry.shape_count; ++i) {
+			shapes[i].translate(offset);
+		}
 	}
 	entry.moved += offset;
 }
 
+double PhysicsServer2D::_obstacle_gap(const Entry& entry) const {
+	// How far the body's boxes are from touching the box of any obstacle
+	// that blocks it, along the axis that keeps them apart (at most GAP_REACH).
+	constexpr double GAP_REACH = 64.0;
+	double gap = GAP_REACH;
+	const int entry_slot = static_cast<int>(&entry - _entries.data());
+	for (int i = 0; i < entry.shape_count; ++i) {
+		const Rect2& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb;
+		auto consider = [&](std::int32_t other) {
+			const Entry& blocker = _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(other)])];
+			if (&blocker == &entry || !_blocks_in_step(entry, blocker)) {
+				return;
+			}
+			const Rect2& box = _shapes[static_cast<std::size_t>(other)].aabb;
+			const double apart_x = std::max(box.position.x - (mine.position.x + mine.size.x),
+					mine.position.x - (box.position.x + box.size.x));
+			const double apart_y = std::max(box.position.y - (mine.position.y + mine.size.y),
+					mine.position.y - (box.position.y + box.size.y));
+			gap = std::min(gap, std::max(apart_x, apart_y));
+		};
+		if (_obstacle_shapes.size() <= SpatialGrid::SCAN_LIMIT) {
+			for (const Obstacle& obstacle : _few_obstacles) {
+				if (obstacle.slot == entry_slot || (entry.mask & obstacle.layer) == 0) {
+					continue;
+				}
+				const Rect2& box = obstacle.box;
+				const double apart_x = std::max(box.position.x - (mine.position.x + mine.size.x),
+						mine.position.x - (box.position.x + box.size.x));
+				const double apart_y = std::max(box.position.y - (mine.position.y + mine.size.y),
+						mine.position.y - (box.position.y + box.size.y));
+				gap = std::min(gap, std::max(apart_x, apart_y));
+			}
+		} else {
+			_obstacles.query(mine.grow(GAP_REACH), [&](std::int32_t other, const Rect2&) { consider(other); });
+		}
+	}
+	return gap - 1e-6; // kept on the safe side of rounding
+}
+
 bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 	bool pushed_any = false;
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	if (entry.shape_count > 0) {
+		// Most bodies are nowhere near a wall: while a body has moved less than
+		// its clearance since that was measured, no obstacle box can touch it.
+		Solver& state = _solver[static_cast<std::size_t>(entry.order)];
+		const Vector2 at = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb.position;
+		if (state.gap_measured) {
+			const double moved = std::max(std::abs(at.x - state.gap_from.x), std::abs(at.y - state.gap_from.y));
+			if (moved < state.gap) {
+				return false;
+			}
+		}
+		state.gap_measured = true;
+		state.gap_from = at;
+		state.gap = _obstacle_gap(entry);
+		if (state.gap > 0.0) {
+			return false;
+		}
+	}
 	for (int pass = 0; pass < MAX_PUSH_OUT_PASSES; ++pass) {
 		bool pushed = false;
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const int mine = entry.shape_begin + i;
-			_obstacles.query(_shapes[static_cast<std::size_t>(mine)].aabb, [&](std::int32_t other, const Rect2&) {
+			auto push = [&](std::int32_t other) {
 				const Entry& blocker = _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(other)])];
 				if (&blocker == &entry || !_blocks_in_step(entry, blocker)) {
 					return;
@@ -36,7 +101,19 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 					_translate(slot, contact.normal * contact.depth);
 					pushed = true;
 				}
-			});
+			};
+			if (_obstacle_shapes.size() <= SpatialGrid::SCAN_LIMIT) {
+				// A few walls: looked at directly, in the order the grid would give them.
+				for (int other : _obstacle_shapes) {
+					if (SpatialGrid::touches(_shapes[static_cast<std::size_t>(other)].aabb,
+								_shapes[static_cast<std::size_t>(mine)].aabb)) {
+						push(other);
+					}
+				}
+			} else {
+				_obstacles.query(_shapes[static_cast<std::size_t>(mine)].aabb,
+						[&](std::int32_t other, const Rect2&) { push(other); });
+			}
 		}
 		if (!pushed) {
 			break;
@@ -47,33 +124,43 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 }
 
 void PhysicsServer2D::_find_rigid_pairs(double reach) {
+	// Only bodies that move are filed (frozen ones are walls to the others),
+	// numbered in order of their place, so "a later body" is a plain compare.
 	_rigid_grid.clear();
+	_rigid_shapes.clear();
 	for (int slot : _rigid_by_id) {
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.inverse_mass <= 0.0) {
+			continue;
+		}
 		for (int i = 0; i < entry.shape_count; ++i) {
 			_rigid_grid.insert(_shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb.grow(reach),
-					entry.shape_begin + i);
+					static_cast<std::int32_t>(_rigid_shapes.size()));
+			_rigid_shapes.push_back({entry.shape_begin + i, entry.order, entry.layer, entry.mask});
 		}
 	}
 	_rigid_grid.build();
 	_pairs.clear();
+	std::size_t filed = 0;
 	for (int slot : _rigid_by_id) {
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.inverse_mass <= 0.0) {
 			continue; // frozen: a wall to the others
 		}
+		const auto later = static_cast<std::int32_t>(filed + static_cast<std::size_t>(entry.shape_count));
+		filed += static_cast<std::size_t>(entry.shape_count);
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const int mine = entry.shape_begin + i;
 			const std::size_t from = _pairs.size();
 			_rigid_grid.query(_shapes[static_cast<std::size_t>(mine)].aabb.grow(reach), [&](std::int32_t other, const Rect2&) {
-				const Entry& partner = _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(other)])];
-				if (partner.order <= entry.order || partner.inverse_mass <= 0.0) {
+				if (other < later) {
+					return; // this body or one before it
+				}
+				const RigidShape& partner = _rigid_shapes[static_cast<std::size_t>(other)];
+				if ((entry.mask & partner.layer) == 0 && (partner.mask & entry.layer) == 0) {
 					return;
 				}
-				if (!_blocks_in_step(entry, partner) && !_blocks_in_step(partner, entry)) {
-					return;
-				}
-				_pairs.push_back({mine, other, entry.order, partner.order});
+				_pairs.push_back({mine, partner.shape, entry.order, partner.order});
 			});
 			// Keep the solver's order independent of the grid's.
 			std::sort(_pairs.begin() + static_cast<std::ptrdiff_t>(from), _pairs.end(),
@@ -259,8 +346,14 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	}
 	// What rigid bodies slide along: everything solid that the server does not move.
 	_obstacles.clear();
+	_few_obstacles.clear();
 	for (int shape : _obstacle_shapes) {
 		_obstacles.insert(_shapes[static_cast<std::size_t>(shape)].aabb, shape);
+		if (_obstacle_shapes.size() <= SpatialGrid::SCAN_LIMIT) {
+			const int slot = _shape_entry[static_cast<std::size_t>(shape)];
+			_few_obstacles.push_back(
+					{_shapes[static_cast<std::size_t>(shape)].aabb, _entries[static_cast<std::size_t>(slot)].layer, slot});
+		}
 	}
 	_obstacles.build();
 	// Every pair that can touch by the end of the step: they close in by at most twice the fastest motion.
@@ -296,19 +389,62 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 
 	// Push apart, the lighter body giving way more; walls win at the end of every pass.
 	std::vector<int>& touched = _found;
-	for (int pass = 0; pass < _solver_iterations && !_pairs.empty(); ++pass) {
+	// After the first pass only pairs with a body moved since (in the last
+	// pass or earlier in this one) can have changed: they are marked in
+	// `_live_pairs` (one bit a pair), and the bodies moved now mark theirs
+	// for the next pass in `_next_pairs`.
+	const std::size_t pair_count = _pairs.size();
+	const std::size_t words = (pair_count + 63) / 64;
+	_live_pairs.assign(words, 0);
+	_next_pairs.assign(words, 0);
+	auto mark_pairs_of = [this](int body_order) {
+		const auto place = static_cast<std::size_t>(body_order);
+		for (int k = _adjacent_begin[place]; k < _adjacent_begin[place + 1]; ++k) {
+			const auto p = static_cast<std::size_t>(_adjacent[static_cast<std::size_t>(k)]);
+			const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+			_live_pairs[p >> 6] |= bit;
+			_next_pairs[p >> 6] |= bit;
+		}
+	};
+	// The next marked pair at or after `p` (forward) or at or before it; pair_count when none.
+	auto next_live = [this, words, pair_count](std::size_t p, bool forward) {
+		std::size_t w = p >> 6;
+		if (forward) {
+			std::uint64_t bits = _live_pairs[w] & (~std::uint64_t{0} << (p & 63));
+			while (bits == 0) {
+				if (++w >= words) {
+					return pair_count;
+				}
+				bits = _live_pairs[w];
+			}
+			return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+		}
+		std::uint64_t bits = _live_pairs[w] & ((std::uint64_t{2} << (p & 63)) - 1);
+		while (bits == 0) {
+			if (w == 0) {
+				return pair_count;
+			}
+			bits = _live_pairs[--w];
+		}
+		return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+	};
+	for (int pass = 0; pass < _solver_iterations && pair_count > 0; ++pass) {
 		double deepest = 0.0;
 		touched.clear();
 		// Sweeping forth and back spreads a push through a crowd twice as fast.
 		const bool forward = pass % 2 == 0;
-		for (std::size_t p = 0; p < _pairs.size(); ++p) {
-			const Pair& pair = _pairs[forward ? p : _pairs.size() - 1 - p];
+		for (std::size_t step = 0; step < pair_count; ++step) {
+			std::size_t index = forward ? step : pair_count - 1 - step;
+			if (pass > 0) {
+				index = next_live(index, forward);
+				if (index == pair_count) {
+					break;
+				}
+				step = forward ? index : pair_count - 1 - index;
+			}
+			const Pair& pair = _pairs[index];
 			Solver& a_state = _solver[static_cast<std::size_t>(pair.first_order)];
 			Solver& b_state = _solver[static_cast<std::size_t>(pair.second_order)];
-			// After the first pass only pairs with a body moved since can have changed.
-			if (pass > 0 && a_state.moved_pass < pass - 1 && b_state.moved_pass < pass - 1) {
-				continue;
-			}
 			Contact2D contact;
 			if (!shapes_contact(_shapes[static_cast<std::size_t>(pair.first_shape)],
 						_shapes[static_cast<std::size_t>(pair.second_shape)], contact) ||
@@ -329,10 +465,13 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 			const int slot_b = _rigid_by_id[static_cast<std::size_t>(pair.second_order)];
 			_translate(slot_a, contact.normal * (share * wa));
 			_translate(slot_b, contact.normal * (-share * wb));
-			for (auto [slot, state] : {std::pair{slot_a, &a_state}, std::pair{slot_b, &b_state}}) {
+			const int first_order = pair.first_order, second_order = pair.second_order;
+			for (auto [slot, state, body_order] :
+					{std::tuple{slot_a, &a_state, first_order}, std::tuple{slot_b, &b_state, second_order}}) {
 				if (state->moved_pass != pass) {
 					state->moved_pass = pass;
 					touched.push_back(slot);
+					mark_pairs_of(body_order);
 				}
 			}
 		}
@@ -346,6 +485,8 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		if (touched.empty() || (deepest <= SOLVER_TOLERANCE && !walled)) {
 			break;
 		}
+		_live_pairs.swap(_next_pairs);
+		std::fill(_next_pairs.begin(), _next_pairs.end(), 0);
 	}
 
 	for (int slot : _rigid_by_id) {

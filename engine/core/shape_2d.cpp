@@ -84,13 +84,6 @@ WorldShape2D WorldShape2D::make(const Shape2D& shape, const Transform2D& transfo
 	return world;
 }
 
-void WorldShape2D::translate(Vector2 offset) {
-	for (int i = 0; i < count; ++i) {
-		points[i] += offset;
-	}
-	aabb.position += offset;
-}
-
 void WorldShape2D::update_aabb() {
 	Vector2 low = points[0];
 	Vector2 high = points[0];
@@ -268,9 +261,11 @@ bool collide(const WorldShape2D& first, const WorldShape2D& second, Contact2D* c
 
 } // namespace
 
-bool shapes_overlap(const WorldShape2D& first, const WorldShape2D& second) { return collide(first, second, nullptr); }
+bool _shapes_overlap_general(const WorldShape2D& first, const WorldShape2D& second) {
+	return collide(first, second, nullptr);
+}
 
-bool shapes_contact(const WorldShape2D& first, const WorldShape2D& second, Contact2D& contact) {
+bool _shapes_contact_general(const WorldShape2D& first, const WorldShape2D& second, Contact2D& contact) {
 	return collide(first, second, &contact);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/math.h"
 
+#include <cmath>
+
 namespace engine {
 
 // The outline of a collision shape in its own space, centred on its origin.
@@ -39,7 +41,12 @@ struct WorldShape2D {
 	// The shape under `transform`. Non-uniform scale stretches the core; the
 	// radius takes the larger of the two scales.
 	static WorldShape2D make(const Shape2D& shape, const Transform2D& transform);
-	void translate(Vector2 offset);
+	void translate(Vector2 offset) {
+		for (int i = 0; i < count; ++i) {
+			points[i] += offset;
+		}
+		aabb.position += offset;
+	}
 	void update_aabb();
 	Vector2 center() const;
 };
@@ -50,9 +57,35 @@ struct Contact2D {
 	double depth = 0.0; // how far the first must move along `normal` to just touch the second
 };
 
+// The general cases of the two tests below (anything but two circles).
+bool _shapes_overlap_general(const WorldShape2D& first, const WorldShape2D& second);
+bool _shapes_contact_general(const WorldShape2D& first, const WorldShape2D& second, Contact2D& contact);
+
 // True when the two shapes share area (touching edges do not count).
-bool shapes_overlap(const WorldShape2D& first, const WorldShape2D& second);
+inline bool shapes_overlap(const WorldShape2D& first, const WorldShape2D& second) {
+	if (first.count == 1 && second.count == 1) {
+		const double reach = first.radius + second.radius;
+		return (first.points[0] - second.points[0]).length_squared() < reach * reach;
+	}
+	return _shapes_overlap_general(first, second);
+}
+
 // The separation of two overlapping shapes; false when they do not overlap.
-bool shapes_contact(const WorldShape2D& first, const WorldShape2D& second, Contact2D& contact);
+inline bool shapes_contact(const WorldShape2D& first, const WorldShape2D& second, Contact2D& contact) {
+	if (first.count == 1 && second.count == 1) {
+		// Two circles, by far the commonest pair: worked out here, inline.
+		const double reach = first.radius + second.radius;
+		const Vector2 d = first.points[0] - second.points[0];
+		const double distance_squared = d.length_squared();
+		if (distance_squared >= reach * reach) {
+			return false;
+		}
+		const double distance = std::sqrt(distance_squared);
+		contact.normal = distance > 0.0 ? d / distance : Vector2(1.0, 0.0);
+		contact.depth = reach - distance;
+		return true;
+	}
+	return _shapes_contact_general(first, second, contact);
+}
 
 } // namespace engine

@@ -2,21 +2,28 @@
 
 #include "game/items/item_enums.h"
 #include "game/singletons/run_catalogue.h"
+#include "game/singletons/run_data.h"
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/core/texture_ref.h"
 #include "engine/core/variant.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace engine {
+class StyleBoxFlat;
+} // namespace engine
 
 namespace game {
 
@@ -24,6 +31,7 @@ class BackgroundData;
 class ChallengeData;
 class CharacterData;
 class ConsumableData;
+class DLCData;
 class DifficultyData;
 class EffectRegistry;
 class ItemData;
@@ -36,6 +44,52 @@ class ZoneData;
 struct EnemyData;
 struct IconData;
 struct TitleScreenBackgroundData;
+
+// An offer: a catalogue entry (or a copy a content pack made of one) and the
+// wave whose prices apply to it. The shop's offers and the locked offers of
+// the run state share this form.
+using Offer = RunData::LockedOffer;
+
+// Arguments of one draw of a shop item or weapon.
+struct GetRandItemForWaveArgs {
+	std::vector<Offer> excluded_items;                          // no entry with one of these ids comes out
+	std::vector<std::shared_ptr<ItemData>> owned_and_shop_items; // counted against the items' `max_nb`
+	int fixed_tier = -1;                                          // -1: the tier is rolled
+	int increase_tier = 0;                                        // added to the rolled tier
+};
+
+// Arguments of one shop fill for one player.
+class ItemServiceGetShopItemsArgs {
+public:
+	// For a shop with no offers yet.
+	explicit ItemServiceGetShopItemsArgs(int player_index = 0);
+	// `shop_items`: the shop's current offers, indexed by player. The owned
+	// list becomes a copy of the player's items (the character among them)
+	// followed by the items among that player's offers.
+	ItemServiceGetShopItemsArgs(const std::vector<std::vector<Offer>>& shop_items, int player_index);
+
+	int count;                       // offers to draw; NB_SHOP_ITEMS by default
+	std::vector<Offer> prev_items;   // offers that must not come again
+	std::vector<Offer> locked_items; // the player's locked offers, which stay
+	int player_index = 0;
+	int increase_tier = 0; // added to every tier roll of this fill
+
+	const std::vector<std::shared_ptr<ItemData>>& owned_and_shop_items() const { return _owned_and_shop_items; }
+	// Read-only: logs "owned_and_shop_items is readonly" and changes nothing.
+	void set_owned_and_shop_items(const std::vector<std::shared_ptr<ItemData>>& items);
+
+private:
+	std::vector<std::shared_ptr<ItemData>> _owned_and_shop_items;
+};
+
+// What a drop reads of a killed unit.
+struct ConsumableDropSource {
+	double base_drop_chance = 0.0; // 0 to 1
+	bool always_drop_consumables = false;
+	int min_consumable_tier = 0;
+	int max_consumable_tier = 0;
+	bool is_boss = false;
+};
 
 // The item catalogue: every list of entries read from content/, one set of
 // pools per shop tier holding what the profile has unlocked, and lookups by
@@ -202,9 +256,131 @@ public:
 	// Copies the stats, difficulties and backgrounds into the run state's plain lists.
 	void sync_run_catalogue();
 
+
+	// Shop draws (item_service_draws.cpp). Selections of pool elements use
+	// the seeded generator of Utils; the tier roll, the wish roll and every
+	// chance roll use the engine's global generator, so seeding both
+	// replays the same offers.
+	static constexpr int NB_SHOP_ITEMS = 4;
+	static constexpr double CHANCE_WEAPON = 0.35;
+	static constexpr double CHANCE_SAME_WEAPON = 0.2;
+	static constexpr double CHANCE_SAME_WEAPON_SET = 0.35;
+	static constexpr int MAX_WAVE_TWO_WEAPONS_GUARANTEED = 2;
+	static constexpr int MAX_WAVE_ONE_WEAPON_GUARANTEED = 5;
+	static constexpr double BONUS_CHANCE_SAME_WEAPON_SET = 0.2;
+	static constexpr double BONUS_CHANCE_SAME_WEAPON = 0.05;
+	static constexpr double CHANCE_WANTED_ITEM_TAG = 0.05;
+
+	// Entry id -> the entry counted for its limit and how many of it the list holds.
+	using LimitedItems = std::map<std::string, std::pair<std::shared_ptr<ItemData>, int>, std::less<>>;
+
+	// A tier from 0 to 3: the highest tier whose chance at this wave (raised
+	// or lowered by the player's luck) reaches one uniform roll.
+	int get_tier_from_wave(int wave, int player_index, int increase_tier = 0) const;
+	// Up to `args.count` offers priced at `wave`, in slot order; a slot whose
+	// pools are all empty is left out rather than offered empty.
+	std::vector<Offer> get_player_shop_items(int wave, int player_index, const ItemServiceGetShopItemsArgs& args) const;
+	// One draw from the ITEMS or WEAPONS pools; null only when the whole tier pool is empty.
+	std::shared_ptr<ItemParentData> get_rand_item_from_wave(
+			int wave, int type, const GetRandItemForWaveArgs& args, int player_index) const;
+	// The item a crate gives: the top tier for a legendary crate, else rolled at `wave`.
+	std::shared_ptr<ItemParentData> process_item_box(const ConsumableData& consumable_data, int wave, int player_index) const;
+	std::shared_ptr<ItemParentData> get_rand_item_for_wave(int wave, int player_index) const;
+	// Entries with a maximum number (`max_nb` not -1), counted; the entry kept
+	// is the first counted one, or the catalogue's when that one is cursed.
+	LimitedItems get_limited_items(const std::vector<std::shared_ptr<ItemData>>& from_items) const;
+	// A copy of the list without the first element with the same `my_id`.
+	template <class T, class Element>
+	static std::vector<std::shared_ptr<T>> remove_element_by_id(
+			const std::vector<std::shared_ptr<T>>& from, const Element& element) {
+		std::vector<std::shared_ptr<T>> kept = from;
+		auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& held) { return held && held->my_id == element.my_id; });
+		if (it != kept.end()) {
+			kept.erase(it);
+		}
+		return kept;
+	}
+	// The entry after each enabled content pack's `update_item_effects`, in turn.
+	std::shared_ptr<ItemParentData> apply_item_effect_modifications(
+			std::shared_ptr<ItemParentData> item, int player_index) const;
+
+	// Level-ups and drops (item_service_draws.cpp).
+	// `number` upgrades, none repeating one chosen before in this call or
+	// one of `old_upgrades` while 50 redraws allow; only the weapon-slot
+	// upgrade while the player is owed weapon slots. Fewer when a pool is empty.
+	std::vector<std::shared_ptr<UpgradeData>> get_upgrades(int level, int number,
+			const std::vector<std::shared_ptr<UpgradeData>>& old_upgrades, int player_index) const;
+	// One upgrade for a level: the catalogue's, or a copy with changed values
+	// under "level_upgrades_modifications". Null when the tier's pool is empty.
+	std::shared_ptr<UpgradeData> get_upgrade_data(int level, int player_index) const;
+	static bool is_upgrade_already_added(
+			const std::vector<std::shared_ptr<UpgradeData>>& upgrades, const UpgradeData& upgrade);
+	// What a killed unit drops, or null. `item_chance`: the crate chance of this kill.
+	std::shared_ptr<ConsumableData> get_consumable_to_drop(const ConsumableDropSource& unit, double item_chance) const;
+	// A fresh copy of a random unlocked consumable of the tier, after the
+	// content packs' hooks, showing the current zone's sprite. Null for an empty pool.
+	std::shared_ptr<ConsumableData> get_consumable_for_tier(int tier = Tier::COMMON) const;
+
+	// The loaded pack object of a content-pack id, or null. The progress
+	// store plugs its packs in here; until then no pack hook runs.
+	std::function<std::shared_ptr<DLCData>(std::string_view dlc_id)> dlc_data_source;
+	// `max_curse_item_chance` of the first loaded pack that has one; 0 until
+	// something plugs in a source.
+	std::function<double()> max_curse_item_chance_source;
+
+	// Prices (item_service_prices.cpp). Amounts are computed in reals and cut
+	// to whole numbers after rounding to 1e-9.
+	int get_value(int wave, int base_value, int player_index, bool affected_by_items_price_stat, bool is_weapon,
+			std::string_view item_id = "") const;
+	// {price, discount}: `reroll_count` counts the paid rerolls only.
+	std::pair<int, int> get_reroll_price(int wave, int reroll_count, int player_index) const;
+	int get_recycling_value(int wave, int from_value, int player_index, bool is_weapon = false,
+			bool affected_by_items_price_stat = true) const;
+	// The chance (0 to 0.95) of being caught stealing an offer priced `price`.
+	double get_chance_getting_caught(const ItemParentData& item_data, int price, int wave, double base_chance = 0.0) const;
+	// The face a shop offer shows for characters and items that care about
+	// duplicates; an empty texture for none.
+	engine::TextureRef get_icon_for_duplicate_shop_item(const CharacterData* character,
+			const PlayerRunData::EntryList& player_items, const PlayerRunData::EntryList& player_weapons,
+			const ItemParentData* shop_item, int player_index) const;
+
+	// Tier presentation (item_service_tiers.cpp).
+	static constexpr engine::Color TIER_UNCOMMON_COLOR = engine::Color::from_rgba8(90, 190, 255);
+	static constexpr engine::Color TIER_UNCOMMON_COLOR_DARK = engine::Color::from_rgba8(15, 32, 40);
+	static constexpr engine::Color TIER_RARE_COLOR = engine::Color::from_rgba8(173, 90, 255);
+	static constexpr engine::Color TIER_RARE_COLOR_DARK = engine::Color::from_rgba8(16, 10, 27);
+	static constexpr engine::Color TIER_LEGENDARY_COLOR = engine::Color::from_rgba8(255, 59, 59);
+	static constexpr engine::Color TIER_LEGENDARY_COLOR_DARK = engine::Color::from_rgba8(36, 9, 9);
+	static constexpr engine::Color TIER_DANGER_0_COLOR = engine::Color::from_rgba8(230, 230, 230);
+	static constexpr engine::Color TIER_DANGER_0_COLOR_DARK = engine::Color::from_rgba8(0, 0, 0);
+	static constexpr engine::Color TIER_DANGER_4_COLOR = engine::Color::from_rgba8(255, 119, 59);
+	static constexpr engine::Color TIER_DANGER_4_COLOR_DARK = engine::Color::from_rgba8(36, 17, 8);
+	static constexpr engine::Color TIER_DANGER_5_COLOR = engine::Color::from_rgba8(208, 193, 66);
+	static constexpr engine::Color TIER_DANGER_5_COLOR_DARK = engine::Color::from_rgba8(26, 24, 8);
+
+	// White for the common tier and any unlisted value.
+	static engine::Color get_color_from_tier(int tier, bool dark_version = false);
+	static std::string get_tier_text(int tier);   // "TIER_COMMON" ... "TIER_LEGENDARY" (any other value)
+	static std::string get_tier_number(int tier); // "" for 0, "II", "III", "IV" for any other value
+	static std::string get_category_text(Category category);
+	// The translated set names joined by ", ".
+	static std::string get_weapon_sets_text(const std::vector<std::shared_ptr<SetData>>& weapon_sets);
+	// Border in the tier's colour (grey in a popup, black otherwise, for
+	// white tiers); background in its dark colour (black for white) keeping
+	// the style's background alpha.
+	static void change_panel_stylebox_from_tier(engine::StyleBoxFlat& stylebox, int tier, bool is_popup = false);
+	// Background in the tier's colour at `alpha`; black at 0.39 for white tiers.
+	static void change_inventory_element_stylebox_from_tier(engine::StyleBoxFlat& stylebox, int tier, double alpha = 1.0);
+	// The stats popup's explanation of a stat value ("INFO_POS_STAT_ARMOR"...).
+	std::string get_stat_description_text(std::string_view stat_name, int value, int player_index) const;
+
 private:
 	std::vector<TierRow> _tiers_data;
 	mutable std::unordered_map<std::string, std::shared_ptr<ItemData>> _items_by_id;
+
+	// The packs of the run's `enabled_dlcs` that are loaded, in that order.
+	std::vector<std::shared_ptr<DLCData>> _enabled_packs() const;
+	std::shared_ptr<UpgradeData> _with_modified_values(const UpgradeData& upgrade, long long modification) const;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/effects/effect_ledger.h"
 
+#include "engine/core/object.h"
 #include "engine/core/variant.h"
 
 #include <map>
@@ -71,6 +72,32 @@ public:
 	static engine::VariantMap init_effects();
 	// The names of the effect keys that are not stats, in dictionary order.
 	static const std::vector<std::string>& effect_key_names();
+
+	// Saved form (player_run_data_saved.cpp): a map of plain values with 18
+	// keys. Effects that weapons file in the dictionary are saved in full and
+	// come back as the very objects the rebuilt weapons, items and set
+	// bonuses hold (matched by their saved form), so taking the holder away
+	// after a resume takes out exactly what it put in; projectile entries
+	// come back equal to those of their effects. A rebuilt dictionary starts
+	// from the defaults and the saved keys are laid over them; numbers that
+	// are whole come back as whole numbers. Ids the catalogue no longer has
+	// drop their element.
+	engine::VariantMap serialize() const;
+	PlayerRunData& deserialize(const engine::VariantMap& data);
+	// A copy for a run-state record: `duplicate()` with weapon copies of its
+	// own, so counters the live run changes later never reach the record.
+	PlayerRunData duplicate_for_state() const;
+	// The canonical text of a saved form: compact JSON with sorted keys and
+	// whole-valued reals written as whole numbers.
+	static std::string canonical_key(const engine::Variant& saved);
+};
+
+// A player record held inside a run-state record (whose values are variants).
+class PlayerRunDataObject final : public engine::Object {
+	ENGINE_OBJECT(PlayerRunDataObject, engine::Object)
+public:
+	explicit PlayerRunDataObject(PlayerRunData data = PlayerRunData()) : record(std::move(data)) {}
+	PlayerRunData record;
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/variant.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,8 +23,9 @@ struct RunSettings {
 };
 
 // What the run state asks of the progress store. This base keeps the
-// settings and counts the lifetime statistics in memory; the real store
-// with its save file replaces it.
+// settings and counts the lifetime statistics in memory and has no saved
+// run; the real store (ProgressData, with its save file) derives from it,
+// and a test may put a base or its own in its place.
 class ProgressStore {
 public:
 	virtual ~ProgressStore() = default;
@@ -35,6 +38,13 @@ public:
 	}
 	// Brings the content packs' resources back to the packs switched on in the settings.
 	virtual void reset_dlc_resources_to_active_dlcs() {}
+	// A resumed run plays with the packs it was started with ("enabled_dlcs" of the record).
+	virtual void update_dlc_resources_based_on_run_state(const engine::VariantMap& state) { (void)state; }
+	// The saved run the main menu may continue; "has_run_state" false when there is none.
+	virtual engine::VariantMap get_saved_run_state() const { return {{"has_run_state", false}}; }
+	// A lost wave is retried: the saved run becomes the last shop save again
+	// (none when there was none) and the save is written.
+	virtual void restore_last_saved_run_state() {}
 
 private:
 	RunSettings _settings;

@@ -597,26 +597,7 @@ void RunData::on_wave_end() {
 	_reset_per_wave_properties();
 }
 
-engine::VariantMap RunData::get_state() const {
-	engine::VariantList dlcs;
-	for (const std::string& dlc : enabled_dlcs) {
-		dlcs.emplace_back(dlc);
-	}
-	return {
-			{"current_zone", current_zone},
-			{"current_wave", current_wave},
-			{"current_difficulty", current_difficulty},
-			{"nb_of_waves", nb_of_waves},
-			{"is_endless_run", is_endless_run},
-			{"is_coop_run", is_coop_run},
-			{"enabled_dlcs", std::move(dlcs)},
-			{"bonus_gold", bonus_gold},
-			{"total_bonus_gold", total_bonus_gold},
-			{"retries", retries},
-			{"max_endless_wave_record_beaten", max_endless_wave_record_beaten},
-			{"shop_effects_checked", shop_effects_checked},
-	};
-}
+// get_state() lives with the rest of the saved run state in run_data_state.cpp.
 
 void RunData::reset_background() {
 	Services& all = services();

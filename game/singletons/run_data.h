@@ -333,8 +333,23 @@ public:
 	void reset(bool restart = false);
 	void on_wave_start();
 	void on_wave_end();
-	// A snapshot of the run-wide state (the part of the saved run built so far).
+	// Saved run state (run_data_state.cpp). The record of the whole run: 23
+	// keys, players as PlayerRunDataObject copies with weapon copies of their
+	// own, entries as objects; it shares no list, map or weapon with the live
+	// run. The start-of-wave snapshot and the progress store's saved run are such records.
 	engine::VariantMap get_state() const;
+	static const std::vector<std::string>& effect_keys_full_serialization();
+	static const std::vector<std::string>& effect_keys_with_weapon_stats();
+	// The keys a record must hold to be resumed ("total_bonus_gold" may be absent).
+	static const std::vector<std::string>& required_state_keys();
+	// Rebuilds the run from a record; false (reported, nothing changed) for a record lacking a key.
+	bool resume_from_state(const engine::VariantMap& state);
+	// Retry of a lost wave: back to the start-of-wave snapshot, and the
+	// progress store's saved run back to the last shop save.
+	void reset_to_start_wave_state();
+	// Resumes the progress store's saved run and marks the shop to restore its lists.
+	bool continue_current_run_in_shop();
+	void cancel_resume() { resumed_from_state_in_shop = false; }
 
 	void reset_background();
 	std::shared_ptr<RunEntry> get_background() const { return current_background; }

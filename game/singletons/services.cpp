@@ -2,13 +2,18 @@
 
 #include "game/effects/effect_registry.h"
 #include "game/singletons/app_hooks.h"
+#include "game/singletons/challenge_service.h"
+#include "game/singletons/coop_service.h"
+#include "game/singletons/cursor_manager.h"
 #include "game/singletons/debug_service.h"
 #include "game/singletons/effect_behavior_service.h"
 #include "game/singletons/entity_service.h"
+#include "game/singletons/focus_emulator_signal.h"
+#include "game/singletons/input_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/music_manager.h"
 #include "game/singletons/platforms/platform.h"
-#include "game/singletons/progress_store.h"
+#include "game/singletons/progress_data.h"
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
@@ -39,7 +44,13 @@ std::unique_ptr<Services>& program_services() {
 // The calls of the run state that the services built here can answer already.
 class ServiceHooks final : public AppHooks {
 public:
+	void complete_all_challenges() override { ChallengeService::get().complete_all_challenges(); }
+	void complete_challenge(std::string_view chal_id) override { ChallengeService::get().complete_challenge(chal_id); }
+	void check_stat_challenges(int player_index) override {
+		ChallengeService::get().check_stat_challenges(player_index);
+	}
 	void reinitialize_store_data() override { Platform::get().reinitialize_store_data(); }
+	void hide_mouse() override { InputService::get().set_hide_mouse(true); }
 };
 
 class AudioStep final : public engine::TreeServer {
@@ -60,7 +71,8 @@ Services::Services() : _previous(g_installed) {
 	_debug_service = std::make_unique<DebugService>();
 	_platform = std::make_unique<Platform>();
 	_settings = std::make_unique<Settings>(Settings::defaults(_platform->get_language()));
-	_progress_store = std::make_unique<ProgressStore>();
+	_progress_store = std::make_unique<ProgressData>();
+	_challenge_service = std::make_unique<ChallengeService>();
 	_app_hooks = std::make_unique<ServiceHooks>();
 	_catalogue = std::make_unique<RunCatalogue>();
 	_weapon_rules = std::make_unique<WeaponRules>();
@@ -78,9 +90,17 @@ Services::Services() : _previous(g_installed) {
 	_music_manager = std::make_unique<MusicManager>();
 	_sound_manager = std::make_unique<SoundManager>();
 	_sound_manager_2d = std::make_unique<SoundManager2D>();
+	_input_service = std::make_unique<InputService>();
+	_coop_service = std::make_unique<CoopService>();
+	_cursor_manager = std::make_unique<CursorManager>();
+	_focus_emulator_signal = std::make_unique<FocusEmulatorSignal>();
 }
 
 Services::~Services() {
+	_focus_emulator_signal.reset();
+	_cursor_manager.reset();
+	_coop_service.reset();
+	_input_service.reset();
 	_sound_manager_2d.reset();
 	_sound_manager.reset();
 	_music_manager.reset();
@@ -96,6 +116,7 @@ Services::~Services() {
 	_weapon_rules.reset();
 	_catalogue.reset();
 	_app_hooks.reset();
+	_challenge_service.reset();
 	_progress_store.reset();
 	_settings.reset();
 	_platform.reset();
@@ -132,6 +153,7 @@ void Services::attach_audio_server(engine::AudioServer* server) {
 	_music_manager->attach_audio(server);
 	_sound_manager->attach_audio(server);
 	_sound_manager_2d->attach_audio(server);
+	_input_service->attach_audio(server);
 }
 
 std::unique_ptr<engine::TreeServer> Services::make_audio_step() { return std::make_unique<AudioStep>(); }

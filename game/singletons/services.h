@@ -15,10 +15,15 @@ class TreeServer;
 namespace game {
 
 class AppHooks;
+class ChallengeService;
+class CoopService;
+class CursorManager;
 class DebugService;
 class EffectBehaviorService;
 class EffectRegistry;
 class EntityService;
+class FocusEmulatorSignal;
+class InputService;
 class LinkedStats;
 class MusicManager;
 class Platform;
@@ -46,7 +51,8 @@ struct Settings;
 //
 // Adding a service: a member below, one line in the constructor at its
 // place in the order, an accessor here and, if wanted, a `get()` on the
-// class. Stand-ins for services not built yet (`ProgressStore`, `AppHooks`,
+// class. Seams (`ProgressStore`, whose real one is ProgressData; `AppHooks`,
+// whose challenge calls reach ChallengeService; and the stand-ins
 // `RunCatalogue`, `WeaponRules`, `RichTextBuilder`) are built first, and a
 // test or a later service swaps one with its `set_` function.
 class Services {
@@ -72,6 +78,7 @@ public:
 	Settings& settings() { return *_settings; }
 	ProgressStore& progress_store() { return *_progress_store; }
 	AppHooks& app_hooks() { return *_app_hooks; }
+	ChallengeService& challenge_service() { return *_challenge_service; }
 	RunCatalogue& catalogue() { return *_catalogue; }
 	WeaponRules& weapon_rules() { return *_weapon_rules; }
 	RichTextBuilder& text_builder() { return *_text_builder; }
@@ -86,6 +93,10 @@ public:
 	MusicManager& music_manager() { return *_music_manager; }
 	SoundManager& sound_manager() { return *_sound_manager; }
 	SoundManager2D& sound_manager_2d() { return *_sound_manager_2d; }
+	InputService& input_service() { return *_input_service; }
+	CoopService& coop_service() { return *_coop_service; }
+	CursorManager& cursor_manager() { return *_cursor_manager; }
+	FocusEmulatorSignal& focus_emulator_signal() { return *_focus_emulator_signal; }
 
 	void set_progress_store(std::unique_ptr<ProgressStore> store);
 	void set_app_hooks(std::unique_ptr<AppHooks> hooks);
@@ -120,6 +131,7 @@ private:
 	std::unique_ptr<Platform> _platform;
 	std::unique_ptr<Settings> _settings;
 	std::unique_ptr<ProgressStore> _progress_store;
+	std::unique_ptr<ChallengeService> _challenge_service;
 	std::unique_ptr<AppHooks> _app_hooks;
 	std::unique_ptr<RunCatalogue> _catalogue;
 	std::unique_ptr<WeaponRules> _weapon_rules;
@@ -135,6 +147,10 @@ private:
 	std::unique_ptr<MusicManager> _music_manager;
 	std::unique_ptr<SoundManager> _sound_manager;
 	std::unique_ptr<SoundManager2D> _sound_manager_2d;
+	std::unique_ptr<InputService> _input_service;
+	std::unique_ptr<CoopService> _coop_service;
+	std::unique_ptr<CursorManager> _cursor_manager;
+	std::unique_ptr<FocusEmulatorSignal> _focus_emulator_signal;
 };
 
 Services& services();

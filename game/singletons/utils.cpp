@@ -1,6 +1,8 @@
 #include "game/singletons/utils.h"
 
+#include "game/singletons/coop_service.h"
 #include "game/singletons/debug_flags.h"
+#include "game/singletons/input_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/player_run_data.h"
 #include "game/singletons/progress_store.h"
@@ -10,6 +12,9 @@
 #include "game/singletons/temp_stats.h"
 
 #include "engine/core/canvas_item.h"
+#include "engine/core/input.h"
+#include "engine/core/input_event.h"
+#include "engine/core/input_map.h"
 #include "engine/core/log.h"
 #include "engine/core/material.h"
 #include "engine/core/node_2d.h"
@@ -20,6 +25,8 @@
 #include "engine/core/sprite_2d.h"
 #include "engine/core/texture_ref.h"
 #include "engine/ui/control.h"
+#include "engine/ui/focus_context.h"
+#include "engine/ui/gui.h"
 
 #include <algorithm>
 #include <charconv>
@@ -460,6 +467,139 @@ std::map<std::string, std::string> Utils::get_startup_arguments() const {
 		arguments[key] = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
 	}
 	return arguments;
+}
+
+bool Utils::is_maybe_action(const engine::InputEvent& event, std::string_view action) {
+	const engine::Input* input = engine::Input::current();
+	return input && input->map().has_action(action) && event.is_action(action);
+}
+
+bool Utils::is_maybe_action_pressed(const engine::InputEvent& event, std::string_view action) {
+	return is_maybe_action(event, action) && event.is_action_pressed(action);
+}
+
+bool Utils::is_maybe_action_released(const engine::InputEvent& event, std::string_view action) {
+	return is_maybe_action(event, action) && event.is_action_released(action);
+}
+
+namespace {
+
+// The action a player's input arrives on: the plain one solo, the copy of
+// the player's device in co-op; empty for a co-op player without a device.
+std::string player_action(int player_index, std::string_view action) {
+	if (!RunData::get().is_coop_run) {
+		return std::string(action);
+	}
+	const int device = CoopService::get().get_remapped_player_device(player_index);
+	return device < 0 ? std::string() : engine::InputMap::device_action_name(action, device);
+}
+
+} // namespace
+
+bool Utils::is_player_action_pressed(const engine::InputEvent& event, int player_index, std::string_view action) const {
+	const std::string name = player_action(player_index, action);
+	return !name.empty() && is_maybe_action_pressed(event, name);
+}
+
+bool Utils::is_player_action_released(
+		const engine::InputEvent& event, int player_index, std::string_view action) const {
+	const std::string name = player_action(player_index, action);
+	return !name.empty() && is_maybe_action_released(event, name);
+}
+
+bool Utils::is_player_cancel_pressed(const engine::InputEvent& event, int player_index) const {
+	return is_player_action_pressed(event, player_index, "ui_cancel");
+}
+
+bool Utils::is_player_pause_pressed(const engine::InputEvent& event, int player_index) const {
+	return is_player_action_pressed(event, player_index, "ui_pause");
+}
+
+bool Utils::is_player_select_pressed(const engine::InputEvent& event, int player_index) const {
+	return is_player_action_pressed(event, player_index, "ui_select");
+}
+
+bool Utils::is_player_info_pressed(const engine::InputEvent& event, int player_index) const {
+	return is_player_action_pressed(event, player_index, "ui_info");
+}
+
+bool Utils::is_player_using_gamepad(int player_index) const {
+	if (RunData::get().is_coop_run) {
+		return CoopService::get().is_player_using_gamepad(player_index);
+	}
+	return InputService::get().using_gamepad();
+}
+
+engine::Vector2 Utils::get_player_rjoy_vector(int player_index) const {
+	const engine::Input* input = engine::Input::current();
+	if (!input || !is_player_using_gamepad(player_index)) {
+		return {};
+	}
+	int device = 0;
+	if (RunData::get().is_coop_run) {
+		device = CoopService::get().get_remapped_player_device(player_index);
+		if (device < 0) {
+			return {};
+		}
+	}
+	auto name = [device](std::string_view action) { return engine::InputMap::device_action_name(action, device); };
+	return input->get_vector(name("rjoy_left"), name("rjoy_right"), name("rjoy_up"), name("rjoy_down"));
+}
+
+bool Utils::is_valid_joypad_motion_event(const engine::InputEvent& event) {
+	const auto* motion = dynamic_cast<const engine::InputEventJoypadMotion*>(&event);
+	return motion && std::abs(motion->axis_value) > VALID_JOYPAD_MOTION;
+}
+
+engine::Node* Utils::get_focus_emulator(int player_index, engine::Node* root) const {
+	if (!root) {
+		root = get_scene_node();
+	}
+	if (!root) {
+		return nullptr;
+	}
+	return root->get_node_or_null("FocusEmulator" + std::to_string(player_index + 1));
+}
+
+void Utils::focus_player_control(engine::Control* control, int player_index, engine::Node* focus_emulator) const {
+	if (!control || !control->is_inside_tree() || !control->is_visible_in_tree()) {
+		return;
+	}
+	engine::NodeRef<engine::Control> target(control);
+	if (!RunData::get().is_coop_run) {
+		control->call_deferred([target] {
+			if (engine::Control* still = target.get(); still && still->is_visible_in_tree()) {
+				still->grab_focus();
+			}
+		});
+		return;
+	}
+	engine::Node* emulator = focus_emulator ? focus_emulator : get_focus_emulator(player_index);
+	if (!dynamic_cast<PlayerFocus*>(emulator)) {
+		engine::log_warning("Utils: no focus emulator for player " + std::to_string(player_index));
+		return;
+	}
+	engine::NodeRef<engine::Node> emulator_ref(emulator);
+	control->call_deferred([target, emulator_ref] {
+		engine::Control* still = target.get();
+		auto* focus = dynamic_cast<PlayerFocus*>(emulator_ref.get());
+		if (still && focus && still->is_visible_in_tree()) {
+			focus->set_focused_control(still);
+		}
+	});
+}
+
+engine::Control* Utils::get_player_focused_control(
+		const engine::Control* some_control, int player_index, engine::Node* focus_emulator) const {
+	if (RunData::get().is_coop_run) {
+		engine::Node* emulator = focus_emulator ? focus_emulator : get_focus_emulator(player_index);
+		const auto* focus = dynamic_cast<const PlayerFocus*>(emulator);
+		return focus ? focus->get_focused_control() : nullptr;
+	}
+	const engine::SceneTree* tree = some_control && some_control->is_inside_tree() ? some_control->get_tree()
+																					: services().scene_tree();
+	engine::Gui* gui = tree ? engine::Gui::of(*tree) : nullptr;
+	return gui ? gui->default_focus().get_focused() : nullptr;
 }
 
 } // namespace game

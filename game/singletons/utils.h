@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace engine {
+class Control;
+class InputEvent;
 class Material;
 class PackedScene;
 class Sprite2D;
@@ -36,6 +38,18 @@ struct StatConversion {
 	std::string to_stat = "stat_max_hp";
 	int to_value = 1;
 	double pct_converted = 1.0;
+};
+
+// What the per-player focus operations of Utils ask of a screen's focus
+// emulator (one node per co-op player, named "FocusEmulator1" to
+// "FocusEmulator4", directly under the screen's root).
+class PlayerFocus {
+public:
+	virtual ~PlayerFocus() = default;
+	// The control that has this player's focus; null for none.
+	virtual engine::Control* get_focused_control() const = 0;
+	// Moves this player's focus there (null clears it).
+	virtual void set_focused_control(engine::Control* control) = 0;
 };
 
 // Shared constants and small rules used everywhere: the run's seeded
@@ -255,6 +269,43 @@ public:
 	// the value everything after the first "=" (empty without one), so a
 	// token with "=" in it arrives whole; later keys win.
 	std::map<std::string, std::string> get_startup_arguments() const;
+
+	// Per-player input and focus. Solo, every question goes to the plain
+	// actions and the ordinary focus; in a co-op run (`is_coop_run` of
+	// RunData) to the copies of the player's device ("ui_cancel_7", see
+	// CoopService for the numbers) and to the player's focus emulator. A
+	// co-op player without a device never presses, releases or pushes anything.
+	static constexpr double VALID_JOYPAD_MOTION = 0.25;
+	// An action of that name exists and the event matches it (is a press of it).
+	static bool is_maybe_action(const engine::InputEvent& event, std::string_view action);
+	static bool is_maybe_action_pressed(const engine::InputEvent& event, std::string_view action);
+	static bool is_maybe_action_released(const engine::InputEvent& event, std::string_view action);
+	bool is_player_action_pressed(const engine::InputEvent& event, int player_index, std::string_view action) const;
+	bool is_player_action_released(const engine::InputEvent& event, int player_index, std::string_view action) const;
+	bool is_player_cancel_pressed(const engine::InputEvent& event, int player_index) const;
+	bool is_player_pause_pressed(const engine::InputEvent& event, int player_index) const;
+	bool is_player_select_pressed(const engine::InputEvent& event, int player_index) const;
+	bool is_player_info_pressed(const engine::InputEvent& event, int player_index) const;
+	// Co-op: the player's joined device is a gamepad; solo: the last input was a gamepad's.
+	bool is_player_using_gamepad(int player_index) const;
+	// The player's right stick ("rjoy_*" copies, dead zones their own, length
+	// at most 1); zero for a player who is not on a gamepad.
+	engine::Vector2 get_player_rjoy_vector(int player_index) const;
+	// A gamepad axis pushed beyond VALID_JOYPAD_MOTION either way.
+	static bool is_valid_joypad_motion_event(const engine::InputEvent& event);
+	// The node "FocusEmulator<player_index + 1>" directly under `root` (null:
+	// the current scene's root); null when there is none.
+	engine::Node* get_focus_emulator(int player_index, engine::Node* root = nullptr) const;
+	// Gives the player's focus to `control` at the end of the frame, so a
+	// screen may call it while it still builds its controls. Nothing for a
+	// null control or one not visible with all its parents (then or by the
+	// end of the frame), or one freed meanwhile. Co-op: through
+	// `focus_emulator` or the player's own.
+	void focus_player_control(engine::Control* control, int player_index, engine::Node* focus_emulator = nullptr) const;
+	// Co-op: the emulator's focused control; solo: the control that has the
+	// ordinary focus in the UI of `some_control`'s tree. Null for none.
+	engine::Control* get_player_focused_control(
+			const engine::Control* some_control, int player_index, engine::Node* focus_emulator = nullptr) const;
 
 	// Per-player last choices of the selection screens.
 	std::vector<engine::ObjectRef> last_elt_selected = std::vector<engine::ObjectRef>(4);

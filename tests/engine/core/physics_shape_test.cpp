@@ -125,4 +125,45 @@ TEST(SpatialGrid, QueriesFindEachTouchingBoxExactlyOnce) {
 	}
 }
 
+// Boxes on both sides of the small/large divide (a cell wide), points, and
+// queries that only touch a box's edge: every touching box is found once,
+// however the grid files it.
+TEST(SpatialGrid, MixedSizesAndEdgeTouchesAreExact) {
+	engine::RandomNumberGenerator rng(11);
+	std::vector<Rect2> boxes;
+	for (int i = 0; i < 600; ++i) {
+		const double w = i % 3 == 0 ? rng.randf_range(60, 66) : (i % 7 == 0 ? 0.0 : rng.randf_range(0, 40));
+		const double h = i % 5 == 0 ? rng.randf_range(60, 66) : rng.randf_range(0, 40);
+		boxes.emplace_back(rng.randf_range(-400, 400), rng.randf_range(-400, 400), w, h);
+	}
+	engine::SpatialGrid grid(64);
+	for (std::size_t i = 0; i < boxes.size(); ++i) {
+		grid.insert(boxes[i], static_cast<int>(i));
+	}
+	grid.build();
+	auto expect_exact = [&](const Rect2& query) {
+		std::vector<int> found;
+		grid.query(query, [&found](int value, const Rect2&) { found.push_back(value); });
+		std::sort(found.begin(), found.end());
+		std::vector<int> expected;
+		for (std::size_t i = 0; i < boxes.size(); ++i) {
+			if (engine::SpatialGrid::touches(boxes[i], query)) {
+				expected.push_back(static_cast<int>(i));
+			}
+		}
+		ASSERT_EQ(found, expected);
+	};
+	for (int q = 0; q < 300; ++q) {
+		const double size = q % 4 == 0 ? 0.0 : rng.randf_range(0, 150);
+		expect_exact(Rect2(rng.randf_range(-450, 450), rng.randf_range(-450, 450), size, size));
+	}
+	// Queries that just meet a box on its right or bottom edge, or at a corner.
+	for (std::size_t i = 0; i < boxes.size(); i += 37) {
+		const Rect2& b = boxes[i];
+		expect_exact(Rect2(b.end().x, b.position.y, 5, 5));
+		expect_exact(Rect2(b.position.x, b.end().y, 0, 0));
+		expect_exact(Rect2(b.position.x - 5, b.position.y - 5, 5, 5));
+	}
+}
+
 } // namespace
