@@ -24,8 +24,13 @@
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_painter.h"
 #include "game/content/catalogue_loader.h"
+#include "game/boot.h"
 #include "game/content/content_errors.h"
+#include "game/singletons/mod_loader.h"
+#include "game/singletons/progress_data.h"
 #include "game/singletons/services.h"
+#include "game/singletons/settings.h"
+#include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 
 #include <charconv>
@@ -52,6 +57,43 @@ constexpr int TITLE_POINTS = 200;
 constexpr int TITLE_OUTLINE_PIXELS = 8;
 constexpr int HINT_POINTS = 44;
 
+constexpr std::string_view SAVE_DIR_PREFIX = "--save-dir=";
+
+// Applying the settings reaches the program through this: bus volumes on the
+// audio server, full screen and the frame-rate cap on the window (none when
+// headless), the smallest font on the GUI's font scale.
+class AppSettingsTarget final : public SettingsTarget {
+public:
+	AppSettingsTarget(engine::AudioServer* audio, engine::Window* window, engine::Gui* gui)
+			: _audio(audio), _window(window), _gui(gui) {}
+
+	void set_bus_volume_db(std::string_view bus, double volume_db) override {
+		if (_audio) {
+			_audio->set_bus_volume_db(bus, volume_db);
+		}
+	}
+	void set_fullscreen(bool fullscreen) override {
+		if (_window) {
+			_window->set_fullscreen(fullscreen);
+		}
+	}
+	void set_max_fps(int frames_per_second) override {
+		if (_window) {
+			_window->set_max_fps(frames_per_second);
+		}
+	}
+	void set_smallest_font_size(int pixels) override {
+		if (_gui) {
+			_gui->set_font_scale(static_cast<double>(pixels) / Settings::SMALLEST_FONT_BASE_SIZE);
+		}
+	}
+
+private:
+	engine::AudioServer* _audio; // not owned; all three live as long as the app
+	engine::Window* _window;
+	engine::Gui* _gui;
+};
+
 bool parse_frames(std::string_view text, long long& frames) {
 	const char* end = text.data() + text.size();
 	auto [rest, error] = std::from_chars(text.data(), end, frames);
@@ -67,7 +109,13 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 			result.show_help = true;
 		} else if (arg == "--headless") {
 			result.options.headless = true;
-		} else if (arg == "--frames" || arg == "--content") {
+		} else if (arg.starts_with(SAVE_DIR_PREFIX)) {
+			result.options.save_dir = arg.substr(SAVE_DIR_PREFIX.size());
+			if (result.options.save_dir.empty()) {
+				result.error = "--save-dir needs a folder";
+				return result;
+			}
+		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir") {
 			if (i + 1 >= args.size()) {
 				result.error = std::string(arg) + " needs a value";
 				return result;
@@ -75,6 +123,8 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 			std::string_view value = args[++i];
 			if (arg == "--content") {
 				result.options.content_dir = value;
+			} else if (arg == "--save-dir") {
+				result.options.save_dir = value;
 			} else if (!parse_frames(value, result.options.frames)) {
 				result.error = "--frames wants a whole number of 0 or more, not '" + std::string(value) + "'";
 				return result;
@@ -92,6 +142,7 @@ std::string App::usage() {
 		   "  --headless       run without a window, sound or input (for tests and servers)\n"
 		   "  --frames N       stop after N frames with exit code 0\n"
 		   "  --content DIR    read the game's content from DIR\n"
+		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
 		   "  --help           show this text\n";
 }
 
@@ -132,6 +183,9 @@ App::~App() {
 	if (_services_started) {
 		// The services outlive the app; nothing of the app's may stay attached.
 		Services& services = Services::get();
+		if (ProgressData* store = ProgressData::find(); store && store->settings_target() == _settings_target.get()) {
+			store->set_settings_target(nullptr);
+		}
 		services.utils().set_texture_size_source(nullptr);
 		services.attach_audio_server(nullptr);
 		services.attach_resource_loader(nullptr);
@@ -169,6 +223,7 @@ int App::run() {
 		_load_fonts();
 	}
 	_start_services();
+	_boot();
 
 	engine::EventPump pump(_devices.get());
 	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
@@ -262,6 +317,25 @@ void App::_start_services() {
 	for (const std::string& warning : errors.warnings()) {
 		engine::log_warning("Catalogue: " + warning);
 	}
+}
+
+void App::_boot() {
+	ProgressData* store = ProgressData::find();
+	if (!store) {
+		return; // the services hold another kind of store (tests): nothing to start
+	}
+	_settings_target = std::make_unique<AppSettingsTarget>(
+			_tree->get_server<engine::AudioServer>(), _window.get(), engine::Gui::of(*_tree));
+	store->set_settings_target(_settings_target.get());
+	if (!_tree->current_scene()) {
+		// Made before the store starts, so it hears the start-up end.
+		Boot& boot = _tree->root().add_child(std::make_unique<Boot>());
+		_tree->set_current_scene(&boot);
+	}
+	const std::filesystem::path save_dir = _options.save_dir.empty()
+			? ModLoader::save_folder(Services::get().utils().get_startup_arguments())
+			: std::filesystem::path(_options.save_dir);
+	store->start_up(save_dir);
 }
 
 bool App::_handle_events(engine::EventPump& pump) {

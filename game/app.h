@@ -22,6 +22,8 @@ class Window;
 
 namespace game {
 
+class SettingsTarget;
+
 // The arena program: starts SDL, opens the window (unless headless), owns the
 // scene tree and runs the main loop until the window closes, Escape is
 // pressed, the tree quits or the frame budget runs out. main() only hands it
@@ -39,6 +41,7 @@ public:
 		bool headless = false;
 		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
 		std::string content_dir; // empty: default_content_dir()
+		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
 	};
 	struct CommandLine {
 		Options options;
@@ -63,7 +66,8 @@ public:
 	// tree's code when the game quit it, 1 when the window cannot open.
 	int run();
 
-	// The tree the loop drives; set the first scene up here before run().
+	// The tree the loop drives. Without a scene set up here before run(), the
+	// first scene is the boot scene, which leads to the title screen.
 	engine::SceneTree& tree() { return *_tree; }
 	engine::Input& input() { return *_input; }
 	long long frames_run() const { return _frames_run; }
@@ -75,6 +79,8 @@ private:
 	bool _open_window();
 	void _load_fonts();
 	void _start_services();
+	// The progress store's start-up, with the boot scene first when no scene was set.
+	void _boot();
 	bool _handle_events(engine::EventPump& pump); // false when the loop should end
 	void _advance(int fixed_steps, double step, double frame_delta);
 	void _draw();
@@ -96,6 +102,7 @@ private:
 	std::unique_ptr<engine::ResourceLoader> _resources;
 	std::unique_ptr<engine::Input> _input;
 	std::unique_ptr<engine::SceneTree> _tree; // owns the audio server
+	std::unique_ptr<SettingsTarget> _settings_target; // the store's way to the audio, window and interface
 };
 
 } // namespace game

@@ -113,6 +113,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object) {
 	entry.object = nullptr;
 	entry.id = 0;
 	entry.shape_count = 0;
+	entry.overlapping = false;
 	object._physics_slot = -1;
 	if (object.get_collision_kind() == Kind::AREA) {
 		static_cast<Area2D&>(object)._overlaps.clear();
@@ -298,15 +299,17 @@ void PhysicsServer2D::_build_body_grid() {
 void PhysicsServer2D::_detect_overlaps() {
 	_events.clear();
 	for (int slot : _areas_by_id) {
-		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.object) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		// One that sees nothing and saw nothing has nothing to do (and its node stays untouched).
+		const bool looking = entry.monitoring && entry.shape_count > 0;
+		if (entry.object && (looking || entry.overlapping)) {
 			_detect_for(slot, static_cast<Area2D&>(*entry.object));
 		}
 	}
 }
 
 void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
-	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
 	found.clear();
 	if (entry.monitoring && entry.shape_count > 0) {
@@ -334,10 +337,10 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		std::sort(found.begin(), found.end(),
 				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
-	std::vector<Area2D::Overlap>& old = area._overlaps;
-	if (old.empty() && found.empty()) {
+	if (found.empty() && !entry.overlapping) {
 		return;
 	}
+	std::vector<Area2D::Overlap>& old = area._overlaps;
 	// Exits first, then entries, each in id order of the other object. An
 	// object gone from the tree since drops out without a signal.
 	auto contains = [](const std::vector<Area2D::Overlap>& list, ObjectId id) {
@@ -356,6 +359,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		}
 	}
 	old.assign(found.begin(), found.end());
+	entry.overlapping = !old.empty();
 }
 
 void PhysicsServer2D::_dispatch() {

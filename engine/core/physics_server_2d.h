@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -96,6 +97,7 @@ private:
 		std::uint32_t mask = 0;
 		bool monitoring = false;
 		bool monitorable = false;
+		bool overlapping = false; // an area whose list of overlaps is not empty
 	};
 	struct Event {
 		int monitor = -1;
@@ -172,13 +174,13 @@ private:
 	std::vector<int> _shape_entry;
 	std::vector<std::uint32_t> _shape_layer; // the layer monitors see it on (0: not seen)
 	std::vector<int> _obstacle_shapes;       // shapes of bodies the server does not move
+	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
 	struct Obstacle {
 		Rect2 box;
 		std::uint32_t layer = 0;
 		int slot = -1;
 	};
-	std::vector<Obstacle> _few_obstacles; // the same, while few enough to be looked at one by one
-	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
+	std::vector<Obstacle> _few_obstacles; // the obstacles, while few enough to be looked at one by one
 	SpatialGrid _grid;      // what monitoring areas can see
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
@@ -191,6 +193,8 @@ private:
 		std::uint32_t mask = 0;
 	};
 	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
+	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
+	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
 	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
 	std::vector<int> _adjacent;       // indexes into _pairs

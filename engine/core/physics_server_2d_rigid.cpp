@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 // The rigid-body part of the physics step: travel, then the push-apart.
 
@@ -33,12 +33,7 @@ double PhysicsServer2D::_obstacle_gap(const Entry& entry) const {
 	const int entry_slot = static_cast<int>(&entry - _entries.data());
 	for (int i = 0; i < entry.shape_count; ++i) {
 		const Rect2& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb;
-		auto consider = [&](std::int32_t other) {
-			const Entry& blocker = _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(other)])];
-			if (&blocker == &entry || !_blocks_in_step(entry, blocker)) {
-				return;
-			}
-			const Rect2& box = _shapes[static_cast<std::size_t>(other)].aabb;
+		auto consider = [&](const Rect2& box) {
 			const double apart_x = std::max(box.position.x - (mine.position.x + mine.size.x),
 					mine.position.x - (box.position.x + box.size.x));
 			const double apart_y = std::max(box.position.y - (mine.position.y + mine.size.y),
@@ -47,18 +42,17 @@ double PhysicsServer2D::_obstacle_gap(const Entry& entry) const {
 		};
 		if (_obstacle_shapes.size() <= SpatialGrid::SCAN_LIMIT) {
 			for (const Obstacle& obstacle : _few_obstacles) {
-				if (obstacle.slot == entry_slot || (entry.mask & obstacle.layer) == 0) {
-					continue;
+				if (obstacle.slot != entry_slot && (entry.mask & obstacle.layer) != 0) {
+					consider(obstacle.box);
 				}
-				const Rect2& box = obstacle.box;
-				const double apart_x = std::max(box.position.x - (mine.position.x + mine.size.x),
-						mine.position.x - (box.position.x + box.size.x));
-				const double apart_y = std::max(box.position.y - (mine.position.y + mine.size.y),
-						mine.position.y - (box.position.y + box.size.y));
-				gap = std::min(gap, std::max(apart_x, apart_y));
 			}
 		} else {
-			_obstacles.query(mine.grow(GAP_REACH), [&](std::int32_t other, const Rect2&) { consider(other); });
+			_obstacles.query(mine.grow(GAP_REACH), [&](std::int32_t other, const Rect2& box) {
+				const int slot = _shape_entry[static_cast<std::size_t>(other)];
+				if (slot != entry_slot && _blocks_in_step(entry, _entries[static_cast<std::size_t>(slot)])) {
+					consider(box);
+				}
+			});
 		}
 	}
 	return gap - 1e-6; // kept on the safe side of rounding
@@ -125,7 +119,7 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 
 void PhysicsServer2D::_find_rigid_pairs(double reach) {
 	// Only bodies that move are filed (frozen ones are walls to the others),
-	// numbered in order of their place, so "a later body" is a plain compare.
+	// numbered in order of their place among the rigid bodies.
 	_rigid_grid.clear();
 	_rigid_shapes.clear();
 	for (int slot : _rigid_by_id) {
@@ -140,31 +134,44 @@ void PhysicsServer2D::_find_rigid_pairs(double reach) {
 		}
 	}
 	_rigid_grid.build();
+	// The pairs of filed shapes whose boxes touch, of two bodies that meet.
 	_pairs.clear();
-	std::size_t filed = 0;
-	for (int slot : _rigid_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.inverse_mass <= 0.0) {
-			continue; // frozen: a wall to the others
+	_touching.clear();
+	_rigid_grid.for_each_touching_pair([this](std::int32_t a, std::int32_t b) {
+		const std::int32_t low = std::min(a, b), high = std::max(a, b);
+		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
+		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
+		if (first.order == second.order) {
+			return; // two shapes of one body
 		}
-		const auto later = static_cast<std::int32_t>(filed + static_cast<std::size_t>(entry.shape_count));
-		filed += static_cast<std::size_t>(entry.shape_count);
-		for (int i = 0; i < entry.shape_count; ++i) {
-			const int mine = entry.shape_begin + i;
-			const std::size_t from = _pairs.size();
-			_rigid_grid.query(_shapes[static_cast<std::size_t>(mine)].aabb.grow(reach), [&](std::int32_t other, const Rect2&) {
-				if (other < later) {
-					return; // this body or one before it
-				}
-				const RigidShape& partner = _rigid_shapes[static_cast<std::size_t>(other)];
-				if ((entry.mask & partner.layer) == 0 && (partner.mask & entry.layer) == 0) {
-					return;
-				}
-				_pairs.push_back({mine, partner.shape, entry.order, partner.order});
-			});
-			// Keep the solver's order independent of the grid's.
-			std::sort(_pairs.begin() + static_cast<std::ptrdiff_t>(from), _pairs.end(),
-					[](const Pair& a, const Pair& b) { return a.second_shape < b.second_shape; });
+		if ((first.mask & second.layer) == 0 && (second.mask & first.layer) == 0) {
+			return;
+		}
+		_touching.push_back({low, high});
+	});
+	// The solver's order, independent of the grid's: by the first body and
+	// its shape (a counting sort on the filed number), then by the other shape.
+	const std::size_t filed = _rigid_shapes.size();
+	_touching_begin.assign(filed + 1, 0);
+	for (const auto& [low, high] : _touching) {
+		++_touching_begin[static_cast<std::size_t>(low) + 1];
+	}
+	for (std::size_t i = 0; i < filed; ++i) {
+		_touching_begin[i + 1] += _touching_begin[i];
+	}
+	_pairs.resize(_touching.size());
+	_cursor.assign(_touching_begin.begin(), _touching_begin.end() - 1);
+	for (const auto& [low, high] : _touching) {
+		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
+		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
+		_pairs[static_cast<std::size_t>(_cursor[static_cast<std::size_t>(low)]++)] = {
+				first.shape, second.shape, first.order, second.order};
+	}
+	for (std::size_t i = 0; i < filed; ++i) {
+		const auto from = _pairs.begin() + _touching_begin[i];
+		const auto to = _pairs.begin() + _touching_begin[i + 1];
+		if (to - from > 1) {
+			std::sort(from, to, [](const Pair& x, const Pair& y) { return x.second_shape < y.second_shape; });
 		}
 	}
 
@@ -269,7 +276,15 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	auto clear_at = [&](Vector2 offset) {
 		Vector2 ignored;
 		for (int i = 0; i < count; ++i) {
-			if (touching(near[i], offset, -CONTACT_SLOP, ignored)) {
+			const Near& n = near[i];
+			if (n.mine->count == 1 && n.theirs->count == 1) {
+				// As touching() finds it for two circles, without the normal.
+				const Vector2 d = n.mine->points[0] + offset - n.theirs->points[0];
+				const double reach = n.mine->radius + n.theirs->radius - CONTACT_SLOP;
+				if (d.length_squared() < reach * reach) {
+					return false;
+				}
+			} else if (touching(n, offset, -CONTACT_SLOP, ignored)) {
 				return false;
 			}
 		}

@@ -82,14 +82,16 @@ void SpatialGrid::_build_small(double largest, std::size_t count, double left, d
 	Layer& layer = _small_layer;
 	layer.size = size;
 	layer.inverse = 1.0 / size;
-	layer.span(_raw_cell(left, layer.inverse), _raw_cell(top, layer.inverse), _raw_cell(right, layer.inverse),
-			_raw_cell(bottom, layer.inverse));
+	layer.left = left;
+	layer.top = top;
+	layer.width = static_cast<int>(std::min((right - left) * layer.inverse + 1.0, double{MAX_CELLS_PER_AXIS}));
+	layer.height = static_cast<int>(std::min((bottom - top) * layer.inverse + 1.0, double{MAX_CELLS_PER_AXIS}));
 	const std::size_t cells = layer.cells();
 	_small_start.assign(cells + 1, 0);
 	for (Item& item : _items) {
 		if (item.small) {
-			item.x0 = layer.cell_x(item.box.position.x);
-			item.y0 = layer.cell_y(item.box.position.y);
+			item.x0 = layer.column(item.box.position.x);
+			item.y0 = layer.row(item.box.position.y);
 			++_small_start[static_cast<std::size_t>(item.y0) * layer.width + item.x0 + 1];
 		}
 	}

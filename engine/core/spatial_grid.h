@@ -62,10 +62,10 @@ public:
 		}
 		if (!_small.empty()) {
 			// A small box touching `box` has its corner at most one (small) cell above or left of it.
-			const int x0 = _small_layer.cell_x(box.position.x - _small_layer.size);
-			const int y0 = _small_layer.cell_y(box.position.y - _small_layer.size);
-			const int x1 = _small_layer.cell_x(box.position.x + box.size.x);
-			const int y1 = _small_layer.cell_y(box.position.y + box.size.y);
+			const int x0 = _small_layer.column(box.position.x - _small_layer.size);
+			const int y0 = _small_layer.row(box.position.y - _small_layer.size);
+			const int x1 = _small_layer.column(box.position.x + box.size.x);
+			const int y1 = _small_layer.row(box.position.y + box.size.y);
 			for (int cy = y0; cy <= y1; ++cy) {
 				const std::int32_t* row = _small_start.data() + static_cast<std::size_t>(cy) * _small_layer.width;
 				const Packed* k = _small.data() + row[x0];
@@ -90,6 +90,110 @@ public:
 						}
 						if (touches(item.box, box)) {
 							visit(item.value, item.box);
+						}
+					}
+				}
+			}
+		}
+	}
+
+	// Calls `visit(a, b)` once for each pair of inserted boxes that touch
+	// (the values of both, in no promised order): what querying with every
+	// inserted box would find, at about half the cost.
+	template <class F>
+	void for_each_touching_pair(F&& visit) const {
+		if (!_built) {
+			return;
+		}
+		if (_items.size() <= SCAN_LIMIT) {
+			for (std::size_t i = 0; i < _items.size(); ++i) {
+				for (std::size_t j = i + 1; j < _items.size(); ++j) {
+					if (touches(_items[i].box, _items[j].box)) {
+						visit(_items[i].value, _items[j].value);
+					}
+				}
+			}
+			return;
+		}
+		if (!_small.empty()) {
+			// Two small boxes that touch have their corners in the same or
+			// neighbouring cells: each cell is paired with itself and with the
+			// four neighbours after it, so every pair of cells is seen once.
+			const Layer& layer = _small_layer;
+			auto run = [this, &layer](int cx, int cy, const Packed*& begin, const Packed*& end) {
+				const std::size_t cell = static_cast<std::size_t>(cy) * layer.width + cx;
+				begin = _small.data() + _small_start[cell];
+				end = _small.data() + _small_start[cell + 1];
+			};
+			constexpr int NEIGHBOURS[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+			for (int cy = 0; cy < layer.height; ++cy) {
+				for (int cx = 0; cx < layer.width; ++cx) {
+					const Packed *begin = nullptr, *end = nullptr;
+					run(cx, cy, begin, end);
+					if (begin == end) {
+						continue;
+					}
+					for (const Packed* a = begin; a < end; ++a) {
+						for (const Packed* b = a + 1; b < end; ++b) {
+							if (touches(a->box, b->box)) {
+								visit(a->value, b->value);
+							}
+						}
+					}
+					for (const auto& offset : NEIGHBOURS) {
+						const int nx = cx + offset[0], ny = cy + offset[1];
+						if (nx < 0 || nx >= layer.width || ny >= layer.height) {
+							continue;
+						}
+						const Packed *other_begin = nullptr, *other_end = nullptr;
+						run(nx, ny, other_begin, other_end);
+						for (const Packed* a = begin; a < end; ++a) {
+							for (const Packed* b = other_begin; b < other_end; ++b) {
+								if (touches(a->box, b->box)) {
+									visit(a->value, b->value);
+								}
+							}
+						}
+					}
+				}
+			}
+		}
+		if (_big_count == 0) {
+			return;
+		}
+		// A large box with the small ones: as a query would find them.
+		for (const Item& item : _items) {
+			if (item.small || _small.empty()) {
+				continue;
+			}
+			const Layer& layer = _small_layer;
+			const int x0 = layer.column(item.box.position.x - layer.size);
+			const int y0 = layer.row(item.box.position.y - layer.size);
+			const int x1 = layer.column(item.box.position.x + item.box.size.x);
+			const int y1 = layer.row(item.box.position.y + item.box.size.y);
+			for (int cy = y0; cy <= y1; ++cy) {
+				const std::int32_t* row = _small_start.data() + static_cast<std::size_t>(cy) * layer.width;
+				for (const Packed *k = _small.data() + row[x0], *end = _small.data() + row[x1 + 1]; k < end; ++k) {
+					if (touches(k->box, item.box)) {
+						visit(item.value, k->value);
+					}
+				}
+			}
+		}
+		// Two large boxes: in the first cell they share.
+		for (std::size_t i = 0; i < _items.size(); ++i) {
+			const Item& a = _items[i];
+			if (a.small) {
+				continue;
+			}
+			for (int cy = a.y0; cy <= a.y1; ++cy) {
+				for (int cx = a.x0; cx <= a.x1; ++cx) {
+					const std::size_t cell = static_cast<std::size_t>(cy) * _big_layer.width + cx;
+					for (std::int32_t k = _cell_start[cell]; k < _cell_start[cell + 1]; ++k) {
+						const auto j = static_cast<std::size_t>(_cell_items[static_cast<std::size_t>(k)]);
+						const Item& b = _items[j];
+						if (j > i && cx == std::max(a.x0, b.x0) && cy == std::max(a.y0, b.y0) && touches(a.box, b.box)) {
+							visit(a.value, b.value);
 						}
 					}
 				}
@@ -134,6 +238,19 @@ private:
 			y1 = cell_y(box.position.y + box.size.y);
 		}
 		std::size_t cells() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+
+		// The small layer's cells, counted from the corner (left, top): plain
+		// arithmetic, as the boxes filed there are well inside the range of doubles.
+		double left = 0.0;
+		double top = 0.0;
+		int column(double x) const { return clamp_cell((x - left) * inverse, width); }
+		int row(double y) const { return clamp_cell((y - top) * inverse, height); }
+		static int clamp_cell(double cell, int count) {
+			if (!(cell >= 0.0)) {
+				return 0; // before the first cell, or NaN
+			}
+			return cell >= static_cast<double>(count) ? count - 1 : static_cast<int>(cell);
+		}
 	};
 
 	// Cell index of a coordinate before the origin is taken off; NaN and huge

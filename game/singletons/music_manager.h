@@ -39,9 +39,13 @@ public:
 	MusicManager(const MusicManager&) = delete;
 	MusicManager& operator=(const MusicManager&) = delete;
 
-	// Content paths, assigned where the service is set up.
-	std::vector<std::string> new_tracks; // in the playlist with "streamer_mode_tracks"
-	std::vector<std::string> old_tracks; // in the playlist with "legacy_tracks"
+	// The base game's own tracks (content/music, written by tools/make_sounds.py).
+	static std::vector<std::string> base_new_tracks() { return {"music/arena_pulse.wav", "music/scrap_rush.wav"}; }
+	static std::vector<std::string> base_old_tracks() { return {"music/old_arcade.wav"}; }
+
+	// Content paths; the base game's tracks unless set otherwise.
+	std::vector<std::string> new_tracks = base_new_tracks(); // in the playlist with "streamer_mode_tracks"
+	std::vector<std::string> old_tracks = base_old_tracks(); // in the playlist with "legacy_tracks"
 	// The tracks of every content pack whose music is on, in pack order. Set
 	// by the progress store, which knows the packs; unset, no pack has music.
 	std::function<std::vector<std::string>()> active_dlc_tracks;

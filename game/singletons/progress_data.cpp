@@ -15,14 +15,22 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
+#include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
+#include "game/items/challenge_data.h"
 #include "game/zones/zone_data.h"
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/random_number_generator.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <system_error>
+#include <tuple>
 
 namespace game {
 
@@ -46,6 +54,42 @@ bool is_counter(std::string_view key) {
 	return std::find(ProgressData::COUNTER_KEYS.begin(), ProgressData::COUNTER_KEYS.end(), key) !=
 			ProgressData::COUNTER_KEYS.end();
 }
+
+// Keys of the saved run that must be whole numbers; read back from the file they are reals.
+constexpr std::string_view WHOLE_RUN_KEYS[] = {"nb_of_waves", "current_wave", "current_difficulty", "bonus_gold", "retries"};
+constexpr std::string_view WHOLE_RUN_LISTS[] = {"reroll_count", "paid_reroll_count", "initial_free_rerolls", "free_rerolls"};
+
+void make_run_numbers_whole(engine::VariantMap& state) {
+	for (std::string_view key : WHOLE_RUN_KEYS) {
+		if (engine::Variant* value = state.find(key); value && value->is_real()) {
+			*value = engine::Variant(static_cast<long long>(read_whole(*value)));
+		}
+	}
+	for (std::string_view key : WHOLE_RUN_LISTS) {
+		engine::Variant* list = state.find(key);
+		if (!list || !list->is_list()) {
+			continue;
+		}
+		engine::VariantList whole = list->as_list();
+		for (engine::Variant& element : whole) {
+			if (element.is_real()) {
+				element = engine::Variant(static_cast<long long>(read_whole(element)));
+			}
+		}
+		*list = engine::Variant(std::move(whole));
+	}
+}
+
+// Applying settings with no program attached: the parts without a target still take effect.
+class NoSettingsTarget final : public SettingsTarget {
+public:
+	void set_bus_volume_db(std::string_view, double) override {}
+	void set_fullscreen(bool) override {}
+	void set_max_fps(int) override {}
+};
+
+constexpr std::string_view CHALLENGE_PREFIX = "chal_";
+constexpr std::string_view DIFFICULTY_CHALLENGE_PREFIX = "chal_difficulty_";
 
 engine::VariantMap fresh_counters() {
 	engine::VariantMap counters;
@@ -81,6 +125,37 @@ void DifficultyScore::deserialize_and_merge(const engine::VariantMap& record) {
 	if (const engine::Variant* flag = record.find("is_coop"); flag && flag->is_bool()) {
 		is_coop = flag->as_bool();
 	}
+}
+
+bool DifficultyScore::set_info(int difficulty, int wave, double health, double damage, double speed, int retries_count,
+		bool coop, bool is_endless) {
+	const auto hundredths = [](double a, double b, double c) { return std::lround((a + b + c) * 100.0); };
+	const long scaling = hundredths(health, damage, speed);
+	const long stored_scaling = hundredths(enemy_health, enemy_damage, enemy_speed);
+	bool above = false;
+	if (!is_endless) {
+		above = std::tie(difficulty, scaling) > std::tie(difficulty_value, stored_scaling);
+	} else if (Services::get().settings().endless_score_storing == 1) {
+		above = std::tie(difficulty, wave, scaling) > std::tie(difficulty_value, wave_number, stored_scaling);
+	} else {
+		above = std::tie(wave, difficulty, scaling) > std::tie(wave_number, difficulty_value, stored_scaling);
+	}
+	const bool same_rank = is_endless ? (difficulty == difficulty_value && wave == wave_number && scaling == stored_scaling)
+									  : (difficulty == difficulty_value && scaling == stored_scaling);
+	if (!above && same_rank) {
+		above = retries_count < retries || (is_coop && !coop);
+	}
+	if (!above) {
+		return false;
+	}
+	difficulty_value = difficulty;
+	wave_number = wave;
+	enemy_health = health;
+	enemy_damage = damage;
+	enemy_speed = speed;
+	retries = retries_count;
+	is_coop = coop;
+	return true;
 }
 
 engine::VariantMap ZoneDifficultyInfo::serialize() const {
@@ -151,22 +226,30 @@ ProgressData::ProgressData() : saved_run_state(_get_empty_run_state()), data(fre
 Settings& ProgressData::settings_record() { return Services::get().settings(); }
 
 bool ProgressData::set_save_dir(const std::filesystem::path& folder) {
-	if (const engine::FileError error = engine::files::make_dirs(folder); !error.ok()) {
-		engine::log_error("Could not create the directory " + folder.string() + ". Error code: " +
-				std::to_string(error.code));
+	engine::FileError error;
+	if (folder.empty()) {
+		error = engine::FileError::from_errno(ENOENT);
+	} else {
+		error = engine::files::make_dirs(folder);
+	}
+	if (!error.ok()) {
+		_save_dir_error = "Could not create the directory " + folder.string() + ". Error code: " +
+				std::to_string(error.code);
+		engine::log_error(_save_dir_error);
 		SAVE_DIR.clear();
 		SAVE_PATH.clear();
 		LOG_PATH.clear();
 		return false;
 	}
+	_save_dir_error.clear();
 	SAVE_DIR = folder;
 	SAVE_PATH = folder / SAVE_FILE_NAME;
 	LOG_PATH = folder / DebugService::LOG_FILE_NAME;
 	engine::log_info("LOG_PATH: " + LOG_PATH.string());
 	DebugService& debug = Services::get().debug_service();
 	debug.set_save_folder(folder);
-	if (const engine::FileError error = debug.start_log(); !error.ok()) {
-		engine::log_error("Could not create " + LOG_PATH.string() + ". Error code: " + std::to_string(error.code));
+	if (const engine::FileError log_file_error = debug.start_log(); !log_file_error.ok()) {
+		engine::log_error("Could not create " + LOG_PATH.string() + ". Error code: " + std::to_string(log_file_error.code));
 	}
 	return true;
 }
@@ -255,7 +338,50 @@ engine::VariantMap ProgressData::get_current_save_object() const {
 	return writer.get_save_object();
 }
 
-void ProgressData::load_game_file() {
+void ProgressData::start_up(const std::filesystem::path& save_folder) {
+	if (_started) {
+		return;
+	}
+	_started = true;
+	Services& all = Services::get();
+
+	(void)set_save_dir(save_folder);
+
+	Settings& record = settings_record();
+	record = Settings::defaults(all.platform().get_language());
+	ProgressStore::settings() = record.run_settings();
+	data = fresh_counters();
+	stats_dirty = false;
+	const auto now = std::chrono::system_clock::now().time_since_epoch();
+	engine::global_rng().seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+	saved_run_state = _get_empty_run_state();
+
+	for (const auto& pack : _mod_loader.packs) {
+		if (pack) {
+			_add_pack_resources(*pack);
+		}
+	}
+	add_unlocked_by_default();
+	RunData::get().reset();
+
+	if (all.debug_flags().generate_full_unlocked_save_file) {
+		unlock_all();
+		save();
+	} else {
+		load_game_file(true);
+	}
+
+	for (const std::string& id : settings_record().deactivated_dlcs) {
+		if (auto pack = get_dlc_data(id)) {
+			_remove_pack_resources(*pack);
+		}
+	}
+
+	_set_up_finished = true;
+	set_up_finished.emit();
+}
+
+void ProgressData::load_game_file(bool try_fallback) {
 	if (Services::get().debug_flags().reinitialize_save) {
 		save();
 		return;
@@ -263,19 +389,72 @@ void ProgressData::load_game_file() {
 	ProgressDataLoaderV2 loader(SAVE_DIR);
 	load_with_generic_loader(loader);
 	if (load_status != LoadStatus::SAVE_MISSING) {
-		return; // a good load writes nothing; a backup's data is in use
+		return; // a good load writes nothing; a backup's data is in use; a rebuild writes for itself
+	}
+	// This build reads no version-1 files: without a version-2 save there is no save.
+	if (try_fallback) {
+		engine::log_info("No save found, trying to copy from fallback");
+		(void)copy_fallback_save_files();
+		load_game_file(false);
+		return;
 	}
 	engine::log_info("No save found, creating new save");
 	load_status = LoadStatus::SAVE_OK;
 	save();
 }
 
+std::filesystem::path ProgressData::fallback_save_dir(const std::filesystem::path& save_dir) {
+	const std::string text = save_dir.string();
+	const std::size_t root_end = text.find("//");
+	const std::string root = root_end == std::string::npos ? text : text.substr(0, root_end);
+	return std::filesystem::path(root + "//" + ModLoader::SAVE_FOLDER_NAME);
+}
+
+bool ProgressData::copy_fallback_save_files() {
+	if (SAVE_DIR.empty()) {
+		return false;
+	}
+	const std::filesystem::path fallback = fallback_save_dir(SAVE_DIR);
+	if (!engine::files::is_dir(fallback)) {
+		return true;
+	}
+	std::error_code same_error;
+	if (std::filesystem::equivalent(fallback, SAVE_DIR, same_error) ||
+			fallback.lexically_normal() == SAVE_DIR.lexically_normal()) {
+		return true;
+	}
+	engine::log_info("fallback save dir found at " + fallback.string() + ". Copying files into " + SAVE_DIR.string());
+
+	std::error_code error;
+	std::filesystem::directory_iterator entries(fallback, error);
+	if (error) {
+		engine::log_error("Could not change directory to " + fallback.string() + ". Error code: " +
+				std::to_string(error.value()));
+		return false;
+	}
+	// Names come from the folder listing itself and are joined as paths: no
+	// shell, no text of the file names is interpreted.
+	for (const std::filesystem::directory_entry& entry : entries) {
+		std::error_code kind_error;
+		// Plain files only: no sub-folders, and no links that could point anywhere.
+		if (!entry.is_regular_file(kind_error) || entry.is_symlink(kind_error)) {
+			continue;
+		}
+		const std::filesystem::path from = entry.path();
+		const std::filesystem::path to = SAVE_DIR / from.filename();
+		if (const engine::FileError copy_error = engine::files::copy(from, to); !copy_error.ok()) {
+			engine::log_error("Could not copy file " + from.string() + ". Error code: " + std::to_string(copy_error.code));
+		}
+	}
+	return true;
+}
+
 void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) {
 	loader.load_game_file();
 	load_status = loader.load_status;
 	if (load_status == LoadStatus::CORRUPTED_ALL_SAVES) {
-		// Progress is rebuilt from the platform's achievements at start-up;
-		// nothing of the damaged files is taken.
+		// Nothing of the damaged files is taken.
+		_recreate_from_achievements();
 		return;
 	}
 	if (load_status == LoadStatus::SAVE_MISSING) {
@@ -319,6 +498,7 @@ void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) {
 
 	inactive_mods = loader.inactive_mods;
 	saved_run_state = Utils::merge_dictionaries(_get_empty_run_state(), loader.run_state_deserialized);
+	make_run_numbers_whole(saved_run_state);
 
 	Settings& record = settings_record();
 	record = Settings::from_variant(loader.settings, Services::get().platform().get_language());
@@ -333,6 +513,153 @@ void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) {
 
 	// Rewards of packs that were switched off when their challenge was completed.
 	ChallengeService::get().unlock_rewards_of_completed_challenges();
+}
+
+void ProgressData::_recreate_from_achievements() {
+	Platform& platform = Services::get().platform();
+	const PlatformType type = platform.get_type();
+	if (type == PlatformType::STEAM || type == PlatformType::EPIC) {
+		const bool steam = type == PlatformType::STEAM;
+		if (platform.get_user_id() == "0") {
+			load_status = steam ? LoadStatus::CORRUPTED_ALL_SAVES_NO_STEAM : LoadStatus::CORRUPTED_ALL_SAVES_NO_EPIC;
+			engine::log_error(steam ? "All saves corrupted and not on steam" : "All saves corrupted and not on epic");
+			return;
+		}
+		load_status = steam ? LoadStatus::CORRUPTED_ALL_SAVES_STEAM : LoadStatus::CORRUPTED_ALL_SAVES_EPIC;
+	}
+	engine::log_info("Recreating progress data from achievements");
+	_recreating = true;
+	_rebuilt_difficulty = 0;
+	_winning_characters.clear();
+	_ask_next_achievement(0);
+}
+
+void ProgressData::_ask_next_achievement(std::size_t index) {
+	// One question at a time: each answer asks the next (now, or when the platform has started).
+	const std::vector<std::shared_ptr<ChallengeData>>& table = ChallengeService::get().challenges();
+	while (index < table.size() && !table[index]) {
+		++index;
+	}
+	Platform& platform = Services::get().platform();
+	std::weak_ptr<bool> alive = _alive;
+	if (index >= table.size()) {
+		platform.when_ready([this, alive] {
+			if (!alive.expired()) {
+				_finish_recreating();
+			}
+		});
+		return;
+	}
+	const std::shared_ptr<ChallengeData> challenge = table[index];
+	platform.request_challenge_completed(challenge->my_id, [this, alive, challenge, index](bool completed) {
+		if (alive.expired()) {
+			return;
+		}
+		if (completed) {
+			const std::string& id = challenge->my_id;
+			ChallengeService::get().complete_challenge(id);
+			if (id.starts_with(DIFFICULTY_CHALLENGE_PREFIX) && id.size() == DIFFICULTY_CHALLENGE_PREFIX.size() + 1 &&
+					id.back() >= '0' && id.back() <= '5') {
+				_rebuilt_difficulty = std::max(_rebuilt_difficulty, challenge->value + 1);
+			}
+			if (id.starts_with(CHALLENGE_PREFIX)) {
+				_winning_characters.push_back("character_" + id.substr(CHALLENGE_PREFIX.size()));
+			}
+		}
+		_ask_next_achievement(index + 1);
+	});
+}
+
+void ProgressData::_finish_recreating() {
+	for (CharacterDifficultyInfo& info : difficulties_unlocked) {
+		for (ZoneDifficultyInfo& zone : info.zones_difficulty_info) {
+			zone.max_selectable_difficulty = std::clamp(_rebuilt_difficulty, zone.max_selectable_difficulty, MAX_DIFFICULTY);
+		}
+	}
+	const RunData& run = RunData::get();
+	for (const auto& character : ItemService::get().characters) {
+		if (!character || !contains(_winning_characters, character->my_id)) {
+			continue;
+		}
+		if (ZoneDifficultyInfo* zone = get_character_difficulty_info(character->my_id, run.current_zone)) {
+			const EnemyScaling& scaling = run.current_run_accessibility_settings;
+			zone->max_difficulty_beaten.set_info(
+					0, 20, scaling.health, scaling.damage, scaling.speed, run.retries, false, false);
+		}
+	}
+	Platform& platform = Services::get().platform();
+	for (std::string_view key : COUNTER_KEYS) {
+		data.set(key, platform.get_stat(key));
+	}
+	save();
+	_recreating = false;
+	recreate_savegame_finished.emit();
+}
+
+void ProgressData::unlock_all() {
+	for (const auto& zone : ZoneService::get().zones) {
+		if (zone && zone->unlocked_by_default) {
+			zones_unlocked.push_back(zone->my_id);
+		}
+	}
+	ItemService& catalogue = ItemService::get();
+	for (const auto& item : catalogue.items) {
+		if (item) {
+			items_unlocked.push_back(item->my_id);
+		}
+	}
+	for (const auto& character : catalogue.characters) {
+		if (character) {
+			characters_unlocked.push_back(character->my_id);
+		}
+	}
+	for (const auto& weapon : catalogue.weapons) {
+		if (weapon && !contains(weapons_unlocked, weapon->weapon_id)) {
+			weapons_unlocked.push_back(weapon->weapon_id);
+		}
+	}
+	for (const auto& upgrade : catalogue.upgrades) {
+		if (upgrade && !contains(upgrades_unlocked, upgrade->upgrade_id)) {
+			upgrades_unlocked.push_back(upgrade->upgrade_id);
+		}
+	}
+	for (const auto& consumable : catalogue.consumables) {
+		if (consumable && consumable->unlocked_by_default && !contains(consumables_unlocked, consumable->my_id)) {
+			consumables_unlocked.push_back(consumable->my_id);
+		}
+	}
+	difficulties_unlocked.clear();
+	for (const auto& character : catalogue.characters) {
+		if (!character) {
+			continue;
+		}
+		CharacterDifficultyInfo info{character->my_id, {}};
+		for (const auto& zone : ZoneService::get().zones) {
+			if (zone && zone->unlocked_by_default) {
+				ZoneDifficultyInfo zone_info;
+				zone_info.zone_id = zone->my_id;
+				zone_info.max_selectable_difficulty = MAX_DIFFICULTY;
+				info.zones_difficulty_info.push_back(zone_info);
+			}
+		}
+		difficulties_unlocked.push_back(std::move(info));
+	}
+	ChallengeService::get().complete_all_challenges();
+}
+
+void ProgressData::apply_settings() {
+	NoSettingsTarget none;
+	settings_record().apply(_settings_target ? *_settings_target : none);
+}
+
+void ProgressData::set_font_size(double value) {
+	NoSettingsTarget none;
+	settings_record().set_font_size(value, _settings_target ? *_settings_target : none);
+}
+
+void ProgressData::set_fps_limit(bool enabled) {
+	NoSettingsTarget none;
+	settings_record().set_fps_limit(enabled, _settings_target ? *_settings_target : none);
 }
 
 void ProgressData::add_unlocked_by_default() {

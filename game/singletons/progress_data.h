@@ -17,6 +17,7 @@
 namespace game {
 
 class DLCData;
+class SettingsTarget;
 struct Settings;
 
 // The best result of a character in a zone: difficulty -1 and wave -1 when there is none.
@@ -32,6 +33,14 @@ struct DifficultyScore {
 	engine::VariantMap serialize() const;
 	// Missing keys keep their values ("retries" and "is_coop" were added later).
 	void deserialize_and_merge(const engine::VariantMap& record);
+	// Keeps the result only when it ranks above the stored one (true then).
+	// Normal results: a higher difficulty; at the same difficulty a higher sum
+	// of the three scaling factors (in whole hundredths); with both equal,
+	// fewer retries or a solo result over a co-op one. Endless results rank
+	// by wave first, or by difficulty first when the setting
+	// "endless_score_storing" is 1.
+	bool set_info(int difficulty, int wave, double health, double damage, double speed, int retries_count,
+			bool coop, bool is_endless);
 };
 
 // A character's difficulty record for one zone.
@@ -114,6 +123,22 @@ public:
 	// message, paths left empty) when it cannot be created.
 	bool set_save_dir(const std::filesystem::path& folder);
 
+	// The start-up sequence, once per store: the save folder, fresh defaults
+	// (settings in the platform's language, counters, an empty run slot, a
+	// clock-seeded global generator), every pack's content and the default
+	// unlocks, a reset run, then the load (the version-2 file, its backups,
+	// the fallback folder, a new save, or the rebuild from the platform's
+	// achievements), then the content of switched-off packs taken out and
+	// `set_up_finished` sent. Later calls do nothing.
+	void start_up(const std::filesystem::path& save_folder);
+	bool is_set_up_finished() const { return _set_up_finished; }
+	// Why the save folder could not be used ("Could not create the directory
+	// ..."); empty when it could. Progress then lives in memory only, and the
+	// main menu tells the player.
+	const std::string& save_dir_error() const { return _save_dir_error; }
+	// Whether the rebuild from the platform's achievements is waiting for answers.
+	bool is_recreating_savegame() const { return _recreating; }
+
 	// Saving.
 	void save();
 	engine::VariantMap get_run_state(const engine::VariantList& shop_items = {},
@@ -128,18 +153,38 @@ public:
 	static engine::VariantMap _get_empty_run_state() { return {{"has_run_state", false}}; }
 	engine::VariantMap get_current_save_object() const;
 
-	// Loading (start-up): the version-2 file with its backups; a new save
-	// when there is none. The loader's data is merged over the defaults.
-	void load_game_file();
+	// Loading (start-up): the version-2 file with its backups; when there is
+	// none, the files of the fallback folder (once, when `try_fallback`), else
+	// a new save. The loader's data is merged over the defaults; when every
+	// file is damaged, progress is rebuilt from the platform's achievements.
+	void load_game_file(bool try_fallback = true);
 	void load_with_generic_loader(ProgressDataLoaderV2& loader);
+	// The folder whose files are copied in when no save is found: "user" at
+	// the root of the save folder's location (the text up to its first "//").
+	static std::filesystem::path fallback_save_dir(const std::filesystem::path& save_dir);
+	// Copies every plain file of the fallback folder into the save folder,
+	// replacing files there; nothing when that folder is missing or is the
+	// save folder. False when the folder could not be read.
+	bool copy_fallback_save_files();
 
 	// Unlocks.
 	void add_unlocked_by_default();
+	// Debug switch only: every entry, every difficulty, every challenge.
+	void unlock_all();
 	ZoneDifficultyInfo* get_character_difficulty_info(std::string_view character_id, int zone_id);
 
 	// Lifetime counters.
 	void increment_stat(std::string_view key);
 	void sync_stats();
+
+	// Settings: applied through the running program's target (the app's
+	// audio, window and interface); with none attached only the parts that
+	// need no target are applied.
+	void set_settings_target(SettingsTarget* target) { _settings_target = target; }
+	SettingsTarget* settings_target() const { return _settings_target; }
+	void apply_settings();
+	void set_font_size(double value);
+	void set_fps_limit(bool enabled);
 
 	// Content packs.
 	std::vector<std::string> get_all_available_dlc_ids() const;
@@ -163,8 +208,21 @@ private:
 	void _fill_loader(ProgressDataLoaderV2& loader) const;
 	void _add_pack_resources(DLCData& pack);
 	void _remove_pack_resources(DLCData& pack);
+	void _recreate_from_achievements();
+	void _ask_next_achievement(std::size_t index);
+	void _finish_recreating();
 
 	ModLoader _mod_loader;
+	SettingsTarget* _settings_target = nullptr; // not owned
+	bool _started = false;
+	bool _set_up_finished = false;
+	std::string _save_dir_error;
+	// The rebuild from achievements, while it waits for the platform.
+	bool _recreating = false;
+	int _rebuilt_difficulty = 0;
+	std::vector<std::string> _winning_characters;
+	// Dropped with the store, so a platform answer that comes later finds it gone.
+	std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace game

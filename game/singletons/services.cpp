@@ -11,6 +11,7 @@
 #include "game/singletons/focus_emulator_signal.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/linked_stats.h"
+#include "game/singletons/menu_data.h"
 #include "game/singletons/music_manager.h"
 #include "game/singletons/platforms/platform.h"
 #include "game/singletons/progress_data.h"
@@ -94,9 +95,11 @@ Services::Services() : _previous(g_installed) {
 	_coop_service = std::make_unique<CoopService>();
 	_cursor_manager = std::make_unique<CursorManager>();
 	_focus_emulator_signal = std::make_unique<FocusEmulatorSignal>();
+	_menu_data = std::make_unique<MenuData>();
 }
 
 Services::~Services() {
+	_menu_data.reset();
 	_focus_emulator_signal.reset();
 	_cursor_manager.reset();
 	_coop_service.reset();
@@ -159,6 +162,7 @@ void Services::attach_audio_server(engine::AudioServer* server) {
 std::unique_ptr<engine::TreeServer> Services::make_audio_step() { return std::make_unique<AudioStep>(); }
 
 void Services::set_progress_store(std::unique_ptr<ProgressStore> store) { _progress_store = std::move(store); }
+void Services::set_platform(std::unique_ptr<Platform> platform) { _platform = std::move(platform); }
 void Services::set_app_hooks(std::unique_ptr<AppHooks> hooks) { _app_hooks = std::move(hooks); }
 void Services::set_catalogue(std::unique_ptr<RunCatalogue> catalogue) { _catalogue = std::move(catalogue); }
 void Services::set_weapon_rules(std::unique_ptr<WeaponRules> rules) { _weapon_rules = std::move(rules); }

@@ -25,6 +25,7 @@ class EntityService;
 class FocusEmulatorSignal;
 class InputService;
 class LinkedStats;
+class MenuData;
 class MusicManager;
 class Platform;
 class ProgressStore;
@@ -97,8 +98,11 @@ public:
 	CoopService& coop_service() { return *_coop_service; }
 	CursorManager& cursor_manager() { return *_cursor_manager; }
 	FocusEmulatorSignal& focus_emulator_signal() { return *_focus_emulator_signal; }
+	MenuData& menu_data() { return *_menu_data; }
 
 	void set_progress_store(std::unique_ptr<ProgressStore> store);
+	// A test's platform (a store that answers late, another user id).
+	void set_platform(std::unique_ptr<Platform> platform);
 	void set_app_hooks(std::unique_ptr<AppHooks> hooks);
 	void set_catalogue(std::unique_ptr<RunCatalogue> catalogue);
 	void set_weapon_rules(std::unique_ptr<WeaponRules> rules);
@@ -151,6 +155,7 @@ private:
 	std::unique_ptr<CoopService> _coop_service;
 	std::unique_ptr<CursorManager> _cursor_manager;
 	std::unique_ptr<FocusEmulatorSignal> _focus_emulator_signal;
+	std::unique_ptr<MenuData> _menu_data;
 };
 
 Services& services();

@@ -1,8 +1,14 @@
 #include "game/app.h"
 
+#include "game/boot.h"
+#include "game/singletons/progress_data.h"
+
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
+
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +49,8 @@ game::App::Options make_options(bool headless, long long frames, std::string con
 	options.headless = headless;
 	options.frames = frames;
 	options.content_dir = std::move(content_dir);
+	static const test::TempDir saves; // the app's save files stay out of the build tree
+	options.save_dir = saves.path().string();
 	return options;
 }
 
@@ -108,6 +116,7 @@ TEST(App, ParsesTheCommandLine) {
 			{{"--frames", "12x"}, false, -1, "", false, "whole number"},
 			{{"--content"}, false, -1, "", false, "--content needs a value"},
 			{{"--fullscreen"}, false, -1, "", false, "unknown argument '--fullscreen'"},
+			{{"--save-dir="}, false, -1, "", false, "--save-dir needs a folder"},
 	};
 	for (const Case& c : cases) {
 		std::string joined;
@@ -125,6 +134,27 @@ TEST(App, ParsesTheCommandLine) {
 		EXPECT_EQ(line.options.frames, c.frames);
 		EXPECT_EQ(line.options.content_dir, c.content);
 		EXPECT_EQ(line.show_help, c.help);
+	}
+}
+
+TEST(App, TakesTheSaveFolderFromTheCommandLine) {
+	EXPECT_EQ(game::App::parse_command_line({"--save-dir=/tmp/a b"}).options.save_dir, "/tmp/a b");
+	EXPECT_EQ(game::App::parse_command_line({"--save-dir", "/tmp/c"}).options.save_dir, "/tmp/c");
+}
+
+TEST(App, HeadlessBootsThroughTheBootSceneToTheTitleScreen) {
+	game::App app(make_options(true, 3));
+	EXPECT_EQ(app.run(), 0);
+	ASSERT_NE(app.tree().current_scene(), nullptr);
+	EXPECT_NE(dynamic_cast<game::Boot*>(app.tree().current_scene()), nullptr);
+	game::App later(make_options(true, 4));
+	EXPECT_EQ(later.run(), 0);
+	ASSERT_NE(later.tree().current_scene(), nullptr);
+	EXPECT_EQ(later.tree().current_scene()->get_name(), "TitleScreen");
+	game::ProgressData& store = game::ProgressData::get();
+	EXPECT_TRUE(store.is_set_up_finished());
+	for (const char* name : {"save_v2.json", "save_v2_01.json.bak", "log.txt"}) {
+		EXPECT_TRUE(engine::files::exists(store.SAVE_DIR / name)) << name;
 	}
 }
 

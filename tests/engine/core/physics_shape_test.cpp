@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,40 @@ TEST(SpatialGrid, MixedSizesAndEdgeTouchesAreExact) {
 		expect_exact(Rect2(b.end().x, b.position.y, 5, 5));
 		expect_exact(Rect2(b.position.x, b.end().y, 0, 0));
 		expect_exact(Rect2(b.position.x - 5, b.position.y - 5, 5, 5));
+	}
+}
+
+// The pair walk finds every touching pair once, for a crowd of small boxes
+// alone, with a few large ones, and for a set small enough to be scanned.
+TEST(SpatialGrid, TouchingPairsAreEachFoundOnce) {
+	engine::RandomNumberGenerator rng(5);
+	for (const int large : {0, 12, -1}) {
+		std::vector<Rect2> boxes;
+		const int count = large < 0 ? 6 : 500;
+		for (int i = 0; i < count; ++i) {
+			const bool big = large > 0 && i % (count / large) == 0;
+			const double w = big ? rng.randf_range(100, 700) : rng.randf_range(0, 45);
+			const double h = big ? rng.randf_range(60, 300) : rng.randf_range(0, 45);
+			boxes.emplace_back(rng.randf_range(-300, 300), rng.randf_range(-300, 300), w, h);
+		}
+		boxes.emplace_back(boxes[3].end().x, boxes[3].end().y, 4, 4); // meets box 3 at a corner only
+		engine::SpatialGrid grid(48);
+		for (std::size_t i = 0; i < boxes.size(); ++i) {
+			grid.insert(boxes[i], static_cast<int>(i));
+		}
+		grid.build();
+		std::vector<std::pair<int, int>> found;
+		grid.for_each_touching_pair([&found](int a, int b) { found.emplace_back(std::min(a, b), std::max(a, b)); });
+		std::sort(found.begin(), found.end());
+		std::vector<std::pair<int, int>> expected;
+		for (std::size_t i = 0; i < boxes.size(); ++i) {
+			for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+				if (engine::SpatialGrid::touches(boxes[i], boxes[j])) {
+					expected.emplace_back(static_cast<int>(i), static_cast<int>(j));
+				}
+			}
+		}
+		EXPECT_EQ(found, expected) << "with " << large << " large boxes";
 	}
 }
 
