@@ -28,6 +28,7 @@
 #include "game/content/content_errors.h"
 #include "game/singletons/mod_loader.h"
 #include "game/singletons/progress_data.h"
+#include "game/singletons/input_service.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
@@ -190,6 +191,7 @@ App::~App() {
 		services.attach_audio_server(nullptr);
 		services.attach_resource_loader(nullptr);
 		services.attach_scene_tree(nullptr);
+		InputService::get().attach_input(nullptr);
 	}
 	_tree.reset(); // its nodes may still read the input as they go
 	if (engine::Input::current() == _input.get()) {
@@ -300,6 +302,11 @@ void App::_start_services() {
 	// The game's own services, then the catalogue they answer from.
 	Services& services = Services::start();
 	_services_started = true;
+	// The project's actions, copied per player device by the input service,
+	// which also watches every event from a node of its own.
+	_input->map() = InputService::default_action_table();
+	InputService::get().attach_input(_input.get());
+	_tree->root().add_child(std::make_unique<InputServiceNode>());
 	services.attach_scene_tree(_tree.get());
 	services.attach_resource_loader(_resources.get());
 	services.attach_audio_server(&audio);
@@ -345,6 +352,18 @@ bool App::_handle_events(engine::EventPump& pump) {
 	}
 	if (events.fullscreen_pressed) {
 		_window->toggle_fullscreen();
+	}
+	if (_services_started) {
+		InputService& input_service = InputService::get();
+		if (events.focus_lost) {
+			input_service.on_window_focus_lost();
+		}
+		if (events.focus_gained) {
+			input_service.on_window_focus_gained();
+		}
+		if (events.back_requested) {
+			input_service.on_back_requested();
+		}
 	}
 	engine::EventPump::feed(events, *_input);
 	_input->flush_buffered_events(_tree.get());
