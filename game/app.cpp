@@ -12,7 +12,6 @@
 #include "engine/core/scene_tree.h"
 #include "engine/sdl/audio_server.h"
 #include "engine/sdl/event_pump.h"
-#include "engine/sdl/font.h"
 #include "engine/sdl/input_devices.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
@@ -51,12 +50,6 @@ constexpr int MAX_TICKS_PER_FRAME = engine::FixedStepClock::DEFAULT_MAX_STEPS;
 constexpr std::chrono::microseconds MIN_FRAME_TIME{1'000'000 / 240};
 
 constexpr engine::Rgba8 BACKGROUND{22, 24, 34, 255};
-constexpr engine::Rgba8 TITLE_FILL{244, 196, 72, 255};
-constexpr engine::Rgba8 TITLE_OUTLINE{12, 12, 18, 255};
-constexpr engine::Rgba8 HINT_FILL{206, 208, 220, 255};
-constexpr int TITLE_POINTS = 200;
-constexpr int TITLE_OUTLINE_PIXELS = 8;
-constexpr int HINT_POINTS = 44;
 
 constexpr std::string_view SAVE_DIR_PREFIX = "--save-dir=";
 
@@ -222,7 +215,6 @@ int App::run() {
 		if (!_open_window()) {
 			return 1;
 		}
-		_load_fonts();
 	}
 	_start_services();
 	_boot();
@@ -266,13 +258,6 @@ bool App::_open_window() {
 		return false;
 	}
 	return true;
-}
-
-void App::_load_fonts() {
-	// A missing font leaves its text out; the window still opens.
-	std::filesystem::path fonts = std::filesystem::path(_content_dir) / "fonts";
-	_title_font = engine::Font::load((fonts / "DejaVuSans-Bold.ttf").string(), TITLE_POINTS);
-	_hint_font = engine::Font::load((fonts / "DejaVuSans.ttf").string(), HINT_POINTS);
 }
 
 void App::_start_services() {
@@ -382,24 +367,6 @@ void App::_draw() {
 	_renderer->draw_tree(*_tree);
 	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
 		_ui_painter->draw_overlays(*gui);
-	}
-	if (_tree->current_scene()) {
-		_window->present();
-		return;
-	}
-	// No scene yet: the title card.
-	engine::PixelSize base = _window->base_size();
-	int centre_x = base.width / 2;
-	if (_title_font) {
-		if (const engine::Texture* title =
-						_title_font->render_text(_window->renderer(), "ARENA", TITLE_FILL, TITLE_OUTLINE_PIXELS, TITLE_OUTLINE)) {
-			title->draw_centred(_window->renderer(), centre_x, base.height * 42 / 100);
-		}
-	}
-	if (_hint_font) {
-		if (const engine::Texture* hint = _hint_font->render_text(_window->renderer(), "Press Escape to quit", HINT_FILL)) {
-			hint->draw_centred(_window->renderer(), centre_x, base.height * 62 / 100);
-		}
 	}
 	_window->present();
 }

@@ -8,7 +8,6 @@
 namespace engine {
 class AudioServer;
 class EventPump;
-class Font;
 class Input;
 class InputDevices;
 class Renderer;
@@ -77,7 +76,6 @@ public:
 
 private:
 	bool _open_window();
-	void _load_fonts();
 	void _start_services();
 	// The progress store's start-up, with the boot scene first when no scene was set.
 	void _boot();
@@ -97,8 +95,6 @@ private:
 	std::unique_ptr<engine::SdlPointer> _pointer;
 	std::unique_ptr<engine::Renderer> _renderer;
 	std::unique_ptr<engine::UiPainter> _ui_painter;
-	std::unique_ptr<engine::Font> _title_font;
-	std::unique_ptr<engine::Font> _hint_font;
 	std::unique_ptr<engine::ResourceLoader> _resources;
 	std::unique_ptr<engine::Input> _input;
 	std::unique_ptr<engine::SceneTree> _tree; // owns the audio server

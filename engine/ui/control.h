@@ -174,6 +174,8 @@ public:
 	void remove_theme_font_size_override(std::string_view name);
 	void remove_theme_stylebox_override(std::string_view name);
 	bool has_theme_color_override(std::string_view name) const;
+	const std::map<std::string, Color, std::less<>>& theme_color_overrides() const { return _color_overrides; }
+	const std::map<std::string, int, std::less<>>& theme_font_size_overrides() const { return _font_size_overrides; }
 	bool has_theme_stylebox_override(std::string_view name) const;
 	std::shared_ptr<StyleBox> get_theme_stylebox_override(std::string_view name) const;
 	std::optional<Color> get_theme_color_override(std::string_view name) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/register_ui_types.h"
 
 #include "engine/core/class_db.h"
+#include "engine/core/log.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_button.h"
@@ -70,7 +71,47 @@ void register_control() {
 			.FIELD(Control, "clip_contents", clip_contents)
 			.FIELD(Control, "theme_type_variation", theme_type_variation)
 			.FIELD(Control, "focus_next", focus_next)
-			.FIELD(Control, "focus_previous", focus_previous);
+			.FIELD(Control, "focus_previous", focus_previous)
+			// Theme overrides by name, as scene files write them:
+			//   "theme_override_font_sizes": {"font_size": 96}
+			.property(
+					"theme_override_font_sizes",
+					[](const Control& c) {
+						VariantMap sizes;
+						for (const auto& [name, size] : c.theme_font_size_overrides()) {
+							sizes.set(name, size);
+						}
+						return sizes;
+					},
+					[](Control& c, const VariantMap& sizes) {
+						for (const auto& [name, size] : sizes) {
+							int value = 0;
+							if (VariantCast<int>::from(size, value) && value > 0) {
+								c.add_theme_font_size_override(name, value);
+							} else {
+								log_warning("Control: font size override '" + name + "' wants a whole number above 0");
+							}
+						}
+					})
+			.property(
+					"theme_override_colors",
+					[](const Control& c) {
+						VariantMap colours;
+						for (const auto& [name, colour] : c.theme_color_overrides()) {
+							colours.set(name, VariantCast<Color>::to(colour));
+						}
+						return colours;
+					},
+					[](Control& c, const VariantMap& colours) {
+						for (const auto& [name, value] : colours) {
+							Color colour;
+							if (VariantCast<Color>::from(value, colour)) {
+								c.add_theme_color_override(name, colour);
+							} else {
+								log_warning("Control: colour override '" + name + "' wants a colour");
+							}
+						}
+					});
 }
 } // namespace
 

@@ -83,7 +83,7 @@ TEST(App, TreeQuitEndsTheRunWithItsExitCode) {
 	EXPECT_EQ(app.frames_run(), 3);
 }
 
-TEST(App, WindowOpensWithoutFontsAndRunsItsFrames) {
+TEST(App, WindowOpensWithoutContentAndRunsItsFrames) {
 	const char* driver = std::getenv("SDL_VIDEODRIVER");
 	if (!driver || std::string_view(driver) != "dummy") {
 		GTEST_SKIP() << "opens a real window unless SDL_VIDEODRIVER=dummy";
@@ -92,8 +92,7 @@ TEST(App, WindowOpensWithoutFontsAndRunsItsFrames) {
 	game::App app(make_options(false, 3, "/nonexistent/content"));
 	EXPECT_EQ(app.run(), 0);
 	EXPECT_EQ(app.frames_run(), 3);
-	EXPECT_TRUE(log.contains("Font: cannot open /nonexistent/content/fonts/DejaVuSans-Bold.ttf"));
-	EXPECT_TRUE(log.contains("Font: cannot open /nonexistent/content/fonts/DejaVuSans.ttf"));
+	EXPECT_TRUE(log.contains("content folder /nonexistent/content does not exist"));
 }
 
 TEST(App, ParsesTheCommandLine) {

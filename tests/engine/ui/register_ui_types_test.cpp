@@ -1,5 +1,6 @@
 #include "engine/ui/register_ui_types.h"
 
+#include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
 #include "engine/ui/box_container.h"
@@ -49,6 +50,22 @@ TEST_F(RegisterUiTypesTest, ASceneFileBuildsAWorkingMenu) {
 	EXPECT_TRUE(quit->is_disabled());
 	EXPECT_DOUBLE_EQ(menu.get_node<engine::HSlider>("Volume")->get_value(), 0.5);
 	EXPECT_EQ(quit->tooltip_text, "Back to the title");
+}
+
+TEST_F(RegisterUiTypesTest, SceneFilesSetThemeOverridesByName) {
+	dir.write("title.json", R"({"type": "PackedScene", "root": {"class": "Label", "properties": {
+		"text": "ARENA",
+		"theme_override_font_sizes": {"font_size": 96, "bad": "big"},
+		"theme_override_colors": {"font_color": "#f4c448", "bad": 7}}}})");
+	engine::LogCapture log;
+	auto scene = loader.load_as<engine::PackedScene>("title.json");
+	ASSERT_NE(scene, nullptr);
+	auto& title = add(scene->instantiate_as<engine::Label>());
+	EXPECT_EQ(title.get_theme_font_size(), 96);
+	EXPECT_EQ(title.get_theme_color("font_color"), engine::Color::from_html("#f4c448"));
+	EXPECT_FALSE(title.theme_font_size_overrides().count("bad"));
+	EXPECT_TRUE(log.contains("font size override 'bad'"));
+	EXPECT_TRUE(log.contains("colour override 'bad'"));
 }
 
 } // namespace
