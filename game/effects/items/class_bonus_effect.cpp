@@ -25,7 +25,9 @@ void ClassBonusEffect::unapply(int player_index) {
 std::vector<std::string> ClassBonusEffect::get_args(int) const {
 	std::string set_name;
 	if (const ItemService* catalogue = ItemService::find()) {
-		set_name = tr(catalogue->get_set(set_id)->name);
+		if (const auto set = catalogue->get_set(set_id)) { // an unknown set shows no name, not a crash
+			set_name = tr(set->name);
+		}
 	}
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(stat_displayed_name), set_name};
 }

@@ -21,6 +21,7 @@
 #include "game/effects/weapons/weapon_effect_with_sub_effects.h"
 #include "game/effects/weapons/weapon_gain_stat_for_every_stat_effect.h"
 #include "game/effects/weapons/weapon_percent_damage_effect.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
@@ -335,6 +336,15 @@ TEST_F(StatEffectsTest, TextArguments) {
 	percent->max_stacks = 3;
 	EXPECT_EQ(percent->get_args(0)[3], "30");
 	EXPECT_EQ(percent->to_array().back(), engine::Variant("ffbfebff"));
+}
+
+TEST_F(StatEffectsTest, ASetBonusOfAnUnknownSetShowsNoName) {
+	ItemService::get(); // an empty catalogue: the set is not there
+	auto bonus = make<ClassBonusEffect>("", 5);
+	bonus->set_id = "set_nowhere";
+	const std::vector<std::string> args = bonus->get_args(0);
+	ASSERT_EQ(args.size(), 3u);
+	EXPECT_EQ(args[2], "");
 }
 
 TEST_F(StatEffectsTest, RecordsKeepTheClassFields) {
