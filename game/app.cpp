@@ -22,12 +22,14 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_painter.h"
-#include "game/content/catalogue_loader.h"
 #include "game/boot.h"
+#include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
+#include "game/entities/register_entity_types.h"
+#include "game/singletons/crash_reporter.h"
+#include "game/singletons/input_service.h"
 #include "game/singletons/mod_loader.h"
 #include "game/singletons/progress_data.h"
-#include "game/singletons/input_service.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
@@ -204,6 +206,7 @@ int App::run() {
 	settings.program_dir = engine::files::executable_dir();
 	engine::register_core_types();
 	engine::register_physics_types();
+	register_entity_types();
 	engine::register_ui_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
@@ -327,6 +330,10 @@ void App::_boot() {
 	const std::filesystem::path save_dir = _options.save_dir.empty()
 			? ModLoader::save_folder(Services::get().utils().get_startup_arguments())
 			: std::filesystem::path(_options.save_dir);
+	// The crash reporter first: it reads what the last run left in its log
+	// before this run's lines replace it.
+	Services::get().set_crash_reporter(std::make_unique<CrashReporter>(
+			CrashReporter::Config{save_dir / "logs" / "engine.log", save_dir / "mod_profiles.json"}));
 	store->start_up(save_dir);
 }
 

@@ -12,6 +12,7 @@
 #include "game/singletons/debug_service.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/platforms/platform.h"
+#include "game/singletons/progress_data_loader_v1.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
@@ -391,15 +392,21 @@ void ProgressData::load_game_file(bool try_fallback) {
 	if (load_status != LoadStatus::SAVE_MISSING) {
 		return; // a good load writes nothing; a backup's data is in use; a rebuild writes for itself
 	}
-	// This build reads no version-1 files: without a version-2 save there is no save.
-	if (try_fallback) {
+	ProgressDataLoaderV1 legacy(SAVE_DIR);
+	load_with_generic_loader(legacy);
+	if (load_status == LoadStatus::SAVE_OK) {
+		engine::log_info("Migrating v1 save to v2");
+	} else if (load_status != LoadStatus::SAVE_MISSING) {
+		engine::log_info("Migrating corrupted v1 save to v2");
+	} else if (try_fallback) {
 		engine::log_info("No save found, trying to copy from fallback");
 		(void)copy_fallback_save_files();
 		load_game_file(false);
 		return;
+	} else {
+		engine::log_info("No save found, creating new save");
+		load_status = LoadStatus::SAVE_OK;
 	}
-	engine::log_info("No save found, creating new save");
-	load_status = LoadStatus::SAVE_OK;
 	save();
 }
 
@@ -449,7 +456,8 @@ bool ProgressData::copy_fallback_save_files() {
 	return true;
 }
 
-void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) {
+template <class Loader>
+void ProgressData::_load_with(Loader& loader) {
 	loader.load_game_file();
 	load_status = loader.load_status;
 	if (load_status == LoadStatus::CORRUPTED_ALL_SAVES) {
@@ -514,6 +522,10 @@ void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) {
 	// Rewards of packs that were switched off when their challenge was completed.
 	ChallengeService::get().unlock_rewards_of_completed_challenges();
 }
+
+void ProgressData::load_with_generic_loader(ProgressDataLoaderV2& loader) { _load_with(loader); }
+
+void ProgressData::load_with_generic_loader(ProgressDataLoaderV1& loader) { _load_with(loader); }
 
 void ProgressData::_recreate_from_achievements() {
 	Platform& platform = Services::get().platform();

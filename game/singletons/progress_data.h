@@ -17,6 +17,7 @@
 namespace game {
 
 class DLCData;
+class ProgressDataLoaderV1;
 class SettingsTarget;
 struct Settings;
 
@@ -154,11 +155,14 @@ public:
 	engine::VariantMap get_current_save_object() const;
 
 	// Loading (start-up): the version-2 file with its backups; when there is
-	// none, the files of the fallback folder (once, when `try_fallback`), else
-	// a new save. The loader's data is merged over the defaults; when every
-	// file is damaged, progress is rebuilt from the platform's achievements.
+	// none, the version-1 files (migrated and written as version 2); when
+	// there are none either, the files of the fallback folder (once, when
+	// `try_fallback`), else a new save. The loader's data is merged over the
+	// defaults; when every file is damaged, progress is rebuilt from the
+	// platform's achievements.
 	void load_game_file(bool try_fallback = true);
 	void load_with_generic_loader(ProgressDataLoaderV2& loader);
+	void load_with_generic_loader(ProgressDataLoaderV1& loader);
 	// The folder whose files are copied in when no save is found: "user" at
 	// the root of the save folder's location (the text up to its first "//").
 	static std::filesystem::path fallback_save_dir(const std::filesystem::path& save_dir);
@@ -205,6 +209,9 @@ public:
 	void restore_last_saved_run_state() override;
 
 private:
+	// Both readers hand over the same fields.
+	template <class Loader>
+	void _load_with(Loader& loader);
 	void _fill_loader(ProgressDataLoaderV2& loader) const;
 	void _add_pack_resources(DLCData& pack);
 	void _remove_pack_resources(DLCData& pack);

@@ -2,8 +2,10 @@
 
 #include "game/effects/effect_registry.h"
 #include "game/singletons/app_hooks.h"
+#include "game/singletons/bug_reporter.h"
 #include "game/singletons/challenge_service.h"
 #include "game/singletons/coop_service.h"
+#include "game/singletons/crash_reporter.h"
 #include "game/singletons/cursor_manager.h"
 #include "game/singletons/debug_service.h"
 #include "game/singletons/effect_behavior_service.h"
@@ -96,9 +98,13 @@ Services::Services() : _previous(g_installed) {
 	_cursor_manager = std::make_unique<CursorManager>();
 	_focus_emulator_signal = std::make_unique<FocusEmulatorSignal>();
 	_menu_data = std::make_unique<MenuData>();
+	_crash_reporter = std::make_unique<CrashReporter>();
+	_bug_reporter = std::make_unique<BugReporter>();
 }
 
 Services::~Services() {
+	_bug_reporter.reset();
+	_crash_reporter.reset();
 	_menu_data.reset();
 	_focus_emulator_signal.reset();
 	_cursor_manager.reset();
@@ -167,6 +173,12 @@ void Services::set_app_hooks(std::unique_ptr<AppHooks> hooks) { _app_hooks = std
 void Services::set_catalogue(std::unique_ptr<RunCatalogue> catalogue) { _catalogue = std::move(catalogue); }
 void Services::set_weapon_rules(std::unique_ptr<WeaponRules> rules) { _weapon_rules = std::move(rules); }
 void Services::set_text_builder(std::unique_ptr<RichTextBuilder> builder) { _text_builder = std::move(builder); }
+void Services::set_crash_reporter(std::unique_ptr<CrashReporter> reporter) {
+	// The old one closes its log file first, so the new one finds it complete.
+	_crash_reporter.reset();
+	_crash_reporter = std::move(reporter);
+}
+void Services::set_bug_reporter(std::unique_ptr<BugReporter> reporter) { _bug_reporter = std::move(reporter); }
 
 Services& services() { return Services::get(); }
 RunData& run_data() { return Services::get().run_data(); }

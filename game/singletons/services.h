@@ -15,8 +15,10 @@ class TreeServer;
 namespace game {
 
 class AppHooks;
+class BugReporter;
 class ChallengeService;
 class CoopService;
+class CrashReporter;
 class CursorManager;
 class DebugService;
 class EffectBehaviorService;
@@ -99,6 +101,8 @@ public:
 	CursorManager& cursor_manager() { return *_cursor_manager; }
 	FocusEmulatorSignal& focus_emulator_signal() { return *_focus_emulator_signal; }
 	MenuData& menu_data() { return *_menu_data; }
+	CrashReporter& crash_reporter() { return *_crash_reporter; }
+	BugReporter& bug_reporter() { return *_bug_reporter; }
 
 	void set_progress_store(std::unique_ptr<ProgressStore> store);
 	// A test's platform (a store that answers late, another user id).
@@ -107,6 +111,10 @@ public:
 	void set_catalogue(std::unique_ptr<RunCatalogue> catalogue);
 	void set_weapon_rules(std::unique_ptr<WeaponRules> rules);
 	void set_text_builder(std::unique_ptr<RichTextBuilder> builder);
+	// The program's crash reporter, made with its log path as early as the
+	// app can (the one built here is idle); a test's bug reporter.
+	void set_crash_reporter(std::unique_ptr<CrashReporter> reporter);
+	void set_bug_reporter(std::unique_ptr<BugReporter> reporter);
 
 	// The running scene tree and the content loader, owned by the app. The
 	// app attaches them once they exist and detaches them (null) before they
@@ -156,6 +164,8 @@ private:
 	std::unique_ptr<CursorManager> _cursor_manager;
 	std::unique_ptr<FocusEmulatorSignal> _focus_emulator_signal;
 	std::unique_ptr<MenuData> _menu_data;
+	std::unique_ptr<CrashReporter> _crash_reporter;
+	std::unique_ptr<BugReporter> _bug_reporter;
 };
 
 Services& services();

@@ -379,6 +379,17 @@ double Utils::get_effect_distance(const engine::TextureRef& texture) const {
 	return std::isfinite(width) && width > 0.0 ? width / 4.0 : 0.0;
 }
 
+engine::Vector2 Utils::get_texture_size(const engine::TextureRef& texture) const {
+	if (texture.is_empty() || !_texture_size_source) {
+		return {};
+	}
+	const engine::Vector2 size = _texture_size_source(texture);
+	if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x <= 0.0 || size.y <= 0.0) {
+		return {};
+	}
+	return size;
+}
+
 engine::Node* Utils::get_scene_node() const {
 	engine::SceneTree* tree = services().scene_tree();
 	return tree ? tree->current_scene() : nullptr;

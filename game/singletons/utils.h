@@ -207,6 +207,9 @@ public:
 	// sheet). 0 for no sprite, no texture or an image of unknown size.
 	double get_effect_distance(const engine::Sprite2D* sprite) const;
 	double get_effect_distance(const engine::TextureRef& texture) const;
+	// The size in pixels of the image a texture names; {0, 0} for no texture
+	// or an image of unknown size.
+	engine::Vector2 get_texture_size(const engine::TextureRef& texture) const;
 	// Where image sizes come from; the app plugs in its image reader. Until
 	// then every image is of unknown size.
 	void set_texture_size_source(TextureSizeSource source) { _texture_size_source = std::move(source); }
