@@ -42,4 +42,28 @@ std::int64_t read_whole(const engine::VariantMap& record, std::string_view key, 
 	return value ? read_whole(*value, fallback) : fallback;
 }
 
+std::vector<std::string> read_texts(const engine::VariantList& list) {
+	std::vector<std::string> texts;
+	for (const engine::Variant& element : list) {
+		if (element.is_string()) {
+			texts.push_back(element.as_string());
+		}
+	}
+	return texts;
+}
+
+std::vector<std::string> read_texts(const engine::Variant& value) {
+	return value.is_list() ? read_texts(value.as_list()) : std::vector<std::string>();
+}
+
+std::vector<int> read_wholes(const engine::VariantList& list) {
+	std::vector<int> numbers;
+	for (const engine::Variant& element : list) {
+		if (element.is_number()) {
+			numbers.push_back(static_cast<int>(std::llround(element.as_real())));
+		}
+	}
+	return numbers;
+}
+
 } // namespace game

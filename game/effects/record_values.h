@@ -3,7 +3,9 @@
 #include "engine/core/variant.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -16,5 +18,13 @@ namespace game {
 std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback = 0);
 // The whole number under `key` of `record`, or `fallback` when absent or unreadable.
 std::int64_t read_whole(const engine::VariantMap& record, std::string_view key, std::int64_t fallback = 0);
+
+// The strings of a list in order, other elements skipped; empty for a value
+// that is no list.
+std::vector<std::string> read_texts(const engine::VariantList& list);
+std::vector<std::string> read_texts(const engine::Variant& value);
+// The numbers of a list as whole numbers (rounded to the nearest), other
+// elements skipped.
+std::vector<int> read_wholes(const engine::VariantList& list);
 
 } // namespace game

@@ -55,26 +55,6 @@ std::optional<engine::Variant> parse_line(const std::string& line) {
 	return parsed.value;
 }
 
-std::vector<std::string> read_texts(const engine::VariantList& list) {
-	std::vector<std::string> texts;
-	for (const engine::Variant& element : list) {
-		if (element.is_string()) {
-			texts.push_back(element.as_string());
-		}
-	}
-	return texts;
-}
-
-std::vector<int> read_wholes(const engine::VariantList& list) {
-	std::vector<int> numbers;
-	for (const engine::Variant& element : list) {
-		if (element.is_number()) {
-			numbers.push_back(static_cast<int>(std::llround(element.as_real())));
-		}
-	}
-	return numbers;
-}
-
 engine::Variant value_or(const engine::VariantMap& state, std::string_view key, engine::Variant fallback) {
 	const engine::Variant* value = state.find(key);
 	return value ? *value : fallback;

@@ -1,5 +1,6 @@
 #include "game/singletons/progress_data_loader_v2.h"
 
+#include "game/effects/record_values.h"
 #include "game/items/challenge_data.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
@@ -48,26 +49,6 @@ engine::VariantList to_list(const std::vector<T>& values) {
 		list.emplace_back(value);
 	}
 	return list;
-}
-
-std::vector<std::string> read_texts(const engine::VariantList& list) {
-	std::vector<std::string> texts;
-	for (const engine::Variant& element : list) {
-		if (element.is_string()) {
-			texts.push_back(element.as_string());
-		}
-	}
-	return texts;
-}
-
-std::vector<int> read_wholes(const engine::VariantList& list) {
-	std::vector<int> numbers;
-	for (const engine::Variant& element : list) {
-		if (element.is_number()) {
-			numbers.push_back(static_cast<int>(std::llround(element.as_real())));
-		}
-	}
-	return numbers;
 }
 
 template <class T>

@@ -24,18 +24,6 @@ engine::VariantList text_list(const std::vector<std::string>& texts) {
 	return list;
 }
 
-std::vector<std::string> read_texts(const engine::Variant& value) {
-	std::vector<std::string> texts;
-	if (value.is_list()) {
-		for (const engine::Variant& element : value.as_list()) {
-			if (element.is_string()) {
-				texts.push_back(element.as_string());
-			}
-		}
-	}
-	return texts;
-}
-
 template <class T>
 std::shared_ptr<T> object_of(const engine::Variant& value) {
 	if (!value.is_object()) {
