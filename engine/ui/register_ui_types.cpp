@@ -116,7 +116,6 @@ void register_control() {
 } // namespace
 
 void register_ui_types() {
-	register_core_types();
 	ClassDB& db = ClassDB::get();
 	register_control();
 	db.register_class<Container>();

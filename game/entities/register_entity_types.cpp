@@ -4,13 +4,10 @@
 #include "game/entities/units/unit/stats.h"
 
 #include "engine/core/class_db.h"
-#include "engine/core/physics_server_2d.h"
 
 namespace game {
 
 void register_entity_types() {
-	engine::register_core_types();
-	engine::register_physics_types();
 	engine::ClassDB& db = engine::ClassDB::get();
 	db.register_class<Entity>()
 			.property(

@@ -14,6 +14,7 @@
 #include "game/singletons/zone_service.h"
 #include "game/zones/zone_data.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -348,6 +349,7 @@ class BootSceneTest : public StartUpTest {
 protected:
 	void SetUp() override {
 		StartUpTest::SetUp();
+		engine::register_core_types();
 		engine::register_ui_types();
 		tree.set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 			auto scene = loader.load_as<engine::PackedScene>(path);

@@ -1,5 +1,6 @@
 #include "engine/ui/register_ui_types.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
@@ -18,7 +19,10 @@ namespace {
 
 class RegisterUiTypesTest : public test::UiFixture {
 protected:
-	void SetUp() override { engine::register_ui_types(); }
+	void SetUp() override {
+		engine::register_core_types();
+		engine::register_ui_types();
+	}
 	test::TempDir dir;
 	engine::ResourceLoader loader{dir.path()};
 };

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/material.h"
 #include "engine/core/packed_scene.h"
+#include "engine/core/physics_server_2d.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/scene_tree.h"
@@ -286,6 +287,8 @@ TEST_F(EntityTest, ASixthOutlineColourIsReportedAndNotKept) {
 }
 
 TEST_F(EntityTest, ASceneFileBuildsAnEntityWithItsSettingsAndChildren) {
+	engine::register_core_types();
+	engine::register_physics_types();
 	game::register_entity_types();
 	test::TempDir dir;
 	engine::ResourceLoader loader{dir.path()};

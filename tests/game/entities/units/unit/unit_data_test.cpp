@@ -6,7 +6,9 @@
 #include "game/entities/units/unit/take_damage_args.h"
 
 #include "engine/core/area_2d.h"
+#include "engine/core/class_db.h"
 #include "engine/core/log.h"
+#include "engine/core/physics_server_2d.h"
 #include "engine/core/resource_loader.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,6 +67,8 @@ TEST(Stats, BaseNumbersGrowEachWaveAfterTheFirst) {
 }
 
 TEST(Stats, AResourceFileSetsEveryFieldAndRefusesUnknownOnes) {
+	engine::register_core_types();
+	engine::register_physics_types();
 	game::register_entity_types();
 	test::TempDir dir;
 	engine::ResourceLoader loader{dir.path()};
