@@ -365,7 +365,9 @@ def make_enemies():
     sprite("enemies", "corrupted_tree", 64, 64, [
         path("M20 62q4 -14 3 -30l-12 -12l4 -3l10 9l2 -18h6l1 14l9 -9l4 4l-11 13q-1 18 4 32z", c, 3),
         path("M27 60q3 -12 2 -26", dark(c, 0.35), 2), path("M36 58q-1 -10 0 -18", dark(c, 0.35), 2),
-        circle(11, 19, 7, "#7b2cbf", 2.5), circle(30, 7, 7, "#9d4edd", 2.5), circle(50, 17, 7, "#7b2cbf", 2.5),
+        poly(star_points(11, 18, 10, 6, 6), "#7b2cbf", 2.5), poly(star_points(31, 11, 10, 6, 6, 0.5), "#9d4edd", 2.5),
+        poly(star_points(52, 17, 10, 6, 6, 0.2), "#7b2cbf", 2.5), circle(11, 18, 2.5, "#f72585", 0),
+        circle(31, 11, 2.5, "#f72585", 0), circle(52, 17, 2.5, "#f72585", 0),
         glow_eye(27, 40, 3, "#f72585"), glow_eye(37, 40, 3, "#f72585"),
         path("M26 49q6 -4 12 0l-2 3l-2 -2l-2 2l-2 -2l-2 2z", OUTLINE, 0)],
         "Corrupted tree: a hostile tree that stands still and shoots; purple with pink eyes.")
