@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -73,6 +74,7 @@ Utils& Utils::get() { return Services::get().utils(); }
 
 Utils::Utils() {
 	_rng.randomize();
+	_cosmetic_rng.randomize();
 	_build_stat_keys();
 	const engine::ProjectSettings& project = engine::ProjectSettings::get();
 	project_width = project.base_width;
@@ -271,6 +273,30 @@ engine::Vector2 Utils::get_random_offset_position(engine::Vector2 position, int 
 	const double dx = -max_offset + static_cast<double>(randi() % span);
 	const double dy = -max_offset + static_cast<double>(randi() % span);
 	return {position.x + dx, position.y + dy};
+}
+
+void Utils::seed_gameplay(std::uint64_t seed) {
+	_gameplay_seed = seed;
+	_rng.seed(seed);
+	engine::global_rng().seed(_chance_seed(seed));
+}
+
+void Utils::seed_chance_generator_at_start_up() {
+	if (_gameplay_seed) {
+		engine::global_rng().seed(_chance_seed(*_gameplay_seed));
+		return;
+	}
+	const auto now = std::chrono::system_clock::now().time_since_epoch();
+	engine::global_rng().seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+std::uint64_t Utils::_chance_seed(std::uint64_t seed) {
+	// SplitMix64's finaliser: a different, well-mixed seed, so the two
+	// generators never run the same sequence side by side.
+	std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL;
+	z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+	z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+	return z ^ (z >> 31);
 }
 
 bool Utils::get_chance_success(double chance) {
