@@ -1,5 +1,6 @@
 #include "engine/ui/ui_font.h"
 
+#include "engine/core/font_source.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_context.h"
 #include "tests/support/test_paths.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,59 @@ TEST(UiFont, AFontThatCannotOpenGivesRoughMetricsAndSaysSoOnce) {
 	EXPECT_DOUBLE_EQ(size.y, 24.0);
 	missing.measure("abcd", 20);
 	EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+// Every character 10 pixels wide per 16 pixels of size, lines 1.5 times the size.
+class FixedFontSource final : public engine::FontSource {
+public:
+	class Face final : public engine::FontFace {
+	public:
+		explicit Face(int size) : _size(size) {}
+		engine::Vector2 measure_text(std::string_view text, int outline) const override {
+			return {static_cast<double>(text.size()) * _size * 10.0 / 16.0 + 2 * outline, text_line_height()};
+		}
+		double text_line_height() const override { return _size * 1.5; }
+
+	private:
+		int _size;
+	};
+	std::unique_ptr<engine::FontFace> open(const std::string& path, int pixel_size) override {
+		opened.push_back(path);
+		return std::make_unique<Face>(pixel_size);
+	}
+	std::vector<std::string> opened;
+};
+
+// Installs a source for one test and puts back what was there.
+class ScopedFontSource {
+public:
+	explicit ScopedFontSource(engine::FontSource* source) : _previous(engine::FontSource::current()) {
+		engine::FontSource::set_current(source);
+	}
+	~ScopedFontSource() { engine::FontSource::set_current(_previous); }
+
+private:
+	engine::FontSource* _previous;
+};
+
+TEST(UiFont, MeasuresHeadlessThroughTheInstalledFontSourceWithoutSdl) {
+	FixedFontSource source;
+	ScopedFontSource installed(&source);
+	engine::UiFont font("any.ttf", 1);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 16).x, 40.0 + 2.0);
+	EXPECT_DOUBLE_EQ(font.line_height(32), 48.0 + 2.0);
+	font.measure("again", 16);
+	EXPECT_EQ(source.opened, (std::vector<std::string>{"any.ttf", "any.ttf"})); // once per size
+}
+
+TEST(UiFont, WithoutAFontSourceGivesRoughMetricsUntilOneIsInstalled) {
+	ScopedFontSource none(nullptr);
+	engine::UiFont font("any.ttf");
+	EXPECT_EQ(font.get(20), nullptr);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 20).x, 4 * 20 * 0.55);
+	FixedFontSource source;
+	ScopedFontSource installed(&source);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 16).x, 40.0); // no failure was remembered
 }
 
 } // namespace
