@@ -2,6 +2,7 @@
 
 #include "game/boot.h"
 #include "game/singletons/progress_data.h"
+#include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 
 #include "engine/core/files.h"
@@ -161,6 +162,7 @@ TEST(App, TakesTheGameplaySeedFromTheCommandLineAndListsIt) {
 TEST(App, ASeededStartUpGivesTheSameGameplayNumbers) {
 	std::vector<std::uint32_t> first;
 	for (int run = 0; run < 2; ++run) {
+		game::Services::reset_for_tests(); // each run starts the program's services anew
 		game::App::Options options = make_options(true, 2);
 		options.seed = 5;
 		game::App app(options);
