@@ -23,6 +23,7 @@
 #include "game/zones/zone_data.h"
 
 #include "engine/core/files.h"
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -325,10 +326,7 @@ engine::VariantMap ProgressData::get_current_save_object() const {
 	ProgressDataLoaderV2 writer(SAVE_DIR);
 	_fill_loader(writer);
 	if (saved_run_state.get("has_run_state", false).as_bool()) {
-		const auto list = [this](std::string_view key) {
-			const engine::Variant value = saved_run_state.get(key);
-			return value.is_list() ? value.as_list() : engine::VariantList();
-		};
+		const auto list = [this](std::string_view key) { return engine::json_object::get_list(saved_run_state, key); };
 		writer.run_state_deserialized = get_run_state(list("shop_items"), list("reroll_count"),
 				list("paid_reroll_count"), list("initial_free_rerolls"), list("free_rerolls"), list("item_steals"));
 	} else {
