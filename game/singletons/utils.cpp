@@ -277,7 +277,8 @@ void Utils::seed_chance_generator_at_start_up() {
 		return;
 	}
 	const auto now = std::chrono::system_clock::now().time_since_epoch();
-	engine::global_rng().seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+	const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+	engine::global_rng().seed(static_cast<std::uint64_t>(nanoseconds));
 }
 
 std::uint64_t Utils::_chance_seed(std::uint64_t seed) {

@@ -150,7 +150,8 @@ TEST(App, TakesTheGameplaySeedFromTheCommandLineAndListsIt) {
 	EXPECT_EQ(game::App::parse_command_line({"--seed=42"}).options.seed, std::optional<std::uint64_t>(42));
 	EXPECT_EQ(game::App::parse_command_line({"--seed", "7"}).options.seed, std::optional<std::uint64_t>(7));
 	EXPECT_EQ(game::App::parse_command_line({}).options.seed, std::nullopt);
-	for (std::vector<std::string_view> bad : {std::vector<std::string_view>{"--seed=x"}, {"--seed=-1"}, {"--seed="}, {"--seed"}}) {
+	using Args = std::vector<std::string_view>;
+	for (const Args& bad : {Args{"--seed=x"}, Args{"--seed=-1"}, Args{"--seed="}, Args{"--seed"}}) {
 		SCOPED_TRACE(bad.front());
 		EXPECT_NE(game::App::parse_command_line(bad).error.find("--seed"), std::string::npos);
 	}
