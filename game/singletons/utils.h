@@ -54,6 +54,7 @@ public:
 
 // Shared constants and small rules used everywhere: the run's seeded
 // generator for selections, chance rolls on the engine's global generator,
+// the cosmetic generator for what is only seen or heard,
 // the stat-key registry and the full stat through the three stat layers,
 // stat conversion, the curse curve, menu texts, map-edge positions and the
 // start-up arguments, and small operations on the scene tree. A global
