@@ -1,5 +1,6 @@
 #include "game/app.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/class_db.h"
 #include "engine/core/files.h"
 #include "engine/core/fixed_step_clock.h"
@@ -10,18 +11,19 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
-#include "engine/sdl/audio_server.h"
+#include "engine/core/silent_audio_server.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/input_devices.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
+#include "engine/sdl/sdl_audio_server.h"
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/texture_cache.h"
+#include "engine/sdl/ui_painter.h"
 #include "engine/sdl/window.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
-#include "engine/ui/ui_painter.h"
 #include "game/boot.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
@@ -54,6 +56,7 @@ constexpr std::chrono::microseconds MIN_FRAME_TIME{1'000'000 / 240};
 constexpr engine::Rgba8 BACKGROUND{22, 24, 34, 255};
 
 constexpr std::string_view SAVE_DIR_PREFIX = "--save-dir=";
+constexpr std::string_view SEED_PREFIX = "--seed=";
 
 // Applying the settings reaches the program through this: bus volumes on the
 // audio server, full screen and the frame-rate cap on the window (none when
@@ -95,6 +98,17 @@ bool parse_frames(std::string_view text, long long& frames) {
 	auto [rest, error] = std::from_chars(text.data(), end, frames);
 	return error == std::errc() && rest == end && frames >= 0;
 }
+
+bool parse_seed(std::string_view text, std::optional<std::uint64_t>& seed) {
+	std::uint64_t value = 0;
+	const char* end = text.data() + text.size();
+	auto [rest, error] = std::from_chars(text.data(), end, value);
+	if (text.empty() || error != std::errc() || rest != end) {
+		return false;
+	}
+	seed = value;
+	return true;
+}
 } // namespace
 
 App::CommandLine App::parse_command_line(const std::vector<std::string_view>& args) {
@@ -111,7 +125,13 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--save-dir needs a folder";
 				return result;
 			}
-		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir") {
+		} else if (arg.starts_with(SEED_PREFIX)) {
+			std::string_view value = arg.substr(SEED_PREFIX.size());
+			if (!parse_seed(value, result.options.seed)) {
+				result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
+				return result;
+			}
+		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed") {
 			if (i + 1 >= args.size()) {
 				result.error = std::string(arg) + " needs a value";
 				return result;
@@ -121,6 +141,11 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.options.content_dir = value;
 			} else if (arg == "--save-dir") {
 				result.options.save_dir = value;
+			} else if (arg == "--seed") {
+				if (!parse_seed(value, result.options.seed)) {
+					result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
+					return result;
+				}
 			} else if (!parse_frames(value, result.options.frames)) {
 				result.error = "--frames wants a whole number of 0 or more, not '" + std::string(value) + "'";
 				return result;
@@ -139,6 +164,7 @@ std::string App::usage() {
 		   "  --frames N       stop after N frames with exit code 0\n"
 		   "  --content DIR    read the game's content from DIR\n"
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
+		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
 		   "  --help           show this text\n";
 }
 
@@ -284,12 +310,21 @@ void App::_start_services() {
 		_ui_painter = std::make_unique<engine::UiPainter>(_window->renderer(), &_renderer->textures());
 		_renderer->add_item_drawer(_ui_painter->item_drawer());
 	}
-	auto& audio = _tree->add_server(std::make_unique<engine::AudioServer>(
-			engine::AudioServer::Options{.content_dir = _content_dir, .open_device = !_options.headless}));
+	// Headless runs hear nothing, by the same rules as when sound plays.
+	std::unique_ptr<engine::AudioServer> audio_server;
+	if (_options.headless) {
+		audio_server = std::make_unique<engine::SilentAudioServer>(_content_dir);
+	} else {
+		audio_server = std::make_unique<engine::SdlAudioServer>(engine::SdlAudioServer::Options{.content_dir = _content_dir});
+	}
+	engine::AudioServer& audio = _tree->add_server(std::move(audio_server));
 
 	// The game's own services, then the catalogue they answer from.
 	Services& services = Services::start();
 	_services_started = true;
+	if (_options.seed) {
+		services.utils().seed_gameplay(*_options.seed);
+	}
 	// The project's actions, copied per player device by the input service,
 	// which also watches every event from a node of its own.
 	_input->map() = InputService::default_action_table();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,8 @@ public:
 		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
 		std::string content_dir; // empty: default_content_dir()
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
+		// Seeds both gameplay generators (Utils::seed_gameplay); none: seeded from the OS and the clock.
+		std::optional<std::uint64_t> seed;
 	};
 	struct CommandLine {
 		Options options;

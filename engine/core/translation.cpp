@@ -2,6 +2,7 @@
 
 #include "engine/core/csv.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,11 +57,11 @@ std::string TranslationServer::normalize_locale(std::string_view locale) {
 		}
 		std::string part(locale.substr(start, end - start));
 		if (first) {
-			std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
+			part = strings::to_lower(part);
 		} else {
 			result += '_';
 			if (part.size() == 2) {
-				std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::toupper(c); });
+				part = strings::to_upper(part);
 			}
 		}
 		result += part;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/font_source.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/texture.h"
 
@@ -18,13 +19,13 @@ namespace engine {
 // One TrueType font at one point size, and the texts it drew lately. Needs
 // an SdlContext with fonts; destroy it before the renderers it drew for,
 // since it owns their textures.
-class Font {
+class Font final : public FontFace {
 public:
 	static constexpr int CACHE_SIZE = 64;
 
 	// Opens the font file; null, with the reason logged, when it cannot.
 	static std::unique_ptr<Font> load(const std::string& path, int point_size);
-	~Font();
+	~Font() override;
 	Font(const Font&) = delete;
 	Font& operator=(const Font&) = delete;
 
@@ -39,6 +40,12 @@ public:
 	// Size render_text would make, without drawing; {0, line height} for "".
 	PixelSize measure(std::string_view text, int outline = 0) const;
 	int line_height() const;
+	// FontFace, for the interface toolkit.
+	Vector2 measure_text(std::string_view text, int outline) const override {
+		PixelSize size = measure(text, outline);
+		return {static_cast<double>(size.width), static_cast<double>(size.height)};
+	}
+	double text_line_height() const override { return line_height(); }
 	int point_size() const { return _point_size; }
 	const std::string& path() const { return _path; }
 

@@ -1,6 +1,10 @@
 #include "engine/sdl/sdl_context.h"
 
+#include "engine/core/font_source.h"
+#include "engine/core/image_size_source.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_font_source.h"
+#include "engine/sdl/sdl_image_size_source.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,8 +40,16 @@ SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
 		log_error(std::string("SdlContext: cannot start SDL_ttf: ") + TTF_GetError());
 	} else {
 		_ttf = true;
+		_font_source = std::make_unique<SdlFontSource>();
+		if (!FontSource::current()) {
+			FontSource::set_current(_font_source.get());
+		}
 	}
 
+	_image_size_source = std::make_unique<SdlImageSizeSource>();
+	if (!ImageSizeSource::current()) {
+		ImageSizeSource::set_current(_image_size_source.get());
+	}
 	int wanted = IMG_INIT_PNG;
 	int started = IMG_Init(wanted);
 	_image = true;
@@ -53,6 +65,12 @@ SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
 }
 
 SdlContext::~SdlContext() {
+	if (ImageSizeSource::current() == _image_size_source.get()) {
+		ImageSizeSource::set_current(nullptr);
+	}
+	if (_font_source && FontSource::current() == _font_source.get()) {
+		FontSource::set_current(nullptr);
+	}
 	if (_image) {
 		IMG_Quit();
 	}

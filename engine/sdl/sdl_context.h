@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class SdlFontSource;
+class SdlImageSizeSource;
 
 // Starts SDL, SDL_ttf and SDL_image for as long as it lives and shuts them
 // down again. The program owns exactly one, made before any window, font or
@@ -11,7 +15,9 @@ namespace engine {
 // Headless it starts nothing that needs a display or an audio device: fonts
 // and images still load (to memory and off-screen renderers), but there are
 // no windows, events, gamepads or sound. A part that fails to start is logged
-// and the rest carries on; ask the accessors what is up.
+// and the rest carries on; ask the accessors what is up. While fonts are
+// started it is the interface toolkit's FontSource, and while it lives its
+// ImageSizeSource (each unless another was installed first).
 class SdlContext {
 public:
 	struct Options {
@@ -46,6 +52,8 @@ private:
 	bool _png = false;
 	bool _svg = false;
 	bool _image = false; // IMG_Init was called and wants IMG_Quit
+	std::unique_ptr<SdlFontSource> _font_source;
+	std::unique_ptr<SdlImageSizeSource> _image_size_source;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/gui.h"
 
 #include "engine/core/canvas_layer.h"
+#include "engine/core/image_size_source.h"
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
 #include "engine/ui/control.h"
@@ -8,9 +9,9 @@
 #include "engine/ui/popup_panel.h"
 #include "engine/ui/theme.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -365,10 +366,10 @@ Vector2 Gui::texture_size(const TextureRef& texture) {
 	std::vector<std::string> tries = has_extension ? std::vector<std::string>{base}
 												   : std::vector<std::string>{base + ".png", base + ".svg"};
 	Vector2 size;
+	ImageSizeSource* source = ImageSizeSource::current();
 	for (const std::string& file : tries) {
-		if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-			size = {static_cast<double>(surface->w), static_cast<double>(surface->h)};
-			SDL_FreeSurface(surface);
+		if (std::optional<Vector2> found = source ? source->image_size(file) : std::nullopt) {
+			size = *found;
 			break;
 		}
 	}

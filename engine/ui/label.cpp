@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include "engine/core/strings.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_canvas.h"
@@ -49,10 +50,7 @@ std::string Label::_shown_text() const {
 	if (!_uppercase) {
 		return _text;
 	}
-	std::string upper = _text;
-	std::transform(upper.begin(), upper.end(), upper.begin(),
-			[](unsigned char c) { return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c); });
-	return upper;
+	return strings::to_upper(_text);
 }
 
 double Label::_wrap_width() const {

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_font.h"
 
-#include "engine/sdl/font.h"
+#include "engine/core/font_source.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,27 +28,30 @@ UiFont::UiFont(std::string path, int outline_size, Color outline_color)
 
 UiFont::~UiFont() = default;
 
-Font* UiFont::get(int size) const {
+FontFace* UiFont::get(int size) const {
 	size = std::clamp(size, 1, 512);
 	auto it = _sizes.find(size);
 	if (it == _sizes.end()) {
-		it = _sizes.emplace(size, _path.empty() ? nullptr : Font::load(_path, size)).first;
+		FontSource* source = FontSource::current();
+		if (!source) {
+			return nullptr; // asked again once a source is installed
+		}
+		it = _sizes.emplace(size, _path.empty() ? nullptr : source->open(_path, size)).first;
 	}
 	return it->second.get();
 }
 
 Vector2 UiFont::measure(std::string_view text, int size) const {
-	if (Font* font = get(size)) {
-		PixelSize px = font->measure(text, _outline_size);
-		return {static_cast<double>(px.width), static_cast<double>(px.height)};
+	if (FontFace* font = get(size)) {
+		return font->measure_text(text, _outline_size);
 	}
 	return {utf8_length(text) * size * FALLBACK_ADVANCE + (text.empty() ? 0 : 2 * _outline_size),
 			line_height(size)};
 }
 
 double UiFont::line_height(int size) const {
-	if (Font* font = get(size)) {
-		return font->line_height() + 2 * _outline_size;
+	if (FontFace* font = get(size)) {
+		return font->text_line_height() + 2 * _outline_size;
 	}
 	return std::clamp(size, 1, 512) * FALLBACK_LINE + 2 * _outline_size;
 }

@@ -4,9 +4,10 @@
 
 namespace game {
 
-// Calls the run state makes into application services that are not built
-// yet (challenges, the platform layer, input). Each does nothing here; the
-// services replace it when they arrive.
+// Calls the run state makes into application services built after it
+// (challenges, the platform layer, input), so it needs none of them to be
+// tested. Each does nothing here; Services installs the version that
+// reaches the real services, and a test may install one that records.
 class AppHooks {
 public:
 	virtual ~AppHooks() = default;

@@ -10,8 +10,10 @@
 #include "engine/core/files.h"
 #include "engine/core/input_event.h"
 #include "engine/core/json.h"
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
+#include "engine/core/strings.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -66,11 +68,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 	return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::string lower(std::string_view text) {
-	std::string out(text);
-	std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return out;
-}
+using engine::strings::to_lower;
 
 bool is_loopback_host(std::string_view host) {
 	return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
@@ -172,7 +170,7 @@ std::vector<BugReporter::Part> BugReporter::collect_parts(std::string_view feedb
 	std::vector<Part> parts;
 	parts.push_back({"text", {}, {}, std::string(feedback)});
 	parts.push_back({"user_agent", {}, {}, user_agent()});
-	parts.push_back({"app", {}, {}, lower(_config.app_name)});
+	parts.push_back({"app", {}, {}, to_lower(_config.app_name)});
 	parts.push_back({"version", {}, {}, std::string(ProgressData::VERSION)});
 	_add_files(parts, salt, _sources.log_folder ? _sources.log_folder() : std::filesystem::path(), false);
 	_add_files(parts, salt, _sources.save_folder ? _sources.save_folder() : std::filesystem::path(), true);
@@ -270,7 +268,7 @@ std::optional<std::string> BugReporter::submit_url(std::string_view endpoint, st
 	if (endpoint.empty()) {
 		return refuse("No bug report address is set");
 	}
-	const std::string lowered = lower(endpoint);
+	const std::string lowered = to_lower(endpoint);
 	const bool secure = lowered.rfind("https://", 0) == 0;
 	if (!secure && lowered.rfind("http://", 0) != 0) {
 		return refuse("The bug report address must start with https://");
@@ -299,10 +297,10 @@ std::optional<std::string> BugReporter::submit_url(std::string_view endpoint, st
 	if (!clean || host.empty() || !port_ok || (host.front() != '[' && host.find_first_of("[]") != std::string_view::npos)) {
 		return refuse("The bug report address must be a scheme and a host only");
 	}
-	if (!secure && !is_loopback_host(lower(host))) {
+	if (!secure && !is_loopback_host(to_lower(host))) {
 		return refuse("The bug report address must use https:// (http:// only for this machine)");
 	}
-	return std::string(secure ? "https://" : "http://") + lower(authority) + std::string(SUBMIT_PATH);
+	return std::string(secure ? "https://" : "http://") + to_lower(authority) + std::string(SUBMIT_PATH);
 }
 
 BugReporter::Result BugReporter::read_answer(const HttpClient::Response& response) {
@@ -320,8 +318,8 @@ BugReporter::Result BugReporter::read_answer(const HttpClient::Response& respons
 		result.error = "Error parsing json (" + parsed.error + ")";
 		return result;
 	}
-	const engine::Variant* prefix = parsed.value.is_map() ? parsed.value.as_map().find("prefix") : nullptr;
-	const std::string id = prefix && prefix->is_string() ? prefix->as_string() : std::string();
+	const std::string id =
+			parsed.value.is_map() ? engine::json_object::get_text(parsed.value.as_map(), "prefix") : std::string();
 	const bool printable = std::all_of(id.begin(), id.end(), [](unsigned char c) { return c >= 0x20 && c != 0x7F; });
 	if (id.empty() || id.size() > MAX_ISSUE_ID_LENGTH || !printable) {
 		result.error = "Error parsing json (no issue id under \"prefix\")";

@@ -72,7 +72,7 @@ std::string reward_id_of(const ChallengeData& challenge) {
 ChallengeService& ChallengeService::get() { return Services::get().challenge_service(); }
 
 const std::vector<std::shared_ptr<ChallengeData>>& ChallengeService::challenges() const {
-	// Never installs a catalogue: a run may work on the plain stand-in.
+	// Never installs a catalogue: a run may work on the plain RunCatalogue.
 	static const std::vector<std::shared_ptr<ChallengeData>> none;
 	const ItemService* catalogue = ItemService::find();
 	return catalogue ? catalogue->challenges : none;

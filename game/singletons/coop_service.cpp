@@ -7,6 +7,7 @@
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
+#include "engine/core/strings.h"
 #include "engine/ui/style_box.h"
 
 #include <algorithm>
@@ -323,9 +324,7 @@ PlayerType CoopService::_device_type(int remapped_device) const {
 	// Only gamepad events give these numbers, so a pad the engine knows no
 	// name for is still a gamepad.
 	const engine::Input* input = engine::Input::current();
-	std::string name = input ? input->get_joy_name(joypad) : std::string();
-	std::transform(
-			name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+	const std::string name = engine::strings::to_lower(input ? input->get_joy_name(joypad) : std::string());
 	std::istringstream words(name);
 	std::vector<std::string> split;
 	for (std::string word; words >> word;) {

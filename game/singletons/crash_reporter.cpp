@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/core/strings.h"
 #include "engine/core/variant.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <sstream>
 #include <system_error>
 
 namespace game {
@@ -127,12 +127,8 @@ CrashReporter::CrashInfo CrashReporter::read_crash(std::string_view log_text) {
 	std::string last_crash;
 	std::string last_error;
 	bool any_line = false;
-	std::istringstream lines{std::string(log_text)};
-	for (std::string line; std::getline(lines, line);) {
-		if (!line.empty() && line.back() == '\r') {
-			line.pop_back();
-		}
-		if (line.find_first_not_of(" \t") == std::string::npos) {
+	for (const std::string& line : engine::strings::split_lines(log_text)) {
+		if (engine::strings::trim(line).empty()) {
 			continue;
 		}
 		any_line = true;

@@ -16,8 +16,8 @@ struct EffectBehaviorData;
 // Whether an enemy behaviour is wanted is asked of a probe made from its
 // scene, attached to no enemy, so its answer depends on the run state alone
 // (some player has a charm-on-hit entry, a percent-damage-taken effect...).
-// Combat plugs in how a probe is made and asked (`set_probe`); until then
-// every behaviour answers the base answer, false.
+// Combat plugs in how a probe is made and asked (`set_probe`); without a
+// probe every behaviour answers the base answer, false.
 class EffectBehaviorService {
 public:
 	using Entry = std::shared_ptr<EffectBehaviorData>;

@@ -27,7 +27,7 @@ public:
 	static constexpr double ENDLESS_SPEED_DIVISOR = 13.33;
 
 	// The co-op tuning of the settings, each a fraction from 0 to 1 per
-	// player beyond the first. Held here until the co-op service owns it.
+	// player beyond the first.
 	struct CoopScaling {
 		double additional_enemy_damage_per_coop_player = 0.0;
 		double additional_enemy_health_per_coop_player = 0.0;

@@ -9,9 +9,9 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/utils.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
-#include "engine/sdl/audio_server.h"
 
 #include <array>
 #include <cmath>

@@ -126,9 +126,8 @@ public:
 		double max_chance = 0.0;
 	};
 
-	// What the profile has unlocked. A stand-in for the progress store's
-	// lists until it has them: `unlock_defaults()` fills it from the
-	// entries' `unlocked_by_default`.
+	// What the profile has unlocked, as the pools see it:
+	// `unlock_defaults()` fills it from the entries' `unlocked_by_default`.
 	struct Unlocked {
 		std::set<std::string, std::less<>> items;       // item ids
 		std::set<std::string, std::less<>> weapons;     // weapon_id families
@@ -164,10 +163,10 @@ public:
 	std::vector<std::shared_ptr<TitleScreenBackgroundData>> title_screen_backgrounds;
 	std::vector<engine::Color> background_colors;
 	std::shared_ptr<UpgradeData> weapon_slot_upgrade_data;
-	// Held here until the challenge service takes them. The zones live in `ZoneService`.
+	// The challenge table, read by ChallengeService. The zones live in `ZoneService`.
 	std::vector<std::shared_ptr<ChallengeData>> challenges;
-	// The content packs' initial tracked values, until the run state keeps
-	// its own table of them (entry id -> number or list of numbers).
+	// The content packs' initial tracked values (entry id -> number or list
+	// of numbers), added and taken out with their packs.
 	engine::VariantMap init_tracked_items;
 
 	// The effect-class registry: saved effect records are rebuilt through it.
@@ -183,7 +182,7 @@ public:
 
 	// The player's tracked value of an entry (a number or a list of
 	// numbers), null when none. The run state plugs its tracked values in
-	// here; until then entries show no tracking lines.
+	// here; unplugged, entries show no tracking lines.
 	std::function<const engine::Variant*(std::string_view entry_id, int player_index)> tracked_values;
 
 	// Group name -> item ids; characters ban whole groups.
@@ -322,7 +321,7 @@ public:
 	std::shared_ptr<ConsumableData> get_consumable_for_tier(int tier = Tier::COMMON) const;
 
 	// The loaded pack object of a content-pack id, or null. The progress
-	// store plugs its packs in here; until then no pack hook runs.
+	// store plugs its packs in here; unplugged, no pack hook runs.
 	std::function<std::shared_ptr<DLCData>(std::string_view dlc_id)> dlc_data_source;
 	// `max_curse_item_chance` of the first loaded pack that has one; 0 until
 	// something plugs in a source.

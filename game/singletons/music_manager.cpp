@@ -2,11 +2,11 @@
 
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
+#include "game/singletons/utils.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/log.h"
-#include "engine/core/random_number_generator.h"
-#include "engine/sdl/audio_server.h"
-#include "engine/sdl/music_player.h"
+#include "engine/core/music_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,8 @@ void MusicManager::set_shuffled_tracks() {
 	}
 	std::vector<std::string> packs = _dlc_tracks();
 	shuffled_tracks.insert(shuffled_tracks.end(), packs.begin(), packs.end());
-	engine::global_rng().shuffle(shuffled_tracks);
+	// The order of tracks is cosmetic: the cosmetic stream, never a gameplay one.
+	Utils::get().cosmetic_rng().shuffle(shuffled_tracks);
 }
 
 bool MusicManager::has_tracks_to_add() const {

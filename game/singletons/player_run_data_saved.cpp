@@ -17,6 +17,7 @@
 #include "game/singletons/services.h"
 
 #include "engine/core/json.h"
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -70,8 +71,7 @@ std::string saved_id(const engine::Variant& record) {
 	if (!record.is_map()) {
 		return {};
 	}
-	const engine::Variant* id = record.as_map().find("my_id");
-	return id && id->is_string() ? id->as_string() : std::string();
+	return engine::json_object::get_text(record.as_map(), "my_id");
 }
 
 engine::Variant save_effect_value(const engine::Variant& value) {
@@ -97,8 +97,7 @@ public:
 	// The holder's object with this saved form, taken out of the cache, or
 	// a new object rebuilt from it; null for an unknown effect class.
 	std::shared_ptr<Effect> get_or_deserialize(const engine::VariantMap& saved) {
-		const engine::Variant* effect_id = saved.find("effect_id");
-		const std::string id = effect_id && effect_id->is_string() ? effect_id->as_string() : std::string();
+		const std::string id = engine::json_object::get_text(saved, "effect_id");
 		auto found = _by_key.find(PlayerRunData::canonical_key(saved));
 		if (found != _by_key.end() && !found->second.empty() && found->second.back()->get_id() == id) {
 			std::shared_ptr<Effect> effect = found->second.back();

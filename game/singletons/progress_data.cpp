@@ -2,6 +2,7 @@
 
 #include "game/dlcs/dlc_data.h"
 #include "game/effects/record_values.h"
+#include "game/items/challenge_data.h"
 #include "game/items/character_data.h"
 #include "game/items/consumable_data.h"
 #include "game/items/item_data.h"
@@ -19,16 +20,14 @@
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
-#include "game/items/challenge_data.h"
 #include "game/zones/zone_data.h"
 
 #include "engine/core/files.h"
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random_number_generator.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <system_error>
 #include <tuple>
@@ -327,10 +326,7 @@ engine::VariantMap ProgressData::get_current_save_object() const {
 	ProgressDataLoaderV2 writer(SAVE_DIR);
 	_fill_loader(writer);
 	if (saved_run_state.get("has_run_state", false).as_bool()) {
-		const auto list = [this](std::string_view key) {
-			const engine::Variant value = saved_run_state.get(key);
-			return value.is_list() ? value.as_list() : engine::VariantList();
-		};
+		const auto list = [this](std::string_view key) { return engine::json_object::get_list(saved_run_state, key); };
 		writer.run_state_deserialized = get_run_state(list("shop_items"), list("reroll_count"),
 				list("paid_reroll_count"), list("initial_free_rerolls"), list("free_rerolls"), list("item_steals"));
 	} else {
@@ -353,8 +349,7 @@ void ProgressData::start_up(const std::filesystem::path& save_folder) {
 	ProgressStore::settings() = record.run_settings();
 	data = fresh_counters();
 	stats_dirty = false;
-	const auto now = std::chrono::system_clock::now().time_since_epoch();
-	engine::global_rng().seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+	all.utils().seed_chance_generator_at_start_up();
 	saved_run_state = _get_empty_run_state();
 
 	for (const auto& pack : _mod_loader.packs) {

@@ -13,7 +13,9 @@
 
 #include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,24 +30,7 @@ using Loader = ProgressDataLoaderV1;
 void info(const std::string& message) { engine::log_info(std::string(Loader::LOG_PREFIX) + message); }
 void error(const std::string& message) { engine::log_error(std::string(Loader::LOG_PREFIX) + message); }
 
-// The lines of a file, without their line ends; a final line end starts no line.
-std::vector<std::string> split_lines(const std::string& text) {
-	std::vector<std::string> lines;
-	std::size_t start = 0;
-	while (start < text.size()) {
-		std::size_t end = text.find('\n', start);
-		if (end == std::string::npos) {
-			end = text.size();
-		}
-		std::string line = text.substr(start, end - start);
-		if (!line.empty() && line.back() == '\r') {
-			line.pop_back();
-		}
-		lines.push_back(std::move(line));
-		start = end + 1;
-	}
-	return lines;
-}
+using engine::strings::split_lines;
 
 std::optional<engine::Variant> parse_line(const std::string& line) {
 	const engine::JsonParseResult parsed = engine::parse_json(line);
@@ -55,15 +40,7 @@ std::optional<engine::Variant> parse_line(const std::string& line) {
 	return parsed.value;
 }
 
-engine::Variant value_or(const engine::VariantMap& state, std::string_view key, engine::Variant fallback) {
-	const engine::Variant* value = state.find(key);
-	return value ? *value : fallback;
-}
-
-engine::VariantList list_of(const engine::VariantMap& state, std::string_view key) {
-	const engine::Variant* value = state.find(key);
-	return value && value->is_list() ? value->as_list() : engine::VariantList();
-}
+using engine::json_object::get_list;
 
 engine::VariantList first_player_only(engine::Variant first) {
 	return {std::move(first), 0, 0, 0};
@@ -79,7 +56,7 @@ constexpr std::string_view OLD_PLAYER_KEYS[] = {"current_character", "current_le
 engine::VariantMap old_player_record(const engine::VariantMap& old) {
 	ItemService& catalogue = ItemService::get();
 	engine::VariantList weapons;
-	for (const engine::Variant& id : list_of(old, "weapons")) {
+	for (const engine::Variant& id : get_list(old, "weapons")) {
 		if (!id.is_string()) {
 			continue;
 		}
@@ -88,7 +65,7 @@ engine::VariantMap old_player_record(const engine::VariantMap& old) {
 		}
 	}
 	engine::VariantList items;
-	for (const engine::Variant& id : list_of(old, "items")) {
+	for (const engine::Variant& id : get_list(old, "items")) {
 		if (!id.is_string()) {
 			continue;
 		}
@@ -99,23 +76,23 @@ engine::VariantMap old_player_record(const engine::VariantMap& old) {
 		}
 	}
 	engine::VariantMap record = {
-			{"current_character", value_or(old, "current_character", engine::Variant())},
+			{"current_character", engine::json_object::get(old, "current_character", engine::Variant())},
 			{"current_health", PlayerRunData::DEFAULT_MAX_HP},
-			{"current_level", value_or(old, "current_level", 0)},
-			{"current_xp", value_or(old, "current_xp", 0)},
-			{"gold", value_or(old, "gold", 0)},
+			{"current_level", engine::json_object::get(old, "current_level", 0)},
+			{"current_xp", engine::json_object::get(old, "current_xp", 0)},
+			{"gold", engine::json_object::get(old, "gold", 0)},
 			{"weapons", std::move(weapons)},
 			{"items", std::move(items)},
-			{"appearances", value_or(old, "appearances_displayed", engine::VariantList())},
-			{"effects", value_or(old, "effects", engine::VariantList())},
-			{"selected_weapon", value_or(old, "starting_weapon", engine::Variant())},
-			{"active_sets", value_or(old, "active_sets", engine::VariantMap())},
-			{"chal_recycling_current", value_or(old, "chal_recycling_current", 0)},
-			{"consumables_picked_up_this_run", value_or(old, "consumables_picked_up_this_run", 0)},
+			{"appearances", engine::json_object::get(old, "appearances_displayed", engine::VariantList())},
+			{"effects", engine::json_object::get(old, "effects", engine::VariantList())},
+			{"selected_weapon", engine::json_object::get(old, "starting_weapon", engine::Variant())},
+			{"active_sets", engine::json_object::get(old, "active_sets", engine::VariantMap())},
+			{"chal_recycling_current", engine::json_object::get(old, "chal_recycling_current", 0)},
+			{"consumables_picked_up_this_run", engine::json_object::get(old, "consumables_picked_up_this_run", 0)},
 	};
 	for (const char* key : {"active_set_effects", "unique_effects", "additional_weapon_effects",
 				 "tier_iv_weapon_effects", "tier_i_weapon_effects"}) {
-		record.set(key, value_or(old, key, engine::VariantList()));
+		record.set(key, engine::json_object::get(old, key, engine::VariantList()));
 	}
 	return record;
 }
@@ -179,7 +156,7 @@ void update_old_effects(engine::VariantMap& effects) {
 engine::VariantList old_offers(const engine::VariantMap& old, std::string_view key) {
 	ItemService& catalogue = ItemService::get();
 	engine::VariantList pairs;
-	for (const engine::Variant& pair : list_of(old, key)) {
+	for (const engine::Variant& pair : get_list(old, key)) {
 		if (!pair.is_list() || pair.as_list().size() < 2 || !pair.as_list()[0].is_string()) {
 			continue;
 		}
@@ -316,7 +293,7 @@ int ProgressDataLoaderV1::_stored_difficulty(const engine::Variant& character_id
 		if (!stored.is_map() || stored.as_map().get("character_id") != character_id) {
 			continue;
 		}
-		for (const engine::Variant& zone : list_of(stored.as_map(), "zones_difficulty_info")) {
+		for (const engine::Variant& zone : get_list(stored.as_map(), "zones_difficulty_info")) {
 			if (zone.is_map() && zone.as_map().get("zone_id").is_number() &&
 					read_whole(zone.as_map(), "zone_id", -1) == 0) {
 				return static_cast<int>(read_whole(zone.as_map(), "difficulty_selected_value", 0));

@@ -14,6 +14,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_loader.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,10 +32,7 @@ void error(const std::string& message) { engine::log_error(std::string(Loader::L
 
 std::string code_of(const engine::FileError& failure) { return std::to_string(failure.code); }
 
-std::string lower(std::string text) {
-	std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return text;
-}
+using engine::strings::to_lower;
 
 std::string numbered(int number) {
 	char text[16];
@@ -503,7 +501,7 @@ engine::VariantMap ProgressDataLoaderV2::serialize_run_state(const engine::Varia
 	}
 	stored.set("players_data", std::move(players));
 	if (auto background = object_of<BackgroundData>(state.get("current_background"))) {
-		stored.set("current_background", lower(background->name));
+		stored.set("current_background", to_lower(background->name));
 	} else if (state.get("current_background").is_object()) {
 		stored.set("current_background", engine::Variant());
 	}
@@ -551,7 +549,7 @@ engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::Var
 
 	if (const engine::Variant name = state.get("current_background"); name.is_string()) {
 		for (const auto& background : ItemService::get().backgrounds) {
-			if (background && lower(background->name) == name.as_string()) {
+			if (background && to_lower(background->name) == name.as_string()) {
 				restored.set("current_background", engine::Variant(background));
 				break;
 			}

@@ -9,8 +9,8 @@ namespace game {
 
 // Builds a shown line from a text key, its arguments and their signs. This
 // base translates the key, fills "{0}".."{n}" and colours each argument by
-// its sign; the text service, with its operator and percent tables, takes
-// its place.
+// its sign; the text service (Text), with its operator and percent
+// tables, is installed over it.
 class RichTextBuilder {
 public:
 	static constexpr const char* POS_COLOR_STR = "#00ff00";

@@ -20,8 +20,8 @@ struct StatEntry {
 };
 
 // What the run state and the shared utilities read of the item catalogue
-// and the zones. A stand-in holding plain lists that tests fill; the item
-// catalogue and the zone service take its place.
+// and the zones: plain lists, which tests fill. The item catalogue
+// (ItemService) derives from it and keeps the lists in step with its entries.
 class RunCatalogue {
 public:
 	RunCatalogue();

@@ -13,6 +13,7 @@
 #include "game/singletons/utils.h"
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,7 @@
 namespace game {
 
 namespace {
-std::string lower(std::string_view text) {
-	std::string result(text);
-	std::transform(result.begin(), result.end(), result.begin(),
-			[](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return result;
-}
+using engine::strings::to_lower;
 
 const engine::Variant& null_value() {
 	static const engine::Variant nothing;
@@ -279,7 +275,7 @@ void RunData::add_stat(std::string_view stat_name, int value, int player_index) 
 	if (!record) {
 		return;
 	}
-	if (engine::Variant* stat = record->effects.find(lower(stat_name))) {
+	if (engine::Variant* stat = record->effects.find(to_lower(stat_name))) {
 		*stat = stat->is_real() ? engine::Variant(stat->as_real() + value) : engine::Variant(stat->as_int() + value);
 	}
 	stat_added.emit(std::string(stat_name), value, 0.0, player_index);
@@ -291,7 +287,7 @@ void RunData::remove_stat(std::string_view stat_name, int value, int player_inde
 	if (!record) {
 		return;
 	}
-	if (engine::Variant* stat = record->effects.find(lower(stat_name))) {
+	if (engine::Variant* stat = record->effects.find(to_lower(stat_name))) {
 		*stat = stat->is_real() ? engine::Variant(stat->as_real() - value) : engine::Variant(stat->as_int() - value);
 	}
 	stat_removed.emit(std::string(stat_name), value, 0.0, player_index);
@@ -301,14 +297,14 @@ void RunData::remove_stat(std::string_view stat_name, int value, int player_inde
 double RunData::get_stat(std::string_view stat_name, int player_index) const {
 	const PlayerRunData* record = _player(player_index);
 	const engine::VariantMap& effects = record ? record->effects : _dummy_player_effects;
-	const engine::Variant* stat = effects.find(lower(stat_name));
+	const engine::Variant* stat = effects.find(to_lower(stat_name));
 	return (stat ? stat->as_real() : 0.0) * get_stat_gain(stat_name, player_index);
 }
 
 double RunData::get_stat_gain(std::string_view stat_name, int player_index) const {
 	const PlayerRunData* record = _player(player_index);
 	const engine::VariantMap& effects = record ? record->effects : _dummy_player_effects;
-	if (const engine::Variant* gain = effects.find("gain_" + lower(stat_name))) {
+	if (const engine::Variant* gain = effects.find("gain_" + to_lower(stat_name))) {
 		return 1.0 + gain->as_real() / 100.0;
 	}
 	return 1.0;

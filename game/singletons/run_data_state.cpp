@@ -10,6 +10,7 @@
 #include "game/singletons/zone_service.h"
 #include "game/zones/zone_data.h"
 
+#include "engine/core/json_object.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -31,11 +32,6 @@ std::shared_ptr<T> object_of(const engine::Variant& value) {
 	}
 	const engine::ObjectRef ref = value.as_object_ref();
 	return std::dynamic_pointer_cast<T>(ref.owned());
-}
-
-bool read_flag(const engine::VariantMap& state, std::string_view key) {
-	const engine::Variant* value = state.find(key);
-	return value && value->as_bool();
 }
 
 int read_int(const engine::VariantMap& state, std::string_view key, int fallback = 0) {
@@ -158,11 +154,9 @@ bool RunData::resume_from_state(const engine::VariantMap& state) {
 	bonus_gold = read_int(state, "bonus_gold");
 	total_bonus_gold = read_int(state, "total_bonus_gold");
 
-	const engine::Variant elites = state.get("elites_spawn");
-	elites_spawn = elites.is_list() ? elites.as_list() : engine::VariantList();
-	const engine::Variant bosses = state.get("bosses_spawn");
-	bosses_spawn = bosses.is_list() ? bosses.as_list() : engine::VariantList();
-	shop_effects_checked = read_flag(state, "shop_effects_checked");
+	elites_spawn = engine::json_object::get_list(state, "elites_spawn");
+	bosses_spawn = engine::json_object::get_list(state, "bosses_spawn");
+	shop_effects_checked = engine::json_object::get_flag(state, "shop_effects_checked");
 	elites_killed_this_run = read_texts(state.get("elites_killed_this_run"));
 	bosses_killed_this_run = read_texts(state.get("bosses_killed_this_run"));
 	loot_aliens_killed_this_run = read_int(state, "loot_aliens_killed_this_run");
@@ -197,8 +191,8 @@ bool RunData::resume_from_state(const engine::VariantMap& state) {
 	current_background = object_of<RunEntry>(state.get("current_background"));
 
 	max_endless_wave_record_beaten = read_int(state, "max_endless_wave_record_beaten", -1);
-	is_endless_run = read_flag(state, "is_endless_run");
-	is_coop_run = read_flag(state, "is_coop_run");
+	is_endless_run = engine::json_object::get_flag(state, "is_endless_run");
+	is_coop_run = engine::json_object::get_flag(state, "is_coop_run");
 	enabled_dlcs = read_texts(state.get("enabled_dlcs"));
 
 	const engine::Variant tracked = state.get("tracked_item_effects");

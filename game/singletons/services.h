@@ -55,9 +55,9 @@ struct Settings;
 // Adding a service: a member below, one line in the constructor at its
 // place in the order, an accessor here and, if wanted, a `get()` on the
 // class. Seams (`ProgressStore`, whose real one is ProgressData; `AppHooks`,
-// whose challenge calls reach ChallengeService; and the stand-ins
+// whose challenge calls reach ChallengeService; and the plain bases
 // `RunCatalogue`, `WeaponRules`, `RichTextBuilder`) are built first, and a
-// test or a later service swaps one with its `set_` function.
+// test or a fuller service swaps one with its `set_` function.
 class Services {
 public:
 	Services();

@@ -5,9 +5,9 @@
 #include "game/singletons/services.h"
 #include "game/singletons/settings_target.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/translation.h"
-#include "engine/sdl/audio_server.h"
 
 #include <algorithm>
 #include <iterator>

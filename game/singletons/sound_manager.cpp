@@ -1,10 +1,10 @@
 #include "game/singletons/sound_manager.h"
 
 #include "game/singletons/services.h"
+#include "game/singletons/utils.h"
 
-#include "engine/core/random_number_generator.h"
-#include "engine/sdl/audio_server.h"
-#include "engine/sdl/sound_player.h"
+#include "engine/core/audio_server.h"
+#include "engine/core/sound_player.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,8 +53,10 @@ void SoundManagerParent::update() {
 	_place(*player, entry);
 	player->stream = std::move(entry.sound);
 	player->volume_db = entry.volume;
-	player->pitch_scale =
-			entry.pitch_rand == 0.0 ? 1.0 : 1.0 + engine::global_rng().randf_range(-entry.pitch_rand, entry.pitch_rand);
+	// Pitch is cosmetic: it draws from the cosmetic stream, never a gameplay one.
+	player->pitch_scale = entry.pitch_rand == 0.0
+			? 1.0
+			: 1.0 + Utils::get().cosmetic_rng().randf_range(-entry.pitch_rand, entry.pitch_rand);
 	player->play();
 	// A player that did not start would never report its end: it stays idle rather than leave the pool.
 	if (player->is_playing()) {

@@ -2,7 +2,7 @@
 
 #include "game/singletons/services.h"
 
-#include "engine/sdl/sound_player.h"
+#include "engine/core/sound_player.h"
 
 #include <utility>
 

@@ -2,6 +2,7 @@
 
 #include "game/singletons/services.h"
 
+#include "engine/core/strings.h"
 #include "engine/core/translation.h"
 
 #include <algorithm>
@@ -126,19 +127,9 @@ Text::Text()
 	: keys_needing_operator(build_table(BASE_KEYS_NEEDING_OPERATOR)),
 	  keys_needing_percent(build_table(BASE_KEYS_NEEDING_PERCENT)) {}
 
-std::string Text::to_lower(std::string_view text) {
-	std::string lowered(text);
-	std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-			[](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return lowered;
-}
+std::string Text::to_lower(std::string_view text) { return engine::strings::to_lower(text); }
 
-std::string Text::to_upper(std::string_view text) {
-	std::string raised(text);
-	std::transform(raised.begin(), raised.end(), raised.begin(),
-			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-	return raised;
-}
+std::string Text::to_upper(std::string_view text) { return engine::strings::to_upper(text); }
 
 std::vector<int> Text::get_args_needing_operator(std::string_view key) const {
 	auto it = keys_needing_operator.find(to_lower(key));
@@ -151,8 +142,8 @@ std::vector<int> Text::get_args_needing_percent(std::string_view key) const {
 }
 
 std::string Text::get_operator(const std::string& value) {
-	const auto first = value.find_first_not_of(" \t");
-	if (first != std::string::npos && value[first] == '-') {
+	const std::string_view shown = engine::strings::trim(value);
+	if (!shown.empty() && shown.front() == '-') {
 		return "";
 	}
 	return "+";

@@ -23,6 +23,7 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/sprite_2d.h"
+#include "engine/core/strings.h"
 #include "engine/core/texture_ref.h"
 #include "engine/ui/control.h"
 #include "engine/ui/focus_context.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -39,19 +41,8 @@ namespace game {
 
 namespace {
 
-std::string lower(std::string_view text) {
-	std::string result(text);
-	std::transform(result.begin(), result.end(), result.begin(),
-			[](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return result;
-}
-
-std::string upper(std::string_view text) {
-	std::string result(text);
-	std::transform(result.begin(), result.end(), result.begin(),
-			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-	return result;
-}
+using engine::strings::to_lower;
+using engine::strings::to_upper;
 
 std::optional<double> parse_real(std::string_view text) {
 	if (!text.empty() && text.front() == '+') {
@@ -73,6 +64,7 @@ Utils& Utils::get() { return Services::get().utils(); }
 
 Utils::Utils() {
 	_rng.randomize();
+	_cosmetic_rng.randomize();
 	_build_stat_keys();
 	const engine::ProjectSettings& project = engine::ProjectSettings::get();
 	project_width = project.base_width;
@@ -109,12 +101,12 @@ void Utils::reset_stat_keys() {
 	RunData::get().reset_players_data_stats_and_effects();
 }
 
-bool Utils::is_stat_key(std::string_view key) const { return _stat_keys.count(lower(key)) > 0; }
+bool Utils::is_stat_key(std::string_view key) const { return _stat_keys.count(to_lower(key)) > 0; }
 
 double Utils::get_stat(std::string_view stat_name, int player_index) const {
 	// The layers' tables hold lower-case keys; the case is settled once here
 	// so that "STAT_ARMOR" reads every layer, not just the permanent one.
-	const std::string stat = lower(stat_name);
+	const std::string stat = to_lower(stat_name);
 	Services& all = services();
 	return all.run_data().get_stat(stat, player_index) + all.temp_stats().get_stat(stat, player_index) +
 			all.linked_stats().get_stat(stat, player_index);
@@ -213,7 +205,7 @@ std::string Utils::get_scaling_stat_icon_text(std::string_view stat, double scal
 	const std::string color = scaling > 0.0 ? "white" : "#f6617c";
 	const std::string prefix = show_plus_prefix && scaling > 0.0 ? "+" : "";
 	std::string text = "[color=" + color + "]" + prefix + whole_to_text(std::llround(scaling * 100.0)) + "%[/color]";
-	const std::string icon = services().catalogue().get_stat_small_icon(lower(stat));
+	const std::string icon = services().catalogue().get_stat_small_icon(to_lower(stat));
 	if (!icon.empty()) {
 		const std::string size = real_to_text(15.0 * services().progress_store().settings().font_size);
 		text += "[img=" + size + "x" + size + "]" + icon + "[/img]";
@@ -221,7 +213,7 @@ std::string Utils::get_scaling_stat_icon_text(std::string_view stat, double scal
 	return text;
 }
 
-std::string Utils::get_lang_key(std::string_view lang) { return "LANGUAGE_" + upper(lang); }
+std::string Utils::get_lang_key(std::string_view lang) { return "LANGUAGE_" + to_upper(lang); }
 
 std::string Utils::whole_to_text(std::int64_t number) { return std::to_string(number); }
 
@@ -271,6 +263,31 @@ engine::Vector2 Utils::get_random_offset_position(engine::Vector2 position, int 
 	const double dx = -max_offset + static_cast<double>(randi() % span);
 	const double dy = -max_offset + static_cast<double>(randi() % span);
 	return {position.x + dx, position.y + dy};
+}
+
+void Utils::seed_gameplay(std::uint64_t seed) {
+	_gameplay_seed = seed;
+	_rng.seed(seed);
+	engine::global_rng().seed(_chance_seed(seed));
+}
+
+void Utils::seed_chance_generator_at_start_up() {
+	if (_gameplay_seed) {
+		engine::global_rng().seed(_chance_seed(*_gameplay_seed));
+		return;
+	}
+	const auto now = std::chrono::system_clock::now().time_since_epoch();
+	const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+	engine::global_rng().seed(static_cast<std::uint64_t>(nanoseconds));
+}
+
+std::uint64_t Utils::_chance_seed(std::uint64_t seed) {
+	// SplitMix64's finaliser: a different, well-mixed seed, so the two
+	// generators never run the same sequence side by side.
+	std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL;
+	z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+	z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+	return z ^ (z >> 31);
 }
 
 bool Utils::get_chance_success(double chance) {

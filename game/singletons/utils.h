@@ -54,6 +54,7 @@ public:
 
 // Shared constants and small rules used everywhere: the run's seeded
 // generator for selections, chance rolls on the engine's global generator,
+// the cosmetic generator for what is only seen or heard,
 // the stat-key registry and the full stat through the three stat layers,
 // stat conversion, the curse curve, menu texts, map-edge positions and the
 // start-up arguments, and small operations on the scene tree. A global
@@ -154,6 +155,21 @@ public:
 	static double text_to_real(std::string_view text);
 	// The whole part of a real, after rounding to 1e-9 so that 0.57 × 100 gives 57.
 	static std::int64_t whole_part(double number);
+
+	// Random numbers come from three streams. Gameplay: the service's own
+	// generator for selections (below) and the engine's global one for chance
+	// rolls and shuffles. Cosmetic: `cosmetic_rng` for whatever only changes
+	// what is seen or heard (music order, sound pitch, particles), so playing
+	// sound or not never moves a gameplay roll.
+	engine::RandomNumberGenerator& cosmetic_rng() { return _cosmetic_rng; }
+	// Seeds both gameplay generators from one number (the "--seed" start
+	// option), so a run or a simulated wave repeats exactly. The chance
+	// generator gets its own stream of that seed, not the same sequence.
+	void seed_gameplay(std::uint64_t seed);
+	std::optional<std::uint64_t> gameplay_seed() const { return _gameplay_seed; }
+	// The start-up seeding of the chance generator: from the clock, or from
+	// the gameplay seed when one was given.
+	void seed_chance_generator_at_start_up();
 
 	// Random selections (the service's own generator).
 	engine::RandomNumberGenerator& rng() { return _rng; }
@@ -330,9 +346,12 @@ private:
 		}
 	}
 	void _build_stat_keys();
+	static std::uint64_t _chance_seed(std::uint64_t seed);
 	TextureSizeSource _texture_size_source;
 
 	engine::RandomNumberGenerator _rng;
+	engine::RandomNumberGenerator _cosmetic_rng;
+	std::optional<std::uint64_t> _gameplay_seed;
 	std::set<std::string, std::less<>> _stat_keys;
 	std::vector<std::string> _primary_stat_keys;
 	std::vector<std::string> _command_line;

@@ -29,11 +29,11 @@ struct WeaponServiceExplodeArgs {
 };
 
 // What effect texts and the run rules ask of the weapon stat computation,
-// explosions and the builder turret. A stand-in for the weapon service:
-// the burn and damage-bonus rules are the real ones; a stats record
+// explosions and the builder turret. This base answers without any weapon
+// nodes: the burn and damage-bonus rules are complete; a stats record
 // "initialised" for a player is read as it stands (no bonuses), the
-// builder turret knows no weapon and explosions are not made. The weapon
-// service replaces it through `Services::set_weapon_rules`.
+// builder turret knows no weapon and explosions are not made. A weapon
+// service that has them is installed with `Services::set_weapon_rules`.
 class WeaponRules {
 public:
 	using ScalingStats = std::vector<std::pair<std::string, double>>; // [stat key, factor]
@@ -67,7 +67,7 @@ public:
 	// max(1, round(max(1, value) × (1 + "stat_percent_damage" / 100))).
 	virtual int apply_damage_bonus(int value, int player_index) const;
 	// A cooldown after the player's structure attack speed; 0 or below is
-	// returned unchanged. The stand-in changes nothing.
+	// returned unchanged. This base changes nothing.
 	virtual int apply_structure_attack_speed_effects(int base_cooldown, int player_index) const;
 	// value × the missing health in percent / `per_health_percent_amount`,
 	// rounded; 0 when `max_health` or `per_health_percent_amount` is 0.
@@ -83,7 +83,7 @@ public:
 	virtual std::string get_best_ranged_weapon_name(int player_index) const;
 	virtual std::string get_builder_turret_stats_text(int player_index) const;
 
-	// Makes one explosion of `effect` with `args`. The stand-in makes none.
+	// Makes one explosion of `effect` with `args`. This base makes none.
 	virtual void explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args);
 };
 

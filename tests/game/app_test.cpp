@@ -2,19 +2,24 @@
 
 #include "game/boot.h"
 #include "game/singletons/progress_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/random_number_generator.h"
 #include "engine/core/scene_tree.h"
 
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +144,37 @@ TEST(App, ParsesTheCommandLine) {
 TEST(App, TakesTheSaveFolderFromTheCommandLine) {
 	EXPECT_EQ(game::App::parse_command_line({"--save-dir=/tmp/a b"}).options.save_dir, "/tmp/a b");
 	EXPECT_EQ(game::App::parse_command_line({"--save-dir", "/tmp/c"}).options.save_dir, "/tmp/c");
+}
+
+TEST(App, TakesTheGameplaySeedFromTheCommandLineAndListsIt) {
+	EXPECT_EQ(game::App::parse_command_line({"--seed=42"}).options.seed, std::optional<std::uint64_t>(42));
+	EXPECT_EQ(game::App::parse_command_line({"--seed", "7"}).options.seed, std::optional<std::uint64_t>(7));
+	EXPECT_EQ(game::App::parse_command_line({}).options.seed, std::nullopt);
+	using Args = std::vector<std::string_view>;
+	for (const Args& bad : {Args{"--seed=x"}, Args{"--seed=-1"}, Args{"--seed="}, Args{"--seed"}}) {
+		SCOPED_TRACE(bad.front());
+		EXPECT_NE(game::App::parse_command_line(bad).error.find("--seed"), std::string::npos);
+	}
+	for (const char* option : {"--headless", "--frames", "--content", "--save-dir", "--seed=N", "--help"}) {
+		EXPECT_NE(game::App::usage().find(option), std::string::npos) << option;
+	}
+}
+
+TEST(App, ASeededStartUpGivesTheSameGameplayNumbers) {
+	std::vector<std::uint32_t> first;
+	for (int run = 0; run < 2; ++run) {
+		game::Services::reset_for_tests(); // each run starts the program's services anew
+		game::App::Options options = make_options(true, 2);
+		options.seed = 5;
+		game::App app(options);
+		ASSERT_EQ(app.run(), 0);
+		std::vector<std::uint32_t> numbers{game::Utils::get().randi(), engine::global_rng().randi()};
+		if (run == 0) {
+			first = numbers;
+		} else {
+			EXPECT_EQ(numbers, first);
+		}
+	}
 }
 
 TEST(App, HeadlessBootsThroughTheBootSceneToTheTitleScreen) {

@@ -4,6 +4,7 @@
 #include "game/singletons/utils.h"
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +13,7 @@
 namespace game {
 
 namespace {
-std::string lower(std::string_view text) {
-	std::string out(text);
-	std::transform(
-			out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-	return out;
-}
+using engine::strings::to_lower;
 
 std::string argument(const std::map<std::string, std::string>& arguments, const std::string& key) {
 	auto it = arguments.find(key);
@@ -35,7 +31,7 @@ EpicPlatform::EpicPlatform(std::unique_ptr<EpicBinding> binding, Settings settin
 	const std::map<std::string, std::string> arguments = Utils::get().get_startup_arguments();
 	engine::log_info("EpicPlatform: launched with " + describe_arguments(arguments));
 	_user_id = argument(arguments, "epicuserid");
-	_epic_language = lower(argument(arguments, "epiclocale"));
+	_epic_language = to_lower(argument(arguments, "epiclocale"));
 	if (!_binding) {
 		engine::log_error("EpicPlatform: no store binding in this build, the store is off");
 		_initialized = true;
@@ -54,7 +50,7 @@ EpicPlatform::EpicPlatform(std::unique_ptr<EpicBinding> binding, Settings settin
 EpicPlatform::~EpicPlatform() = default;
 
 std::string EpicPlatform::language_from_locale(std::string_view locale) {
-	const std::string code = lower(locale);
+	const std::string code = to_lower(locale);
 	if (code == "zh-hans") {
 		return "zh";
 	}
@@ -80,7 +76,7 @@ std::string EpicPlatform::describe_arguments(const std::map<std::string, std::st
 	int others = 0;
 	for (const auto& [key, value] : arguments) {
 		std::string shown;
-		if (lower(key) == "auth_password") {
+		if (to_lower(key) == "auth_password") {
 			shown = key + "=" + std::string(MASK);
 		} else if (std::find(SHOWN.begin(), SHOWN.end(), key) != SHOWN.end()) {
 			shown = key + "=" + value;

@@ -1,14 +1,18 @@
 #include "engine/ui/label.h"
 
+#include "engine/core/scene_tree.h"
 #include "engine/ui/box_container.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_font.h"
+#include "tests/engine/ui/fixed_font_source.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,23 @@ TEST(TextLayout, SplitsAWordLongerThanTheLine) {
 	EXPECT_EQ(lines[1], "abcdef");
 	EXPECT_EQ(lines[2], "ghij");
 	EXPECT_EQ(lines[3], "xy");
+}
+
+// No SDL here: the GUI measures through the installed font source alone.
+TEST(LabelHeadless, WrapsAndSizesThroughTheFontSourceWithoutSdl) {
+	test::FixedFontSource fonts;
+	test::ScopedFontSource installed(&fonts);
+	engine::SceneTree tree;
+	engine::Gui::install(tree, {.content_dir = test::content_dir(), .font_dir = "", .viewport_size = {1280, 720}});
+	auto& column = tree.root().add_child(std::make_unique<engine::VBoxContainer>());
+	auto& label = column.add_child(std::make_unique<engine::Label>("aaaa bbbb cccc"));
+	label.set_font_size(16);
+	EXPECT_DOUBLE_EQ(label.get_combined_minimum_size().x, 140.0); // 14 characters of 10 pixels
+	label.set_autowrap(true);
+	column.set_size({100, 0});
+	EXPECT_EQ(label.get_lines(), (std::vector<std::string>{"aaaa bbbb", "cccc"}));
+	EXPECT_DOUBLE_EQ(label.get_content_height(), 2 * 24.0);
+	EXPECT_FALSE(fonts.opened.empty());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/texture_cache.h"
+#include "engine/sdl/ui_painter.h"
 #include "engine/ui/ui_font.h"
-#include "engine/ui/ui_painter.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>

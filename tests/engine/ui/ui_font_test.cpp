@@ -2,12 +2,16 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_context.h"
+#include "tests/engine/ui/fixed_font_source.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,29 @@ TEST(UiFont, AFontThatCannotOpenGivesRoughMetricsAndSaysSoOnce) {
 	EXPECT_DOUBLE_EQ(size.y, 24.0);
 	missing.measure("abcd", 20);
 	EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+using test::FixedFontSource;
+using test::ScopedFontSource;
+
+TEST(UiFont, MeasuresHeadlessThroughTheInstalledFontSourceWithoutSdl) {
+	FixedFontSource source;
+	ScopedFontSource installed(&source);
+	engine::UiFont font("any.ttf", 1);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 16).x, 40.0 + 2.0);
+	EXPECT_DOUBLE_EQ(font.line_height(32), 48.0 + 2.0);
+	font.measure("again", 16);
+	EXPECT_EQ(source.opened, (std::vector<std::string>{"any.ttf", "any.ttf"})); // once per size
+}
+
+TEST(UiFont, WithoutAFontSourceGivesRoughMetricsUntilOneIsInstalled) {
+	ScopedFontSource none(nullptr);
+	engine::UiFont font("any.ttf");
+	EXPECT_EQ(font.get(20), nullptr);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 20).x, 4 * 20 * 0.55);
+	FixedFontSource source;
+	ScopedFontSource installed(&source);
+	EXPECT_DOUBLE_EQ(font.measure("abcd", 16).x, 40.0); // no failure was remembered
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/sdl/audio_server.h"
+#include "engine/core/silent_audio_server.h"
+#include "engine/sdl/sdl_audio_server.h"
 #include "engine/sdl/sdl_context.h"
 #include "tests/support/test_paths.h"
 
@@ -106,7 +107,7 @@ TEST(GeneratedAudio, TheTrackSetsNameGeneratedTracksThatLoadWithoutWarnings) {
 	EXPECT_EQ(std::set<std::string>(tracks.begin(), tracks.end()).size(), tracks.size()) << "a track in two sets";
 
 	engine::LogCapture log;
-	engine::AudioServer audio({.content_dir = test::content_dir(), .open_device = false});
+	engine::SilentAudioServer audio(test::content_dir());
 	log.clear(); // the one line saying there is no device
 	for (const std::string& track : tracks) {
 		EXPECT_NE(audio.load_music(track), nullptr) << track;
@@ -124,7 +125,7 @@ TEST(GeneratedAudio, TheTrackSetsNameGeneratedTracksThatLoadWithoutWarnings) {
 TEST(GeneratedAudio, TheDefaultSettingsPlayAGeneratedTrack) {
 	game::Services::reset_for_tests();
 	engine::LogCapture log;
-	engine::AudioServer audio({.content_dir = test::content_dir(), .open_device = false});
+	engine::SilentAudioServer audio(test::content_dir());
 	log.clear();
 	MusicManager& music = MusicManager::get();
 	music.attach_audio(&audio);
@@ -153,7 +154,7 @@ TEST(GeneratedAudio, EverySoundIsShortAndLoadsWithoutWarnings) {
 	}
 
 	engine::LogCapture log;
-	engine::AudioServer audio({.content_dir = test::content_dir(), .open_device = false});
+	engine::SilentAudioServer audio(test::content_dir());
 	log.clear();
 	for (const std::string& sound : sounds) {
 		EXPECT_NE(audio.load_sound(sound), nullptr) << sound;
@@ -184,14 +185,14 @@ TEST(GeneratedAudio, TheMixerDecodesEveryFileOnTheDummyDevice) {
 	if (!sdl.has_audio()) {
 		GTEST_SKIP() << "no audio subsystem here";
 	}
-	engine::AudioServer audio({.content_dir = test::content_dir()});
+	engine::SdlAudioServer audio({.content_dir = test::content_dir()});
 	ASSERT_TRUE(audio.has_device()) << (log.lines().empty() ? "" : log.lines().back());
 	log.clear();
 	for (const std::string& track : base_tracks()) {
 		EXPECT_NE(audio.load_music(track), nullptr) << track;
 	}
 	for (const std::string& sound : sound_files()) {
-		std::shared_ptr<engine::Sound> loaded = audio.load_sound(sound);
+		auto loaded = std::dynamic_pointer_cast<engine::SdlSound>(audio.load_sound(sound));
 		ASSERT_NE(loaded, nullptr) << sound;
 		EXPECT_NE(loaded->_chunk_at_pitch(1.0, audio), nullptr) << sound;
 	}

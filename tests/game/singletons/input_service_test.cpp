@@ -10,7 +10,7 @@
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/sdl/audio_server.h"
+#include "engine/core/silent_audio_server.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +283,7 @@ TEST_F(InputServiceTest, RepeatedMovesOfAJoinedPadUseItsCopies) {
 
 TEST_F(InputServiceTest, WindowFocusMutesOnlyWhenAskedAndAlwaysTells) {
 	attach();
-	engine::AudioServer audio({.content_dir = {}, .open_device = false});
+	engine::SilentAudioServer audio;
 	game::services().attach_audio_server(&audio);
 	int lost = 0;
 	int regained = 0;

@@ -3,10 +3,11 @@
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/core/music_player.h"
 #include "engine/core/scene_tree.h"
-#include "engine/sdl/audio_server.h"
-#include "engine/sdl/music_player.h"
+#include "engine/core/silent_audio_server.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ protected:
 		for (const char* name : {"new_a", "new_b", "old_c", "pack_d", "pack_e"}) {
 			content.write(std::string("music/") + name + ".ogg", "placeholder");
 		}
-		audio = std::make_unique<engine::AudioServer>(
-				engine::AudioServer::Options{.content_dir = content.path().string(), .open_device = false});
+		audio = std::make_unique<engine::SilentAudioServer>(content.path().string());
 		music().new_tracks = {"music/new_a.ogg", "music/new_b.ogg"};
 		music().old_tracks = {"music/old_c.ogg"};
 		music().attach_audio(audio.get());

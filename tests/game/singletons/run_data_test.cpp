@@ -351,7 +351,7 @@ TEST_F(RunDataTest, ResetClearsEveryCounterScheduleAndPerWaveValue) {
 	EXPECT_FALSE(run().resumed_from_state_in_shop);
 	EXPECT_FALSE(run().shop_effects_checked);
 	EXPECT_TRUE(run().elites_spawn.empty()); // difficulty 0: no elites until the difficulty is chosen
-	EXPECT_TRUE(run().bosses_spawn.empty()); // the stand-in catalogue knows no bosses
+	EXPECT_TRUE(run().bosses_spawn.empty()); // the plain catalogue knows no bosses
 	EXPECT_EQ(run().current_burning_enemies, 0);
 	EXPECT_FALSE(run().wave_in_progress);
 }

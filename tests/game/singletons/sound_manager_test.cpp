@@ -4,10 +4,11 @@
 #include "game/singletons/services.h"
 #include "game/singletons/sound_manager_2d.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/sdl/audio_server.h"
-#include "engine/sdl/sound_player.h"
+#include "engine/core/silent_audio_server.h"
+#include "engine/core/sound_player.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,7 @@ protected:
 	void SetUp() override {
 		game::Services::reset_for_tests();
 		content.write("sounds/hit.wav", "placeholder");
-		audio = std::make_unique<engine::AudioServer>(
-				engine::AudioServer::Options{.content_dir = content.path().string(), .open_device = false});
+		audio = std::make_unique<engine::SilentAudioServer>(content.path().string());
 		hit = audio->load_sound("sounds/hit.wav");
 		ASSERT_TRUE(hit);
 		game::services().attach_audio_server(audio.get());

@@ -10,8 +10,7 @@ namespace engine {
 class AudioServer;
 class Music;
 
-// The one music stream (SDL_mixer plays a single one), owned by the
-// AudioServer and reached with `AudioServer::music()`. Its volume is
+// The one music stream, owned by the AudioServer and reached with `AudioServer::music()`. Its volume is
 // `volume_db` times the "Music" and "Master" buses, times its own fade.
 // Fades run on the server's update, linearly in level.
 class MusicPlayer {

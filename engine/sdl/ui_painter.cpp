@@ -1,4 +1,4 @@
-#include "engine/ui/ui_painter.h"
+#include "engine/sdl/ui_painter.h"
 
 #include "engine/sdl/font.h"
 #include "engine/sdl/renderer.h"
@@ -287,7 +287,8 @@ void UiPainter::draw_style_box(const StyleBox& style, const Rect2& rect) {
 }
 
 void UiPainter::draw_text(const UiFont& font, int size, std::string_view text, Vector2 position, Color color) {
-	Font* sized = font.get(size);
+	// Only fonts the SDL layer opened can be drawn here.
+	auto* sized = dynamic_cast<Font*>(font.get(size));
 	Color c = _tint(color);
 	if (!sized || text.empty() || c.a <= 0.0) {
 		return;

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_painter.h"
+#include "engine/sdl/ui_painter.h"
 
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/texture_cache.h"

@@ -1,8 +1,6 @@
-#include "engine/sdl/music_player.h"
+#include "engine/core/music_player.h"
 
-#include "engine/sdl/audio_server.h"
-
-#include <SDL_mixer.h>
+#include "engine/core/audio_server.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,13 +24,9 @@ void MusicPlayer::play(std::shared_ptr<Music> music, bool loop, double fade_in) 
 		_fade_target = 1.0;
 		_fade_speed = 0.0;
 	}
-	if (_server->has_device() && _stream->_music()) {
-		_apply_volume();
-		if (Mix_PlayMusic(_stream->_music(), loop ? -1 : 1) != 0) {
-			_server->_warn_once("music:" + _stream->path(),
-					"MusicPlayer: cannot play " + _stream->path() + ": " + Mix_GetError());
-			_playing = false;
-		}
+	_apply_volume();
+	if (!_server->_start_music(*_stream, loop)) {
+		_playing = false;
 	}
 }
 
@@ -52,8 +46,8 @@ void MusicPlayer::stop(double fade_out) {
 }
 
 void MusicPlayer::_halt() {
-	if (_playing && _server->has_device()) {
-		Mix_HaltMusic();
+	if (_playing) {
+		_server->_stop_music();
 	}
 	_playing = false;
 	_fade_speed = 0.0;
@@ -65,11 +59,8 @@ void MusicPlayer::set_volume_db(double db) {
 }
 
 void MusicPlayer::_apply_volume() {
-	if (!_server->has_device()) {
-		return;
-	}
 	double gain = _server->bus_gain(AudioServer::MUSIC) * AudioServer::db_to_linear(_volume_db) * _fade;
-	Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
+	_server->_set_music_gain(std::clamp(gain, 0.0, 1.0));
 }
 
 void MusicPlayer::_update(double delta) {
@@ -88,7 +79,7 @@ void MusicPlayer::_update(double delta) {
 		}
 	}
 	_apply_volume();
-	if (_server->has_device() && Mix_PlayingMusic() == 0) {
+	if (!_server->_music_playing()) {
 		_playing = false;
 		finished.emit();
 	}

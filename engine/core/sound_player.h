@@ -17,8 +17,8 @@ class Sound;
 // server is gone every call does nothing.
 //
 // `pitch_scale` speeds the sound up or down (and raises or lowers it); the
-// server resamples the sound once per pitch in steps of 0.02 and keeps it.
-// Pitches outside 0.5..2 are clamped to it.
+// SDL back end resamples the sound once per pitch in steps of 0.02 and keeps
+// it, and clamps pitches to 0.5..2.
 class SoundPlayer : public Object {
 	ENGINE_OBJECT(SoundPlayer, Object)
 public:
@@ -51,11 +51,11 @@ protected:
 
 private:
 	void _apply_volume();
-	void _free_channel();
+	void _free_voice();
+	double _gain() const;
 
 	AudioServer* _server;
-	int _channel = -1;
-	double _applied_pan = 0.0;
+	int _voice = -1;
 	bool _playing = false;
 	bool _ends_at_next_update = false; // no device: a sound lasts until the next update
 };
