@@ -113,7 +113,7 @@ void Unit::reset_speed_stat(int percent) {
 int Unit::get_speed_effect_mods(int player_index) const {
 	double mods = Utils::get().get_stat("enemy_speed", player_index);
 	if (_is_burning) {
-		mods += RunData::get().get_player_effect("burning_enemy_speed", player_index).as_real();
+		mods += RunData::get().get_player_effect("burning_enemy_speed", _effects_player(player_index)).as_real();
 	}
 	return static_cast<int>(std::trunc(mods));
 }
@@ -291,6 +291,11 @@ double Unit::get_knockback_amount_based_on_distance_to_attacker(
 	}
 	add_decaying_speed(static_cast<int>(std::trunc(-amount)));
 	return amount;
+}
+
+int Unit::_effects_player(int player_index) {
+	return player_index >= 0 && player_index < RunData::get().get_player_count() ? player_index
+																				 : RunData::DUMMY_PLAYER_INDEX;
 }
 
 Unit* Unit::_get_player(int player_index) const {

@@ -179,6 +179,9 @@ protected:
 	virtual double _get_health_effect_percent_factor() const { return 100.0; }
 	virtual void _on_Hitbox_body_entered(engine::Node* body) { (void)body; }
 
+	// Whose effects a hit credited to `player_index` reads: that player's, or
+	// the no-player defaults for any index that is not a player of the run.
+	static int _effects_player(int player_index);
 	// The player unit at `player_index` when it is one of the arena's and still exists.
 	Unit* _get_player(int player_index) const;
 	void _play_sound(const std::vector<std::shared_ptr<engine::Sound>>& sounds,

@@ -97,7 +97,7 @@ void Unit::_on_BurningTimer_timeout() {
 	const int damage_dealt = take_damage(burn->damage, args).damage_dealt;
 
 	RunData& run_data = RunData::get();
-	for (const engine::Variant& pair : run_data.get_player_effect("slow_on_hit", player_index).as_list()) {
+	for (const engine::Variant& pair : run_data.get_player_effect("slow_on_hit", _effects_player(player_index)).as_list()) {
 		const engine::VariantList& entry = pair.as_list();
 		if (entry.size() >= 2 && entry[0].as_string() == "stat_elemental_damage") {
 			add_decaying_speed(static_cast<int>(
@@ -106,7 +106,7 @@ void Unit::_on_BurningTimer_timeout() {
 		}
 	}
 
-	const engine::Variant& global_record = run_data.get_player_effect("burn_chance", player_index);
+	const engine::Variant& global_record = run_data.get_player_effect("burn_chance", _effects_player(player_index));
 	if (const auto* global_burn = global_record.as<BurningData>()) {
 		const std::shared_ptr<BurningData> global =
 				Services::get().weapon_rules().init_burning_data(global_burn, player_index, true);

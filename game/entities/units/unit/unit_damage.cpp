@@ -94,7 +94,7 @@ void Unit::_on_Hurtbox_area_entered(engine::Area2D* area) {
 			damage_dealt = take_damage(damage, TakeDamageArgs(from_player_index, hitbox)).damage_dealt;
 			const BurningData* burn = hitbox->burning_data.get();
 			if (burn && Utils::get_chance_success(burn->chance) && !hitbox->is_healing &&
-					RunData::get().get_player_effect("can_burn_enemies", from_player_index).as_int() > 0) {
+					RunData::get().get_player_effect("can_burn_enemies", _effects_player(from_player_index)).as_int() > 0) {
 				apply_burning(*burn);
 			}
 		}
@@ -155,7 +155,7 @@ DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
 		sounds = &dodge_sounds;
 		is_crit = false;
 	} else if (is_crit) {
-		full_value = get_damage_value(round_half_away(full_value * crit_damage), from_player_index, true, true, true,
+		full_value = get_damage_value(round_half_away(value * crit_damage), from_player_index, true, true, true,
 				hitbox)
 							 .value;
 		if (hitbox) {
@@ -267,6 +267,7 @@ void Unit::_pay_kill_rewards(Hitbox* hitbox, int from_player_index, bool is_crit
 GetDamageValueResult Unit::get_damage_value(int dmg_value, int from_player_index, bool armor_applied, bool,
 		bool, const Hitbox* hitbox, bool) {
 	RunData& run_data = RunData::get();
+	const int effects_index = _effects_player(from_player_index);
 	const double health = static_cast<double>(current_stats.health);
 	const double max_health = static_cast<double>(max_stats.health);
 	double bonus = 0.0;
@@ -284,7 +285,7 @@ GetDamageValueResult Unit::get_damage_value(int dmg_value, int from_player_index
 			}
 		}
 		const double burning_bonus =
-				run_data.get_player_effect("bonus_non_elemental_damage_against_burning_targets", from_player_index)
+				run_data.get_player_effect("bonus_non_elemental_damage_against_burning_targets", effects_index)
 						.as_real();
 		if (burning_bonus > 0.0 && _is_burning) {
 			const bool elemental = std::any_of(hitbox->scaling_stats.begin(), hitbox->scaling_stats.end(),
@@ -302,14 +303,14 @@ GetDamageValueResult Unit::get_damage_value(int dmg_value, int from_player_index
 		}
 	}
 	for (const engine::Variant& pair :
-			run_data.get_player_effect("bonus_damage_against_targets_above_hp", from_player_index).as_list()) {
+			run_data.get_player_effect("bonus_damage_against_targets_above_hp", effects_index).as_list()) {
 		const engine::VariantList& entry = pair.as_list();
 		if (entry.size() >= 2 && health >= entry[1].as_real() / 100.0 * max_health) {
 			bonus += entry[0].as_real();
 		}
 	}
 	for (const engine::Variant& pair :
-			run_data.get_player_effect("bonus_damage_against_targets_below_hp", from_player_index).as_list()) {
+			run_data.get_player_effect("bonus_damage_against_targets_below_hp", effects_index).as_list()) {
 		const engine::VariantList& entry = pair.as_list();
 		if (entry.size() >= 2 && health <= entry[1].as_real() / 100.0 * max_health) {
 			bonus += entry[0].as_real();

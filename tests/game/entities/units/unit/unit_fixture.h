@@ -224,12 +224,12 @@ protected:
 	}
 
 	// Puts the package on the unit and runs one tick, so the engine's overlap
-	// reaches the hurtbox; the package stays where it is.
-	Hitbox& strike(Unit& unit, std::unique_ptr<Hitbox> hitbox) {
+	// reaches the hurtbox; then the package is freed.
+	void strike(Unit& unit, std::unique_ptr<Hitbox> hitbox) {
 		Hitbox& placed = world->add_child(std::move(hitbox));
 		placed.set_global_position(unit.get_global_position());
 		tree.step(TICK);
-		return placed;
+		world->remove_child(placed);
 	}
 
 	void ticks(int count) {
