@@ -165,5 +165,29 @@ TEST_F(UnitBurning, TheFirePassesToOneNeighbourWithOneLessSpread) {
 	EXPECT_EQ(farther.get_burning()->spread, 0);
 }
 
+TEST_F(UnitBurning, ABurnTickSlowsByTheFirstElementalPairAndFeedsTrackedValues) {
+	run().get_player_effects(0)["slow_on_hit"] = engine::VariantList{
+			engine::VariantList{"stat_melee_damage", 50}, engine::VariantList{"stat_elemental_damage", 10},
+			engine::VariantList{"stat_elemental_damage", 40}};
+	run().tracked_item_effects[0]["item_turret_flame"] = 0;
+	run().tracked_item_effects[0]["item_scared_sausage"] = 0;
+	// The player's global burn (the global flag leaves it as it is, 3 damage at 20 %).
+	auto global = std::make_shared<BurningData>(0.2, 3, 2);
+	run().get_player_effects(0)["burn_chance"] = engine::Variant(global);
+	Source& turret = add_source(0);
+	Unit& unit = spawn({.health = 100, .speed = 200});
+	int slows = 0;
+	unit.speed_removed.connect([&slows](Unit*) { ++slows; });
+	unit.apply_burning(*burn(3, 2, &turret, 0.1, 0, BurningType::ENGINEERING));
+	ticks(TICKS_PER_BURN);
+	EXPECT_EQ(slows, 1);
+	EXPECT_DOUBLE_EQ(unit.decaying_bonus_speed, -20.0); // 10 % of 200, the first elemental pair only
+	EXPECT_EQ(run().get_tracked_value("item_turret_flame", 0)->as_int(), 3);
+	// Same damage, chance at most the global one: the tick is the global burn's.
+	EXPECT_EQ(run().get_tracked_value("item_scared_sausage", 0)->as_int(), 3);
+	ticks(TICKS_PER_BURN);
+	EXPECT_EQ(run().get_tracked_value("item_turret_flame", 0)->as_int(), 6);
+}
+
 } // namespace
 } // namespace unit_test
