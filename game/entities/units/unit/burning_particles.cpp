@@ -5,6 +5,7 @@
 #include "game/singletons/run_data.h"
 
 #include "engine/core/area_2d.h"
+#include "engine/core/collision_shape_2d.h"
 #include "engine/core/physics_body_2d.h"
 
 #include <algorithm>
@@ -20,10 +21,19 @@ void BurningParticles::_ready() {
 	// An idle spread area costs an overlap search every tick; most runs never spread fire.
 	const bool spread = RunData::get().sum_all_player_effects("burning_spread") > 0;
 	_spread_active = spread;
+	_set_area(spread);
+}
+
+void BurningParticles::_set_area(bool active) {
+	// Off, the area's shapes are switched off too: a crowd of idle spread
+	// areas then costs the physics nothing.
 	if (_spread_area) {
-		_spread_area->set_monitoring(spread);
+		_spread_area->set_monitoring(active);
+		for (engine::CollisionShape2D* shape : _spread_area->get_shapes()) {
+			shape->set_disabled(!active);
+		}
 	}
-	set_physics_process(spread);
+	set_physics_process(active);
 }
 
 void BurningParticles::_physics_process(double) {
@@ -62,12 +72,7 @@ void BurningParticles::deactivate_spread() { _switch_spread(false); }
 
 void BurningParticles::_switch_spread(bool active) {
 	_spread_active = active;
-	call_deferred([this, active] {
-		if (_spread_area) {
-			_spread_area->set_monitoring(active);
-		}
-		set_physics_process(active);
-	});
+	call_deferred([this, active] { _set_area(active); });
 }
 
 void BurningParticles::_on_SpreadArea_body_entered(engine::PhysicsBody2D* body) {

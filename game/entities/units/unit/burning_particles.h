@@ -53,6 +53,7 @@ private:
 	void _on_SpreadArea_body_entered(engine::PhysicsBody2D* body);
 	void _on_SpreadArea_body_exited(engine::PhysicsBody2D* body);
 	void _switch_spread(bool active);
+	void _set_area(bool active);
 
 	engine::Area2D* _spread_area = nullptr; // own child
 	std::shared_ptr<const engine::Material> _current_material;

@@ -48,14 +48,14 @@ void Unit::_ready() {
 	if (_hurtbox) {
 		_hurtbox->area_entered.connect(this, &Unit::_on_Hurtbox_area_entered);
 	}
-	if (_flash_timer) {
-		_flash_timer->set_one_shot(true);
-		_flash_timer->timeout.connect(this, &Unit::_on_FlashTimer_timeout);
-	}
-	if (_burning_timer) {
-		_burning_timer->set_one_shot(false);
-		_burning_timer->set_process_callback(engine::Timer::ProcessCallback::PHYSICS);
-		_burning_timer->timeout.connect(this, &Unit::_on_BurningTimer_timeout);
+	// Both timers only hold their periods: the unit counts them down in its
+	// fixed-rate update. Starting and stopping engine timers on every hit
+	// would make the tree rebuild its callback lists every tick of a crowd.
+	for (engine::Timer* timer : {_flash_timer, _burning_timer}) {
+		if (timer) {
+			timer->stop();
+			timer->set_autostart(false);
+		}
 	}
 }
 
@@ -189,6 +189,14 @@ void Unit::_physics_process(double delta) {
 	} else if (decaying_bonus_speed < 0.0) {
 		decaying_bonus_speed = std::min(0.0, decaying_bonus_speed + 5.0 * ticks);
 	}
+	// The flash and burn periods end after the movement, as timers of the unit would.
+	if (_flash_ticks_left > 0 && --_flash_ticks_left == 0) {
+		_end_flash();
+	}
+	if (_burn_ticks_left > 0 && --_burn_ticks_left == 0) {
+		_burn_ticks_left = _burn_period_ticks();
+		_burn_tick();
+	}
 }
 
 void Unit::_apply_velocity_to_body(engine::Vector2 velocity, double delta) {
@@ -292,6 +300,13 @@ double Unit::get_knockback_amount_based_on_distance_to_attacker(
 	add_decaying_speed(static_cast<int>(std::trunc(-amount)));
 	return amount;
 }
+
+int Unit::_ticks_of(const engine::Timer* timer, double fallback_seconds) {
+	const double seconds = timer ? timer->get_wait_time() : fallback_seconds;
+	return std::max(1, static_cast<int>(std::lround(seconds * Utils::get().physics_fps())));
+}
+
+int Unit::_burn_period_ticks() const { return _ticks_of(_burning_timer, 1.0); }
 
 int Unit::_effects_player(int player_index) {
 	return player_index >= 0 && player_index < RunData::get().get_player_count() ? player_index

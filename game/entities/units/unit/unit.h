@@ -159,7 +159,9 @@ public:
 	const std::shared_ptr<const PlayerList>& get_players_ref() const { return players_ref; }
 	Hurtbox* get_hurtbox() const { return _hurtbox; }
 	engine::Node* get_effect_behaviors() const { return _effect_behaviors; }
+	// The burn period's holder (its wait time); the unit counts the ticks itself.
 	engine::Timer* get_burning_timer() const { return _burning_timer; }
+	bool is_burn_clock_running() const { return _burn_ticks_left > 0; }
 	BurningParticles* get_burning_particles() const { return _burning_particles; }
 	// The velocity the last fixed-rate update asked for.
 	engine::Vector2 get_stored_velocity() const { return _velocity; }
@@ -202,14 +204,20 @@ protected:
 	bool _is_burning = false;
 
 private:
-	void _on_FlashTimer_timeout();
-	void _on_BurningTimer_timeout();
+	void _end_flash();
+	void _burn_tick();
 	void _move_kinematic(engine::Vector2 velocity, double delta);
 	void _apply_velocity_to_body(engine::Vector2 velocity, double delta);
 	void _pay_kill_rewards(Hitbox* hitbox, int from_player_index, bool is_crit, HitType& hit_type);
 	int _choose_burning_player(const BurningData& burning_data) const;
 
+	// Fixed-rate ticks in a timer's period (at least 1).
+	static int _ticks_of(const engine::Timer* timer, double fallback_seconds);
+	int _burn_period_ticks() const;
+
 	engine::Vector2 _velocity; // stored for the physics step
+	int _flash_ticks_left = 0; // 0: not flashing
+	int _burn_ticks_left = 0;  // 0: the burn clock is stopped
 	// Own children, found at set-up.
 	engine::Node* _effect_behaviors = nullptr;
 	engine::Timer* _flash_timer = nullptr;

@@ -61,9 +61,7 @@ void Unit::apply_burning(const BurningData& burning_data) {
 			_burning_particles->start_emitting();
 		}
 		_burning_player_index = burning_player;
-		if (_burning_timer) {
-			_burning_timer->start();
-		}
+		_burn_ticks_left = _burn_period_ticks();
 		set_burning(true);
 	}
 	if (_burning->spread > 0 && _burning_particles) {
@@ -71,7 +69,7 @@ void Unit::apply_burning(const BurningData& burning_data) {
 	}
 }
 
-void Unit::_on_BurningTimer_timeout() {
+void Unit::_burn_tick() {
 	if (!_burning) {
 		return;
 	}
@@ -138,9 +136,7 @@ void Unit::_on_BurningTimer_timeout() {
 
 void Unit::stop_burning() {
 	_burning.reset();
-	if (_burning_timer) {
-		_burning_timer->stop();
-	}
+	_burn_ticks_left = 0;
 	if (_burning_particles) {
 		_burning_particles->stop_emitting();
 		_burning_particles->deactivate_spread();

@@ -330,12 +330,10 @@ void Unit::flash() {
 			_sprite->set_material(flash_mat);
 		}
 	}
-	if (_flash_timer) {
-		_flash_timer->start();
-	}
+	_flash_ticks_left = _ticks_of(_flash_timer, 0.1);
 }
 
-void Unit::_on_FlashTimer_timeout() {
+void Unit::_end_flash() {
 	if (_sprite && _sprite->get_material() == flash_mat) {
 		_sprite->set_material(_non_flash_material);
 	}
@@ -365,9 +363,7 @@ void Unit::die(const DieArgs& args) {
 		});
 	}
 	deactivate_burning_spread();
-	if (_burning_timer) {
-		_burning_timer->stop();
-	}
+	_burn_ticks_left = 0;
 	if (_effect_behaviors) {
 		for (int i = 0; i < _effect_behaviors->get_child_count(); ++i) {
 			if (auto* behavior = dynamic_cast<UnitEffectBehavior*>(_effect_behaviors->get_child(i))) {
