@@ -180,6 +180,18 @@ TEST_F(HitboxTest, DisableAndEnableWaitForTheEndOfTheFrame) {
 	EXPECT_FALSE(hitbox.is_disabled());
 }
 
+TEST_F(HitboxTest, TheDamageRecordReadsTheEffectScaleOfItsLivePackage) {
+	auto hitbox = make_hitbox(1);
+	hitbox->effect_scale = 0.4;
+	game::TakeDamageArgs args(0, hitbox.get());
+	args.base_effect_scale = 0.1;
+	EXPECT_DOUBLE_EQ(args.get_effect_scale(), 0.4);
+	EXPECT_EQ(args.get_hitbox_as<Hitbox>(), hitbox.get());
+	hitbox.reset();
+	EXPECT_DOUBLE_EQ(args.get_effect_scale(), 0.1);
+	EXPECT_EQ(args.get_hitbox(), nullptr);
+}
+
 TEST(CollisionLayers, ScenesNameTheArenasLayers) {
 	EXPECT_EQ(game::collision_layers::from_name("players"), 2u);
 	EXPECT_EQ(game::collision_layers::from_name("structures"), 2048u);

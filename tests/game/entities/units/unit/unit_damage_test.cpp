@@ -6,6 +6,7 @@
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/weapon_rules.h"
 
+#include "engine/core/log.h"
 #include "engine/core/material.h"
 
 #include <string>
@@ -337,6 +338,66 @@ TEST_F(UnitDamage, TheHurtFlashSwapsTheMaterialAndPutsItBack) {
 	unit.flash(); // already flashing: the outline stays remembered
 	ticks(10);
 	EXPECT_EQ(unit.get_sprite()->get_material(), outline);
+}
+
+TEST_F(UnitDamage, AHitWorthNothingIsNeverCriticalButStillPushes) {
+	Unit& unit = spawn({.health = 10});
+	watch(unit);
+	auto hitbox = make_hitbox(0);
+	hitbox->crit_chance = 1.0;
+	hitbox->crit_damage = 2.0;
+	hitbox->knockback_direction = Vector2(0, -1);
+	hitbox->knockback_amount = 6;
+	TakeDamageArgs args(game::RunData::DUMMY_PLAYER_INDEX, hitbox.get());
+	args.armor_applied = false;
+	EXPECT_EQ(unit.take_damage(0, args), (DamageResult{0, 0, false}));
+	ASSERT_EQ(took.size(), 1u);
+	EXPECT_FALSE(took[0].is_crit);
+	EXPECT_EQ(unit.knockback_vector, Vector2(0, -6));
+}
+
+// Notes the projectiles a hit asks it to launch.
+class LaunchingUnit final : public Unit {
+	ENGINE_NODE(LaunchingUnit, Unit)
+public:
+	std::vector<int> launches; // the credited player of each request
+protected:
+	void _launch_projectiles_on_hit(Hitbox&, engine::Node* source, int from_player_index) override {
+		launches.push_back(source ? from_player_index : -100);
+	}
+};
+
+TEST_F(UnitDamage, ProjectilesOnHitLaunchAlsoWhenTheHitExplodes) {
+	std::vector<game::WeaponServiceExplodeArgs> explosions;
+	game::Services::get().set_weapon_rules(std::make_unique<ExplosionSpy>(explosions));
+	Source& source = add_source(0);
+	LaunchingUnit& unit = spawn<LaunchingUnit>({.health = 100});
+	for (bool exploding : {false, true}) {
+		auto hitbox = make_hitbox(3, &source);
+		hitbox->projectiles_on_hit = game::ProjectilesOnHit{2, nullptr, false};
+		if (exploding) {
+			hitbox->effects.push_back(std::make_shared<game::ExplodingEffect>());
+		}
+		strike(unit, std::move(hitbox));
+	}
+	auto plain = make_hitbox(3, &source);
+	strike(unit, std::move(plain));
+	EXPECT_EQ(unit.launches, (std::vector<int>{0, 0}));
+	EXPECT_EQ(explosions.size(), 1u);
+}
+
+TEST_F(UnitDamage, ASecondDeathOfAUnitIsRefusedWithoutRepeatingItsSteps) {
+	Unit& unit = spawn({.health = 10});
+	std::vector<std::string> log;
+	add_spy(unit, log, "spy");
+	unit.apply_burning(game::BurningData(1.0, 1, 9));
+	unit.die();
+	engine::LogCapture capture;
+	unit.die();
+	EXPECT_TRUE(capture.contains("already dead"));
+	EXPECT_EQ(log, std::vector<std::string>{"spy.on_death"});
+	EXPECT_EQ(run().current_burning_enemies, 0);
+	EXPECT_FALSE(unit.is_burn_clock_running());
 }
 
 } // namespace
