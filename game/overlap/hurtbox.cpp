@@ -5,9 +5,12 @@
 
 namespace game {
 
-engine::CollisionShape2D* Hurtbox::_find_collision() const { return get_node<engine::CollisionShape2D>("Collision"); }
+engine::CollisionShape2D* Hurtbox::_find_collision() const {
+	return _collision ? _collision : get_node<engine::CollisionShape2D>("Collision");
+}
 
 void Hurtbox::_ready() {
+	_collision = get_node<engine::CollisionShape2D>("Collision");
 	if (_pending_radius >= 0.0) {
 		set_radius(_pending_radius);
 	}

@@ -32,6 +32,7 @@ private:
 	void _switch_shape(bool disabled);
 	engine::CollisionShape2D* _find_collision() const;
 	double _pending_radius = -1.0;
+	engine::CollisionShape2D* _collision = nullptr; // own child, found at set-up
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -208,6 +209,15 @@ private:
 	void _burn_tick();
 	void _move_kinematic(engine::Vector2 velocity, double delta);
 	void _apply_velocity_to_body(engine::Vector2 velocity, double delta);
+	// Rolls the package's explosions (true when one went off) and adds its
+	// missing-health bonus to `damage`.
+	bool _run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage);
+	engine::Vector2 _knockback_direction(const Hitbox* hitbox, int from_player_index) const;
+	static bool _has_effect(const Hitbox& hitbox, std::string_view key);
+	// The package's knockback after the pull limit or the piercing (0 without a package).
+	double _final_knockback_amount(const Hitbox* hitbox, int from_player_index);
+	// Each behaviour's answer in child order; the last one that is not NORMAL wins.
+	HitType _ask_taken_damage(const TakeDamageArgs& args);
 	void _pay_kill_rewards(Hitbox* hitbox, int from_player_index, bool is_crit, HitType& hit_type);
 	int _choose_burning_player(const BurningData& burning_data) const;
 

@@ -65,30 +65,7 @@ void Unit::_on_Hurtbox_area_entered(engine::Area2D* area) {
 		}
 		_on_hurt(*hitbox);
 
-		bool exploded = false;
-		for (const std::shared_ptr<Effect>& effect : hitbox->effects) {
-			if (const auto* exploding = dynamic_cast<const ExplodingEffect*>(effect.get())) {
-				if (!Utils::get_chance_success(exploding->chance)) {
-					continue;
-				}
-				WeaponServiceExplodeArgs args;
-				args.pos = get_global_position();
-				args.damage = hitbox->damage;
-				args.accuracy = hitbox->accuracy;
-				args.crit_chance = hitbox->crit_chance;
-				args.crit_damage = hitbox->crit_damage;
-				args.burning_data = hitbox->burning_data;
-				args.scaling_stats = hitbox->scaling_stats;
-				args.is_healing = hitbox->is_healing;
-				args.damage_tracking_key = hitbox->damage_tracking_key;
-				args.from_player_index = from_player_index;
-				Services::get().weapon_rules().explode(*exploding, args);
-				exploded = true;
-			} else if (const auto* health_stat = dynamic_cast<const PlayerHealthStatEffect*>(effect.get());
-					health_stat && health_stat->key == "stat_damage") {
-				damage += health_stat->get_bonus_damage(from_player_index);
-			}
-		}
+		const bool exploded = _run_hit_effects(*hitbox, from_player_index, damage);
 
 		if (!exploded) {
 			damage_dealt = take_damage(damage, TakeDamageArgs(from_player_index, hitbox)).damage_dealt;
@@ -109,6 +86,34 @@ void Unit::_on_Hurtbox_area_entered(engine::Area2D* area) {
 	hitbox->emit_hit_something(this, damage_dealt);
 }
 
+bool Unit::_run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage) {
+	bool exploded = false;
+	for (const std::shared_ptr<Effect>& effect : hitbox.effects) {
+		if (const auto* exploding = dynamic_cast<const ExplodingEffect*>(effect.get())) {
+			if (!Utils::get_chance_success(exploding->chance)) {
+				continue;
+			}
+			WeaponServiceExplodeArgs args;
+			args.pos = get_global_position();
+			args.damage = hitbox.damage;
+			args.accuracy = hitbox.accuracy;
+			args.crit_chance = hitbox.crit_chance;
+			args.crit_damage = hitbox.crit_damage;
+			args.burning_data = hitbox.burning_data;
+			args.scaling_stats = hitbox.scaling_stats;
+			args.is_healing = hitbox.is_healing;
+			args.damage_tracking_key = hitbox.damage_tracking_key;
+			args.from_player_index = from_player_index;
+			Services::get().weapon_rules().explode(*exploding, args);
+			exploded = true;
+		} else if (const auto* health_stat = dynamic_cast<const PlayerHealthStatEffect*>(effect.get());
+				health_stat && health_stat->key == "stat_damage") {
+			damage += health_stat->get_bonus_damage(from_player_index);
+		}
+	}
+	return exploded;
+}
+
 void Unit::_launch_projectiles_on_hit(Hitbox&, engine::Node*, int) {}
 
 DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
@@ -117,37 +122,19 @@ DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
 	}
 	Hitbox* hitbox = args.get_hitbox_as<Hitbox>();
 	const int from_player_index = args.get_from_player_index();
-	double crit_damage = 0.0;
-	double crit_chance = 0.0;
-	engine::Vector2 knockback_direction;
-	double knockback_amount = 0.0;
-	double knockback_piercing = 0.0;
-	if (hitbox) {
-		crit_damage = hitbox->crit_damage;
-		crit_chance = hitbox->crit_chance;
-		knockback_direction = hitbox->knockback_direction;
-		knockback_amount = hitbox->knockback_amount;
-		knockback_piercing = hitbox->knockback_piercing;
-		if (const Unit* player = _get_player(from_player_index)) {
-			knockback_direction = hitbox->knockback_direction * 0.2 +
-					player->get_global_position().direction_to(get_global_position()) * 0.8;
-		}
-	}
+	const double crit_damage = hitbox ? hitbox->crit_damage : 0.0;
+	const double knockback_amount = hitbox ? hitbox->knockback_amount : 0.0;
+	const engine::Vector2 knockback_direction = _knockback_direction(hitbox, from_player_index);
 
 	const GetDamageValueResult first = get_damage_value(
 			value, from_player_index, args.armor_applied, args.dodgeable, false, hitbox, args.is_burning);
 	int full_value = first.value;
-	bool is_crit = Utils::get_chance_success(crit_chance);
+	bool is_crit = Utils::get_chance_success(hitbox ? hitbox->crit_chance : 0.0);
 	if (full_value > 0) {
 		flash();
 	}
-	if (hitbox && _is_burning) {
-		for (const std::shared_ptr<Effect>& effect : hitbox->effects) {
-			if (effect && effect->key == "crit_on_hitting_burning_target") {
-				is_crit = true;
-				break;
-			}
-		}
+	if (hitbox && _is_burning && _has_effect(*hitbox, "crit_on_hitting_burning_target")) {
+		is_crit = true;
 	}
 
 	const std::vector<std::shared_ptr<engine::Sound>>* sounds = &hurt_sounds;
@@ -168,33 +155,12 @@ DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
 	const int damage_dealt = std::clamp(full_value, 0, std::max(0, current_stats.health));
 	current_stats.health = std::max(0, current_stats.health - full_value);
 
-	double final_amount = knockback_amount;
-	if (knockback_amount < 0.0 && hitbox) {
-		if (const Unit* attacker = _get_player(from_player_index)) {
-			final_amount = get_knockback_amount_based_on_distance_to_attacker(knockback_amount, *hitbox, *attacker);
-		} else if (knockback_piercing > 0.0) {
-			// No attacker in the arena to stop short of: only the piercing applies.
-			final_amount = get_increased_piercing_knockback_amount(
-					knockback_amount, knockback_piercing, stats->knockback_resistance);
-		}
-	} else if (knockback_piercing > 0.0) {
-		final_amount = get_increased_piercing_knockback_amount(
-				knockback_amount, knockback_piercing, stats->knockback_resistance);
-	}
+	const double final_amount = _final_knockback_amount(hitbox, from_player_index);
 	knockback_vector = knockback_direction * final_amount;
 
 	health_updated.emit(this, current_stats.health, max_stats.health);
 
-	HitType hit_type = HitType::NORMAL;
-	if (_effect_behaviors) {
-		for (int i = 0; i < _effect_behaviors->get_child_count(); ++i) {
-			if (auto* behavior = dynamic_cast<UnitEffectBehavior*>(_effect_behaviors->get_child(i))) {
-				if (const HitType result = behavior->on_taken_damage(args); result != HitType::NORMAL) {
-					hit_type = result;
-				}
-			}
-		}
-	}
+	HitType hit_type = _ask_taken_damage(args);
 
 	if (current_stats.health <= 0) {
 		if (hitbox) {
@@ -211,6 +177,53 @@ DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
 	took_damage.emit(this, full_value, knockback_direction, knockback_amount, is_crit, first.dodged,
 			first.is_protected, first.armor_did_something, args, hit_type);
 	return {full_value, damage_dealt, first.dodged};
+}
+
+engine::Vector2 Unit::_knockback_direction(const Hitbox* hitbox, int from_player_index) const {
+	if (hitbox == nullptr) {
+		return engine::Vector2();
+	}
+	// Mostly away from the player who hit, when that player is in the arena.
+	if (const Unit* player = _get_player(from_player_index)) {
+		return hitbox->knockback_direction * 0.2 + player->get_global_position().direction_to(get_global_position()) * 0.8;
+	}
+	return hitbox->knockback_direction;
+}
+
+bool Unit::_has_effect(const Hitbox& hitbox, std::string_view key) {
+	return std::any_of(hitbox.effects.begin(), hitbox.effects.end(),
+			[key](const std::shared_ptr<Effect>& effect) { return effect && effect->key == key; });
+}
+
+double Unit::_final_knockback_amount(const Hitbox* hitbox, int from_player_index) {
+	if (hitbox == nullptr) {
+		return 0.0;
+	}
+	const double amount = hitbox->knockback_amount;
+	const double piercing = hitbox->knockback_piercing;
+	if (amount < 0.0) {
+		if (const Unit* attacker = _get_player(from_player_index)) {
+			return get_knockback_amount_based_on_distance_to_attacker(amount, *hitbox, *attacker);
+		}
+		// No attacker in the arena to stop short of: only the piercing applies.
+	}
+	return piercing > 0.0 ? get_increased_piercing_knockback_amount(amount, piercing, stats->knockback_resistance)
+						  : amount;
+}
+
+HitType Unit::_ask_taken_damage(const TakeDamageArgs& args) {
+	HitType hit_type = HitType::NORMAL;
+	if (_effect_behaviors == nullptr) {
+		return hit_type;
+	}
+	for (int i = 0; i < _effect_behaviors->get_child_count(); ++i) {
+		if (auto* behavior = dynamic_cast<UnitEffectBehavior*>(_effect_behaviors->get_child(i))) {
+			if (const HitType result = behavior->on_taken_damage(args); result != HitType::NORMAL) {
+				hit_type = result;
+			}
+		}
+	}
+	return hit_type;
 }
 
 void Unit::_pay_kill_rewards(Hitbox* hitbox, int from_player_index, bool is_crit, HitType& hit_type) {
