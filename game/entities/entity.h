@@ -21,7 +21,7 @@ class Sprite2D;
 
 namespace game {
 
-class Player;
+class Unit;
 
 // How one death happened; made fresh for each death. Known as Entity::DieArgs.
 // (Declared outside Entity so it can be a default argument of Entity's own functions.)
@@ -49,7 +49,7 @@ public:
 	using DieArgs = EntityDieArgs;
 
 	// The spawner's own list of players, shared so it fills as players spawn.
-	using PlayerList = std::vector<engine::NodeRef<Player>>;
+	using PlayerList = std::vector<engine::NodeRef<Unit>>; // players are units
 
 	static constexpr int MAX_OUTLINES = 5;
 

@@ -1,0 +1,54 @@
+#include "game/overlap/hurtbox.h"
+
+#include "engine/core/collision_shape_2d.h"
+#include "engine/core/shape_2d.h"
+
+namespace game {
+
+engine::CollisionShape2D* Hurtbox::_find_collision() const {
+	return _collision ? _collision : get_node<engine::CollisionShape2D>("Collision");
+}
+
+void Hurtbox::_ready() {
+	_collision = get_node<engine::CollisionShape2D>("Collision");
+	if (_pending_radius >= 0.0) {
+		set_radius(_pending_radius);
+	}
+}
+
+double Hurtbox::get_radius() const {
+	const engine::CollisionShape2D* collision = _find_collision();
+	if (collision == nullptr || collision->get_shape().kind != engine::Shape2D::Kind::CIRCLE) {
+		return 0.0;
+	}
+	return collision->get_shape().radius;
+}
+
+void Hurtbox::set_radius(double radius) {
+	engine::CollisionShape2D* collision = _find_collision();
+	if (collision == nullptr) {
+		_pending_radius = radius;
+		return;
+	}
+	collision->set_shape(engine::Shape2D::circle(radius));
+}
+
+bool Hurtbox::is_disabled() const {
+	const engine::CollisionShape2D* collision = _find_collision();
+	return collision == nullptr || collision->is_disabled();
+}
+
+void Hurtbox::enable() { _switch_shape(false); }
+
+void Hurtbox::disable() { _switch_shape(true); }
+
+void Hurtbox::_switch_shape(bool disabled) {
+	engine::NodeRef<engine::CollisionShape2D> collision = _find_collision();
+	call_deferred([collision, disabled] {
+		if (engine::CollisionShape2D* shape = collision.get()) {
+			shape->set_disabled(disabled);
+		}
+	});
+}
+
+} // namespace game
