@@ -330,7 +330,7 @@ void Unit::_play_sound(
 		}
 		// A cosmetic pick: kept off the run's seeded generator.
 		const auto last = static_cast<std::int64_t>(sounds.size()) - 1;
-		sound = sounds[static_cast<std::size_t>(engine::global_rng().randi_range(0, last))];
+		sound = sounds[static_cast<std::size_t>(Utils::get().cosmetic_rng().randi_range(0, last))];
 	}
 	SoundManager2D::get().play(std::move(sound), get_global_position(), 0.0, 0.2, always_play_hurt_sound);
 }

@@ -88,7 +88,7 @@ void Unit::_burn_tick() {
 	args.armor_applied = false;
 	if (!burn_sounds.empty()) {
 		const auto last = static_cast<std::int64_t>(burn_sounds.size()) - 1;
-		args.custom_sound = burn_sounds[static_cast<std::size_t>(engine::global_rng().randi_range(0, last))];
+		args.custom_sound = burn_sounds[static_cast<std::size_t>(Utils::get().cosmetic_rng().randi_range(0, last))];
 	}
 	args.base_effect_scale = 0.1;
 	args.is_burning = true;
