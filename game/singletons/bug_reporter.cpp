@@ -72,9 +72,27 @@ std::string lower(std::string_view text) {
 	return out;
 }
 
-bool is_loopback_host(std::string_view host) {
-	return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+// A dotted quad of decimal numbers 0 to 255 whose first number is 127.
+bool is_loopback_ipv4(std::string_view host) {
+	int numbers = 0;
+	while (true) {
+		const std::size_t dot = host.find('.');
+		const std::string_view number = host.substr(0, dot);
+		if (number.empty() || number.size() > 3 ||
+				!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+				std::stoi(std::string(number)) > 255 || (numbers == 0 && number != "127")) {
+			return false;
+		}
+		++numbers;
+		if (dot == std::string_view::npos) {
+			return numbers == 4;
+		}
+		host.remove_prefix(dot + 1);
+	}
 }
+
+// Plain http is allowed only to this machine: the literal loopback addresses and "localhost".
+bool is_loopback_host(std::string_view host) { return host == "localhost" || host == "[::1]" || is_loopback_ipv4(host); }
 
 } // namespace
 
