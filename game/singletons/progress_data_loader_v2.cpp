@@ -62,8 +62,15 @@ std::shared_ptr<T> object_of(const engine::Variant& value) {
 
 // Keys of saved records whose text is a content path.
 bool is_path_key(std::string_view key) {
-	return key == "sprite" || key == "icon" || key == "extra_group_path" || key == "scene" ||
-			(key.size() > 6 && key.substr(key.size() - 6) == "_scene");
+	if (key == "sprite" || key == "icon" || key == "scene" || key == "extra_group_data") {
+		return true;
+	}
+	for (std::string_view end : {"_path", "_scene", "_sprite", "_icon"}) {
+		if (key.size() > end.size() && key.ends_with(end)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 bool is_content_path(const std::string& path) { return path.empty() || engine::ResourceLoader::normalize(path); }
@@ -539,7 +546,11 @@ engine::VariantMap ProgressDataLoaderV2::serialize_run_state(const engine::Varia
 	return stored;
 }
 
-engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::VariantMap& state) {
+engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::VariantMap& saved) {
+	// Every part of the record is filtered, the shop's offers as much as the players.
+	engine::Variant filtered(saved);
+	drop_unsafe_paths(filtered);
+	const engine::VariantMap& state = filtered.as_map();
 	engine::VariantMap restored = state;
 	if (!state.get("has_run_state", false).as_bool()) {
 		return {{"has_run_state", false}};
@@ -555,7 +566,6 @@ engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::Var
 		error("The saved run has no player records: no run to continue");
 		return {{"has_run_state", false}};
 	}
-	drop_unsafe_paths(stored_players);
 	engine::VariantList players;
 	for (const engine::Variant& element : stored_players.as_list()) {
 		if (!element.is_map()) {

@@ -2,7 +2,9 @@
 
 #include "game/dlcs/dlc_data.h"
 #include "game/effects/effect.h"
+#include "game/effects/items/extra_enemy_effect.h"
 #include "game/effects/items/structure_effect.h"
+#include "game/effects/weapons/exploding_effect.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
 #include "game/singletons/item_service.h"
@@ -220,6 +222,35 @@ TEST_F(RunStateRecordTest, PathsOutsideTheContentFolderAreDropped) {
 	EXPECT_TRUE(held->record.effects.get("structures").as_list()[0].as<StructureEffect>()->scene.empty());
 	EXPECT_TRUE(log.contains("../secret.png"));
 	EXPECT_TRUE(log.contains("/etc/passwd"));
+}
+
+TEST_F(RunStateRecordTest, EveryPathCarryingFieldIsFilteredOwnedOrOffered) {
+	auto hostile_group = std::make_shared<ExtraEnemyEffect>();
+	hostile_group->key = "extra_enemies_next_wave";
+	hostile_group->value = 1;
+	hostile_group->extra_group_path = "../../hostile_group.json";
+	auto hostile_explosion = std::make_shared<ExplodingEffect>();
+	hostile_explosion->key = "explode_on_hit";
+	hostile_explosion->explosion_scene = "/tmp/hostile_explosion.json";
+	auto baited = std::make_shared<ItemData>();
+	baited->my_id = "item_helmet";
+	baited->effects = {hostile_group, hostile_explosion};
+	run().players_data[0].items.push_back(baited);
+	const engine::VariantList shop_items = {
+			engine::VariantList{engine::VariantList{baited, 3}}, engine::VariantList{}, engine::VariantList{},
+			engine::VariantList{}};
+	store->save_run_state(shop_items);
+	const engine::VariantMap stored = ProgressDataLoaderV2::serialize_run_state(store->saved_run_state);
+	ASSERT_NE(engine::to_json(stored).find("hostile_group"), std::string::npos); // the fault is in the record
+
+	engine::LogCapture log;
+	const engine::VariantMap restored = ProgressDataLoaderV2::deserialize_run_state(stored);
+	ASSERT_TRUE(restored.get("has_run_state").as_bool());
+	const std::string written = engine::to_json(ProgressDataLoaderV2::serialize_run_state(restored));
+	EXPECT_EQ(written.find("hostile_group"), std::string::npos);
+	EXPECT_EQ(written.find("hostile_explosion"), std::string::npos);
+	EXPECT_TRUE(log.contains("../../hostile_group.json"));
+	EXPECT_TRUE(log.contains("/tmp/hostile_explosion.json"));
 }
 
 TEST_F(RunStateRecordTest, AContentPackIsNeverRegisteredTwice) {
