@@ -139,8 +139,17 @@ Services::~Services() {
 	_platform.reset();
 	_debug_service.reset();
 	_translations.reset();
+	// Taken out of the chain of installed services wherever it is in it, so
+	// none of those installed later is left pointing at it.
 	if (g_installed == this) {
 		g_installed = _previous;
+	} else {
+		for (Services* later = g_installed; later; later = later->_previous) {
+			if (later->_previous == this) {
+				later->_previous = _previous;
+				break;
+			}
+		}
 	}
 }
 
@@ -163,6 +172,8 @@ Services& Services::reset_for_tests() {
 	program_services() = std::make_unique<Services>();
 	return *program_services();
 }
+
+void Services::discard_for_tests() { program_services().reset(); }
 
 DebugFlags& Services::debug_flags() { return _debug_service->flags; }
 

@@ -2,6 +2,7 @@
 
 #include "game/boot.h"
 #include "game/singletons/progress_data.h"
+#include "game/singletons/services.h"
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -155,6 +156,24 @@ TEST(App, HeadlessBootsThroughTheBootSceneToTheTitleScreen) {
 	for (const char* name : {"save_v2.json", "save_v2_01.json.bak", "log.txt"}) {
 		EXPECT_TRUE(engine::files::exists(store.SAVE_DIR / name)) << name;
 	}
+}
+
+TEST(App, StartsOnServicesOfItsOwnWhateverIsInstalled) {
+	// Services left installed with a store already started somewhere else.
+	game::Services& left = game::Services::reset_for_tests();
+	const test::TempDir elsewhere;
+	game::ProgressData::get().start_up(elsewhere.path());
+	ASSERT_TRUE(game::ProgressData::get().is_set_up_finished());
+	{
+		const game::App::Options options = make_options(true, 4);
+		game::App app(options);
+		EXPECT_EQ(app.run(), 0);
+		ASSERT_NE(app.tree().current_scene(), nullptr);
+		EXPECT_EQ(app.tree().current_scene()->get_name(), "TitleScreen");
+		EXPECT_NE(&game::services(), &left);
+		EXPECT_EQ(game::ProgressData::get().SAVE_DIR, std::filesystem::path(options.save_dir));
+	}
+	EXPECT_EQ(&game::services(), &left); // what the app made went with it
 }
 
 TEST(App, DefaultContentFolderHasTheFonts) {
