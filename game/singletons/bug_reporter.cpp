@@ -25,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view CRLF = "\r\n";
 // Stands for the user-data folder while the user id is masked, so the
 // marker that replaces it is never itself masked.
 constexpr std::string_view FOLDER_SENTINEL = "\x01\x02";
@@ -162,13 +161,9 @@ BugReporter::Result BugReporter::submit(std::string_view feedback) {
 		report(why);
 		return {false, {}, why};
 	}
-	const std::vector<Part> parts = collect_parts(feedback, make_salt());
-	const auto now = std::chrono::system_clock::now().time_since_epoch();
-	std::string boundary = std::string(26, '-') + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 	HttpClient::Request request;
 	request.url = *url;
-	request.body = serialize_form(parts, boundary);
-	request.headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary}};
+	request.form = collect_parts(feedback, make_salt());
 	request.timeout_seconds = _config.timeout_seconds;
 
 	const HttpClient::Response response = _client->post(request);
@@ -198,6 +193,10 @@ std::vector<BugReporter::Part> BugReporter::collect_parts(std::string_view feedb
 	parts.push_back({"file", "current_progress_data.json", "application/json",
 			anonymize_text(engine::to_json(engine::Variant(progress), "\t"), salt, false)});
 	parts.push_back({"file", "screenshot.png", "image/png", _screen_png});
+	for (Part& part : parts) {
+		part.name = quoted_header_value(part.name);
+		part.file_name = quoted_header_value(part.file_name);
+	}
 	return parts;
 }
 
@@ -225,32 +224,6 @@ void BugReporter::_add_files(
 	if (!any) {
 		report(std::string(save_files ? "Failed to collect save files in " : "Failed to collect logs in ") + folder.string());
 	}
-}
-
-std::string BugReporter::serialize_form(const std::vector<Part>& parts, std::string& boundary) {
-	const auto holds_boundary = [&] {
-		return std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
-			return part.content.find(boundary) != std::string::npos ||
-				   part.file_name.find(boundary) != std::string::npos;
-		});
-	};
-	while (holds_boundary()) {
-		boundary += sha1_hex(boundary).substr(0, 8);
-	}
-	std::string body;
-	for (const Part& part : parts) {
-		body += "--" + boundary + std::string(CRLF);
-		body += "Content-Disposition: form-data; name=\"" + quoted_header_value(part.name) + "\"";
-		if (!part.file_name.empty()) {
-			body += "; filename=\"" + quoted_header_value(part.file_name) + "\"" + std::string(CRLF);
-			body += "Content-Type: " + part.content_type;
-		}
-		body += std::string(CRLF) + std::string(CRLF);
-		body += part.content;
-		body += CRLF;
-	}
-	body += "--" + boundary + "--" + std::string(CRLF);
-	return body;
 }
 
 std::string BugReporter::anonymize_text(std::string_view text, std::string_view salt, bool for_filename) const {
