@@ -203,8 +203,8 @@ App::App(Options options)
 
 App::~App() {
 	if (_services_started) {
-		// The services outlive the app; nothing of the app's may stay attached.
-		Services& services = Services::get();
+		// The services outlive the tree; nothing of the app's may stay attached.
+		Services& services = *_services;
 		if (ProgressData* store = ProgressData::find(); store && store->settings_target() == _settings_target.get()) {
 			store->set_settings_target(nullptr);
 		}
@@ -320,7 +320,8 @@ void App::_start_services() {
 	engine::AudioServer& audio = _tree->add_server(std::move(audio_server));
 
 	// The game's own services, then the catalogue they answer from.
-	Services& services = Services::start();
+	_services = std::make_unique<Services>();
+	Services& services = *_services;
 	_services_started = true;
 	if (_options.seed) {
 		services.utils().seed_gameplay(*_options.seed);
@@ -363,11 +364,11 @@ void App::_boot() {
 		_tree->set_current_scene(&boot);
 	}
 	const std::filesystem::path save_dir = _options.save_dir.empty()
-			? ModLoader::save_folder(Services::get().utils().get_startup_arguments())
+			? ModLoader::save_folder(_services->utils().get_startup_arguments())
 			: std::filesystem::path(_options.save_dir);
 	// The crash reporter first: it reads what the last run left in its log
 	// before this run's lines replace it.
-	Services::get().set_crash_reporter(std::make_unique<CrashReporter>(
+	_services->set_crash_reporter(std::make_unique<CrashReporter>(
 			CrashReporter::Config{save_dir / "logs" / "engine.log", save_dir / "mod_profiles.json"}));
 	store->start_up(save_dir);
 }

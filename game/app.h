@@ -23,6 +23,7 @@ class Window;
 
 namespace game {
 
+class Services;
 class SettingsTarget;
 
 // The arena program: starts SDL, opens the window (unless headless), owns the
@@ -93,6 +94,10 @@ private:
 	bool _services_started = false;
 	// Declared in teardown order, last first: the tree's nodes may hold
 	// textures, textures die before their window, the window before SDL.
+	// The game's services, made and installed by run() and owned here, so an
+	// app never starts on services someone else left installed; they go last,
+	// after everything of the app that may still reach them.
+	std::unique_ptr<Services> _services;
 	std::unique_ptr<engine::SdlContext> _sdl;
 	std::unique_ptr<engine::Window> _window;
 	std::unique_ptr<engine::InputDevices> _devices;

@@ -12,6 +12,7 @@
 #include "game/singletons/entity_service.h"
 #include "game/singletons/focus_emulator_signal.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/music_manager.h"
@@ -20,6 +21,7 @@
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
+#include "game/singletons/run_entry.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/sound_manager.h"
 #include "game/singletons/sound_manager_2d.h"
@@ -84,6 +86,12 @@ Services::Services() : _previous(g_installed) {
 	_effect_registry->add_base_classes();
 	_utils = std::make_unique<Utils>();
 	_run_data = std::make_unique<RunData>();
+	// Recycling pays the shop's price of the entry, as a weapon, while the
+	// catalogue is the shop's; looked up per call, as a test may swap it.
+	_run_data->set_recycling_price_source([](const RunEntry& entry, int wave, int player_index) {
+		const ItemService* shop = ItemService::find();
+		return shop ? shop->get_value(wave, entry.value, player_index, true, true, entry.my_id) : entry.value;
+	});
 	_temp_stats = std::make_unique<TempStats>();
 	_linked_stats = std::make_unique<LinkedStats>();
 	_entity_service = std::make_unique<EntityService>();
@@ -131,8 +139,17 @@ Services::~Services() {
 	_platform.reset();
 	_debug_service.reset();
 	_translations.reset();
+	// Taken out of the chain of installed services wherever it is in it, so
+	// none of those installed later is left pointing at it.
 	if (g_installed == this) {
 		g_installed = _previous;
+	} else {
+		for (Services* later = g_installed; later; later = later->_previous) {
+			if (later->_previous == this) {
+				later->_previous = _previous;
+				break;
+			}
+		}
 	}
 }
 
@@ -155,6 +172,8 @@ Services& Services::reset_for_tests() {
 	program_services() = std::make_unique<Services>();
 	return *program_services();
 }
+
+void Services::discard_for_tests() { program_services().reset(); }
 
 DebugFlags& Services::debug_flags() { return _debug_service->flags; }
 

@@ -48,9 +48,10 @@ struct Settings;
 // `run_data()`, `utils()`...). One `Services` object owns them all: its
 // constructor builds them in a fixed order, each able to use the ones built
 // before it, and installs itself so the accessors answer from it; its
-// destructor tears them down in reverse. The program calls `start()` once at
-// start-up; a test calls `reset_for_tests()` (or builds its own Services,
-// which stays installed until destroyed) and starts from fresh state.
+// destructor tears them down in reverse. The app builds its own Services
+// and owns them while it runs; a test calls `reset_for_tests()` (or builds
+// its own Services, which stays installed until destroyed) and starts from
+// fresh state. The test support throws the services away before every test.
 //
 // Adding a service: a member below, one line in the constructor at its
 // place in the order, an accessor here and, if wanted, a `get()` on the
@@ -71,6 +72,9 @@ public:
 	static Services& start();
 	// Throws the installed services away and builds fresh ones.
 	static Services& reset_for_tests();
+	// Throws away the services `get()` built on first use; the next `get()`
+	// builds fresh ones. Services built and owned elsewhere are left alone.
+	static void discard_for_tests();
 
 	engine::TranslationServer& translations() { return *_translations; }
 	DebugService& debug_service() { return *_debug_service; }
