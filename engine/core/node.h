@@ -23,6 +23,7 @@ enum class ProcessMode {
 	PAUSABLE, // stops while paused
 	ALWAYS,   // keeps running while paused
 };
+constexpr int enum_value_count(ProcessMode) { return static_cast<int>(ProcessMode::ALWAYS) + 1; }
 
 
 // Declares a node class. Put it first in the class body, then declare any
