@@ -232,7 +232,7 @@ void SceneTree::_advance_timers(double delta, bool physics) {
 			continue;
 		}
 		timer->time_left -= delta;
-		if (timer->time_left <= 0.0) {
+		if (timer->time_left <= SceneTreeTimer::TIME_EPSILON) {
 			timer->time_left = 0.0;
 			due.push_back(timer);
 		}

@@ -18,6 +18,11 @@ namespace engine {
 class SceneTreeTimer : public Object {
 	ENGINE_OBJECT(SceneTreeTimer, Object)
 public:
+	// Fires once this little is left: a whole number of ticks summed in
+	// floating point falls a hair short of the time (the tolerance Timer,
+	// Tween and AnimationPlayer use too).
+	static constexpr double TIME_EPSILON = 1e-9;
+
 	Signal<> timeout;
 	double time_left = 0.0;
 	bool process_always = true; // keeps counting while the tree is paused

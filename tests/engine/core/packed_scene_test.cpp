@@ -80,6 +80,47 @@ TEST_F(PackedSceneTest, InstantiatesTheTreeWithPropertiesGroupsAndOwners) {
 	EXPECT_EQ(root->get_position(), Vector2(10, -4));
 }
 
+// "%Name" from the root of a nested scene looks in the nested scene; a
+// nested root whose scene marks no unique names looks in the outer one.
+TEST_F(PackedSceneTest, NestedSceneRootFindsTheUniqueNamesOfItsOwnScene) {
+	dir.write("scenes/weapon.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Weapon",
+		"children": [{"class": "Node2D", "name": "Body", "children": [
+			{"class": "Timer", "name": "Cooldown", "unique": true}]}]}})");
+	dir.write("scenes/badge.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Badge", "children": [{"class": "Node2D", "name": "Icon"}]}})");
+	dir.write("scenes/player.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Player",
+		"children": [
+			{"class": "Timer", "name": "Cooldown", "unique": true},
+			{"scene": "scenes/weapon.json"},
+			{"scene": "scenes/badge.json"}]}})");
+	auto scene = load("scenes/player.json");
+	ASSERT_NE(scene, nullptr);
+	std::unique_ptr<Node> player = scene->instantiate();
+	Node* players = player->get_node_or_null("Cooldown");
+	Node* weapons = player->get_node_or_null("Weapon/Body/Cooldown");
+	ASSERT_NE(players, nullptr);
+	ASSERT_NE(weapons, nullptr);
+	const struct {
+		const char* from;
+		Node* expected;
+	} cases[] = {
+			{".", players},
+			{"Weapon", weapons},
+			{"Weapon/Body", weapons},
+			{"Weapon/Body/Cooldown", weapons},
+			{"Badge", players},
+			{"Badge/Icon", nullptr}, // written in the badge scene, which has no Cooldown
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.from);
+		Node* from = player->get_node_or_null(c.from);
+		ASSERT_NE(from, nullptr);
+		EXPECT_EQ(from->get_node_or_null("%Cooldown"), c.expected);
+	}
+}
+
 TEST_F(PackedSceneTest, EngineDrawablesCanBeWrittenInScenes) {
 	dir.write("scenes/view.json", R"({"type": "PackedScene", "root": {"class": "Node2D", "children": [
 		{"class": "Camera2D", "properties": {"zoom": [2, 2]}},
