@@ -13,6 +13,7 @@ SceneTree::SceneTree() : _root(std::make_unique<Node>()) {
 }
 
 SceneTree::~SceneTree() {
+	_closing = true;
 	_pending_scene.reset();
 	_root->_clear_tree_root();
 	_root.reset();

@@ -122,6 +122,9 @@ public:
 	bool quit_requested() const { return _quit_requested; }
 	int exit_code() const { return _exit_code; }
 
+	// True while the tree is being destroyed and its nodes leave it for good.
+	bool is_closing() const { return _closing; }
+
 	std::uint64_t get_frame() const { return _frames; }
 	std::uint64_t get_physics_frame() const { return _physics_frames; }
 	int node_count() const { return _node_count; }
@@ -160,6 +163,7 @@ private:
 	GuiInputHook _gui_input_hook;
 	InputEvent* _current_input = nullptr;
 	bool _paused = false;
+	bool _closing = false;
 	bool _quit_requested = false;
 	int _exit_code = 0;
 	int _node_count = 0;
