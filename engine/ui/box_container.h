@@ -13,6 +13,7 @@ class BoxContainer : public Container {
 	ENGINE_NODE(BoxContainer, Container)
 public:
 	enum class Alignment { BEGIN, CENTER, END };
+	friend constexpr int enum_value_count(Alignment) { return static_cast<int>(Alignment::END) + 1; }
 
 	explicit BoxContainer(bool vertical = false);
 	bool is_vertical() const { return _vertical; }

@@ -54,6 +54,9 @@ public:
 	enum class MouseFilter { STOP, PASS, IGNORE };
 	enum class FocusMode { NONE, CLICK, ALL };
 	enum class LayoutDirection { INHERITED, LTR, RTL };
+	friend constexpr int enum_value_count(MouseFilter) { return static_cast<int>(MouseFilter::IGNORE) + 1; }
+	friend constexpr int enum_value_count(FocusMode) { return static_cast<int>(FocusMode::ALL) + 1; }
+	friend constexpr int enum_value_count(LayoutDirection) { return static_cast<int>(LayoutDirection::RTL) + 1; }
 	enum class Preset { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, TOP_WIDE, BOTTOM_WIDE, FULL_RECT };
 
 	Signal<> resized;

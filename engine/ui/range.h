@@ -68,6 +68,7 @@ class ProgressBar final : public Range {
 	ENGINE_NODE(ProgressBar, Range)
 public:
 	enum class FillMode { BEGIN_TO_END, END_TO_BEGIN };
+	friend constexpr int enum_value_count(FillMode) { return static_cast<int>(FillMode::END_TO_BEGIN) + 1; }
 
 	ProgressBar();
 	bool show_percentage = false;
