@@ -41,6 +41,8 @@ public:
 		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
 		std::string content_dir; // empty: default_content_dir()
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
+		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
+		int window_height = 0;
 	};
 	struct CommandLine {
 		Options options;
