@@ -86,9 +86,6 @@ std::unique_ptr<Window> Window::open(const Settings& settings) {
 	if (settings.resizable) {
 		flags |= SDL_WINDOW_RESIZABLE;
 	}
-	if (settings.fullscreen) {
-		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-	}
 	SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
 			size.width, size.height, flags);
 	if (!window) {
@@ -104,11 +101,15 @@ std::unique_ptr<Window> Window::open(const Settings& settings) {
 		log_sdl_error("cannot set the logical size");
 	}
 	SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-	return std::unique_ptr<Window>(new Window(window, renderer, settings));
+	std::unique_ptr<Window> result(new Window(window, renderer, settings));
+	if (settings.fullscreen) {
+		result->set_fullscreen(true); // opened as a window, then sized to the screen
+	}
+	return result;
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings)
-		: _window(window), _renderer(renderer), _base_size(settings.base_size), _fullscreen(settings.fullscreen),
+		: _window(window), _renderer(renderer), _base_size(settings.base_size), _fullscreen(false),
 		  _windowed_size(settings.size), _vsync(settings.vsync) {
 	set_max_fps(settings.max_fps);
 }
