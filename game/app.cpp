@@ -63,8 +63,8 @@ constexpr std::string_view SEED_PREFIX = "--seed=";
 // headless), the smallest font on the GUI's font scale.
 class AppSettingsTarget final : public SettingsTarget {
 public:
-	AppSettingsTarget(engine::AudioServer* audio, engine::Window* window, engine::Gui* gui)
-			: _audio(audio), _window(window), _gui(gui) {}
+	AppSettingsTarget(engine::AudioServer* audio, engine::Window* window, engine::Gui* gui, bool keep_windowed)
+			: _audio(audio), _window(window), _gui(gui), _keep_windowed(keep_windowed) {}
 
 	void set_bus_volume_db(std::string_view bus, double volume_db) override {
 		if (_audio) {
@@ -72,7 +72,7 @@ public:
 		}
 	}
 	void set_fullscreen(bool fullscreen) override {
-		if (_window) {
+		if (_window && !_keep_windowed) {
 			_window->set_fullscreen(fullscreen);
 		}
 	}
@@ -91,7 +91,19 @@ private:
 	engine::AudioServer* _audio; // not owned; all three live as long as the app
 	engine::Window* _window;
 	engine::Gui* _gui;
+	bool _keep_windowed; // a window size was asked for on the command line
 };
+
+// "1280x720": both sides from 1 to 16384.
+bool parse_window_size(std::string_view text, int& width, int& height) {
+	const char* end = text.data() + text.size();
+	auto [cross, error] = std::from_chars(text.data(), end, width);
+	if (error != std::errc() || cross == end || (*cross != 'x' && *cross != 'X')) {
+		return false;
+	}
+	auto [rest, error2] = std::from_chars(cross + 1, end, height);
+	return error2 == std::errc() && rest == end && width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
 
 bool parse_frames(std::string_view text, long long& frames) {
 	const char* end = text.data() + text.size();
@@ -131,7 +143,8 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
 				return result;
 			}
-		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed") {
+		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed" ||
+		           arg == "--window-size") {
 			if (i + 1 >= args.size()) {
 				result.error = std::string(arg) + " needs a value";
 				return result;
@@ -144,6 +157,11 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 			} else if (arg == "--seed") {
 				if (!parse_seed(value, result.options.seed)) {
 					result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
+					return result;
+				}
+			} else if (arg == "--window-size") {
+				if (!parse_window_size(value, result.options.window_width, result.options.window_height)) {
+					result.error = "--window-size wants WIDTHxHEIGHT, such as 1280x720, not '" + std::string(value) + "'";
 					return result;
 				}
 			} else if (!parse_frames(value, result.options.frames)) {
@@ -165,6 +183,7 @@ std::string App::usage() {
 		   "  --content DIR    read the game's content from DIR\n"
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
 		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
+		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n"
 		   "  --help           show this text\n";
 }
 
@@ -281,6 +300,9 @@ bool App::_open_window() {
 	}
 	engine::Window::Settings settings;
 	settings.title = "Arena";
+	if (_options.window_width > 0 && _options.window_height > 0) {
+		settings.size = {_options.window_width, _options.window_height};
+	}
 	_window = engine::Window::open(settings);
 	if (!_window) {
 		engine::log_error("App: cannot open the window; run with --headless to play without one");
@@ -355,8 +377,8 @@ void App::_boot() {
 	if (!store) {
 		return; // the services hold another kind of store (tests): nothing to start
 	}
-	_settings_target = std::make_unique<AppSettingsTarget>(
-			_tree->get_server<engine::AudioServer>(), _window.get(), engine::Gui::of(*_tree));
+	_settings_target = std::make_unique<AppSettingsTarget>(_tree->get_server<engine::AudioServer>(), _window.get(),
+			engine::Gui::of(*_tree), _options.window_width > 0);
 	store->set_settings_target(_settings_target.get());
 	if (!_tree->current_scene()) {
 		// Made before the store starts, so it hears the start-up end.

@@ -46,6 +46,8 @@ public:
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
 		// Seeds both gameplay generators (Utils::seed_gameplay); none: seeded from the OS and the clock.
 		std::optional<std::uint64_t> seed;
+		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
+		int window_height = 0;
 	};
 	struct CommandLine {
 		Options options;
