@@ -6,10 +6,14 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/text.h"
 #include "game/singletons/utils.h"
+#include "game/weapons/melee_weapon_stats.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/log.h"
 
 namespace game {
+
+WeaponData::WeaponData() : stats(std::make_shared<MeleeWeaponStats>()) {}
 
 std::string WeaponData::get_name_text() const {
 	const std::string numeral = get_tier_number(tier);
@@ -33,7 +37,7 @@ engine::VariantMap WeaponData::serialize() const {
 	engine::VariantMap record = ItemParentData::serialize();
 	record.set("weapon_id", weapon_id);
 	record.set("type", Utils::whole_to_text(static_cast<int>(type)));
-	record.set("stats", stats);
+	record.set("stats", stats->serialize());
 	record.set("dmg_dealt_last_wave", Utils::whole_to_text(dmg_dealt_last_wave));
 	record.set("tracked_value", Utils::whole_to_text(tracked_value));
 	record.set("tracked_value_added_this_wave", Utils::whole_to_text(tracked_value_added_this_wave));
@@ -57,7 +61,7 @@ void WeaponData::deserialize_and_merge(const engine::VariantMap& record) {
 	}
 	type = read_whole(record, "type", static_cast<int>(type)) == 1 ? WeaponType::RANGED : WeaponType::MELEE;
 	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map()) {
-		stats = saved->as_map();
+		stats = WeaponStats::from_record(saved->as_map());
 	}
 	dmg_dealt_last_wave = static_cast<int>(read_whole(record, "dmg_dealt_last_wave", dmg_dealt_last_wave));
 	tracked_value = static_cast<int>(read_whole(record, "tracked_value", tracked_value));
@@ -93,7 +97,7 @@ void WeaponData::_copy_to(ItemParentData& into) const {
 	weapon.type = type;
 	weapon.sets = sets;
 	weapon.scene = scene;
-	weapon.stats = stats;
+	weapon.stats = stats->duplicate();
 	weapon.upgrades_into = upgrades_into;
 	weapon.add_to_chars_as_starting = add_to_chars_as_starting;
 	weapon.dmg_dealt_last_wave = dmg_dealt_last_wave;
@@ -113,7 +117,7 @@ void WeaponData::load_content(ContentReader& in) {
 	upgrades_into_id = in.get_string("upgrades_into");
 	add_to_chars_as_starting = in.get_string_list("add_to_chars_as_starting");
 	if (std::optional<ContentReader> numbers = in.get_object("stats")) {
-		stats = numbers->fields();
+		engine::VariantMap fields = numbers->fields();
 		for (std::string_view field : {"damage", "cooldown"}) {
 			if (!numbers->has(field)) {
 				numbers->error(field, "missing required field");
@@ -125,7 +129,8 @@ void WeaponData::load_content(ContentReader& in) {
 		if (numbers->has("type") && numbers->get_string("type") != kind) {
 			numbers->error("type", "must be \"" + kind + "\" like the weapon's \"weapon_type\"");
 		}
-		stats.set("type", kind);
+		fields.set("type", kind);
+		stats = WeaponStats::from_record(fields);
 	} else {
 		in.error("stats", "missing required field");
 	}

@@ -21,6 +21,7 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/zones/wave_data.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/zone_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -353,7 +354,7 @@ TEST_F(BrokenContent, EntriesReadWithTheirLinks) {
 	ASSERT_EQ(content.weapons.size(), 2u);
 	EXPECT_EQ(content.weapons[0]->upgrades_into, content.weapons[1]);
 	EXPECT_EQ(content.weapons[0]->type, game::WeaponType::RANGED);
-	EXPECT_EQ(content.weapons[0]->stats.get("type").as_string(), "ranged");
+	EXPECT_TRUE(content.weapons[0]->stats->is_ranged());
 	ASSERT_EQ(content.weapons[0]->sets.size(), 1u);
 	EXPECT_EQ(content.weapons[0]->sets[0]->set_bonuses.size(), 2u);
 	ASSERT_EQ(content.characters.size(), 1u);

@@ -12,6 +12,7 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/text.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -243,7 +244,10 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	knife.tier = 1;
 	knife.type = game::WeaponType::RANGED;
 	knife.sets = {blade};
-	knife.stats = {{"type", "ranged"}, {"damage", 12}, {"cooldown", 30}};
+	auto numbers = std::make_shared<game::RangedWeaponStats>();
+	numbers->damage = 12;
+	numbers->cooldown = 30;
+	knife.stats = numbers;
 	knife.dmg_dealt_last_wave = 340;
 	knife.tracked_value = 7;
 	knife.add_to_chars_as_starting = {"character_king"};
@@ -253,7 +257,8 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	restored.deserialize_and_merge(record);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored.serialize())).value.as_map()), printed(record));
 	EXPECT_EQ(restored.type, game::WeaponType::RANGED);
-	EXPECT_EQ(restored.stats.get("type").as_string(), "ranged");
+	ASSERT_TRUE(restored.stats && restored.stats->is_ranged());
+	EXPECT_EQ(restored.stats->cooldown, 30);
 	ASSERT_EQ(restored.sets.size(), 1u);
 	EXPECT_NE(restored.sets[0], blade);
 	ASSERT_EQ(restored.sets[0]->set_bonuses.size(), 3u);
