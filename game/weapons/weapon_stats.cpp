@@ -80,6 +80,9 @@ WeaponStats::FieldRef WeaponStats::_find_field(std::string_view field) {
 			return {nullptr, &(this->*entry.member)};
 		}
 	}
+	if (field == "attack_speed_mod") {
+		return {nullptr, &attack_speed_mod}; // the one run-time field bonuses may raise
+	}
 	return {};
 }
 
@@ -104,9 +107,10 @@ std::string WeaponStats::format_number(double number) {
 	if (!std::isfinite(number)) {
 		return Utils::real_to_text(number);
 	}
+	// Digits before the point (0 or less below 1: the leading zeros after it).
 	const double magnitude = std::abs(number);
-	const int digits_before = magnitude >= 1.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
-	const int decimals = std::max(0, 6 - digits_before);
+	const int digits_before = magnitude > 0.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+	const int decimals = std::clamp(6 - digits_before, 0, 15);
 	char buffer[64];
 	std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, number);
 	std::string text(buffer);

@@ -77,8 +77,9 @@ public:
 	bool is_ranged() const { return type_name() == "ranged"; }
 
 	// Adds `amount` to the numeric content field named `field` (the names the
-	// bonus effects use, as in the serialised form); whole fields drop the
-	// fraction of the sum. False for a name that is no numeric field.
+	// bonus effects use, as in the serialised form) or to `attack_speed_mod`;
+	// whole fields drop the fraction of the sum. False for a name that is no
+	// numeric field.
 	bool add_to_field(std::string_view field, double amount);
 
 	// Seconds of one full attack cycle of this live record for the player
