@@ -6,6 +6,7 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/text.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/weapon_service.h"
 #include "game/weapons/melee_weapon_stats.h"
 #include "game/weapons/ranged_weapon_stats.h"
 
@@ -14,6 +15,10 @@
 namespace game {
 
 WeaponData::WeaponData() : stats(std::make_shared<MeleeWeaponStats>()) {}
+
+std::string WeaponData::get_weapon_stats_text(int player_index) const {
+	return WeaponService::get().get_weapon_stats_text(*this, player_index);
+}
 
 std::string WeaponData::get_name_text() const {
 	const std::string numeral = get_tier_number(tier);
@@ -131,7 +136,15 @@ void WeaponData::load_content(ContentReader& in) {
 		}
 		fields.set("type", kind);
 		stats = WeaponStats::from_record(fields);
+		// Every field of the record's class is known; anything else is a typo or another class's field.
+		for (const auto& [field, value] : stats->serialize()) {
+			numbers->get_raw(field);
+		}
+		numbers->get_raw("custom_on_cooldown_sprite");
+		numbers->get_raw("projectile_scene");
+		numbers->warn_unknown_keys();
 	} else {
+		stats = WeaponStats::from_record({{"type", type == WeaponType::RANGED ? "ranged" : "melee"}});
 		in.error("stats", "missing required field");
 	}
 }

@@ -44,6 +44,8 @@ public:
 	std::string get_effects_text(int player_index) const override { return get_effects_text(player_index, true); }
 	// With `with_tracking_text`, one more line with this copy's own `tracked_value`.
 	std::string get_effects_text(int player_index, bool with_tracking_text) const;
+	// The tooltip of the weapon's live stats for the player against `stats`.
+	std::string get_weapon_stats_text(int player_index) const;
 	// The weapon's node (and the builder turret) call this on its tracked event.
 	void on_tracked_value_updated();
 	// The run clears these counters of every weapon copy at each reset and wave start.

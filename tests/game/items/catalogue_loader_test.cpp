@@ -320,8 +320,13 @@ TEST_F(BrokenContent, UnknownFieldsAreWarningsAndTheEntryStays) {
 	dir.write("items/good.json", GOOD_ITEM);
 	dir.write("items/extra.json", R"({"type": "ItemData", "my_id": "item_extra", "name": "X", "colour": "blue",
 		"effects": [{"key": "stat_armor", "value": 1, "valeu": 2}]})");
+	dir.write("weapons/w.json", R"({"type": "WeaponData", "my_id": "w_1", "weapon_id": "w", "name": "W",
+		"stats": {"damage": 1, "cooldown": 10, "nb_projectiles": 2, "crit_chance": 0.1}})");
 	const ContentErrors errors = load();
 	EXPECT_TRUE(errors.errors().empty()) << errors.to_text();
+	// A melee weapon has no projectiles.
+	EXPECT_TRUE(has_message(errors.warnings(), "weapons/w.json: /stats/nb_projectiles: unknown field"));
+	EXPECT_FALSE(has_message(errors.warnings(), "crit_chance"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /colour: unknown field"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /effects/0/valeu: not a field of effect class"));
 	EXPECT_TRUE(has_item("item_extra"));
