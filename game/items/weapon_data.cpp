@@ -42,7 +42,7 @@ engine::VariantMap WeaponData::serialize() const {
 	engine::VariantMap record = ItemParentData::serialize();
 	record.set("weapon_id", weapon_id);
 	record.set("type", Utils::whole_to_text(static_cast<int>(type)));
-	record.set("stats", stats->serialize());
+	record.set("stats", stats ? stats->serialize() : engine::VariantMap());
 	record.set("dmg_dealt_last_wave", Utils::whole_to_text(dmg_dealt_last_wave));
 	record.set("tracked_value", Utils::whole_to_text(tracked_value));
 	record.set("tracked_value_added_this_wave", Utils::whole_to_text(tracked_value_added_this_wave));
@@ -66,7 +66,11 @@ void WeaponData::deserialize_and_merge(const engine::VariantMap& record) {
 	}
 	type = read_whole(record, "type", static_cast<int>(type)) == 1 ? WeaponType::RANGED : WeaponType::MELEE;
 	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map()) {
-		stats = WeaponStats::from_record(saved->as_map());
+		engine::VariantMap numbers = saved->as_map();
+		if (!numbers.has("type")) { // a record without its class is read as the weapon's kind
+			numbers.set("type", type == WeaponType::RANGED ? "ranged" : "melee");
+		}
+		stats = WeaponStats::from_record(numbers);
 	}
 	dmg_dealt_last_wave = static_cast<int>(read_whole(record, "dmg_dealt_last_wave", dmg_dealt_last_wave));
 	tracked_value = static_cast<int>(read_whole(record, "tracked_value", tracked_value));
@@ -102,7 +106,7 @@ void WeaponData::_copy_to(ItemParentData& into) const {
 	weapon.type = type;
 	weapon.sets = sets;
 	weapon.scene = scene;
-	weapon.stats = stats->duplicate();
+	weapon.stats = stats ? stats->duplicate() : nullptr;
 	weapon.upgrades_into = upgrades_into;
 	weapon.add_to_chars_as_starting = add_to_chars_as_starting;
 	weapon.dmg_dealt_last_wave = dmg_dealt_last_wave;

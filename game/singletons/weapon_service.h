@@ -3,6 +3,7 @@
 #include "game/weapons/weapon_stats.h"
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 #include <array>
 #include <memory>
@@ -31,6 +32,7 @@ struct WeaponServiceInitStatsArgs {
 	std::string weapon_id;                        // the weapon family ("weapon_bonus" entries match it)
 	std::vector<std::shared_ptr<SetData>> sets;   // the weapon's sets ("weapon_class_bonus" entries match them)
 	std::vector<std::shared_ptr<Effect>> effects; // the weapon's or structure's own effects
+	engine::ObjectRef from;                       // the node the stats are for; may be gone
 };
 
 // What an explosion is made with (see WeaponService::explode).
@@ -44,7 +46,9 @@ struct WeaponServiceExplodeArgs {
 	std::shared_ptr<BurningData> burning_data; // none: the explosion does not burn
 	int from_player_index = -1;
 	bool is_healing = false;
+	std::vector<engine::ObjectRef> ignored_objects; // nodes the explosion must not hit
 	std::string damage_tracking_key;
+	engine::ObjectRef from; // the node credited with the explosion; none for an item's
 };
 
 // What a projectile is made with besides its stats (see WeaponService::spawn_projectile).
@@ -53,7 +57,8 @@ struct WeaponServiceSpawnProjectileArgs {
 	bool deferred = false;                        // made at the end of the frame
 	std::vector<std::shared_ptr<Effect>> effects; // carried by the projectile (copied)
 	std::string damage_tracking_key;
-	int from_player_index = -1; // whose on-crit effects are added; below 0 none
+	engine::ObjectRef instance_node; // a projectile node to use instead of a new one (deferred only)
+	int from_player_index = -1;      // whose on-crit effects are added; below 0 none
 };
 
 // The stats a ranged weapon uses for every x-th shot.

@@ -273,6 +273,15 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	without.deserialize_and_merge(stale);
 	EXPECT_TRUE(without.sets.empty());
 	EXPECT_EQ(without.tracked_value_added_this_wave, 0);
+
+	// Stats saved as a plain record without their class: the weapon's kind decides.
+	engine::VariantMap untyped = record;
+	untyped.set("stats", engine::VariantMap{{"damage", 9}, {"nb_projectiles", 2}});
+	WeaponData plain;
+	plain.deserialize_and_merge(untyped);
+	ASSERT_TRUE(plain.stats->is_ranged());
+	EXPECT_EQ(plain.stats->damage, 9);
+	EXPECT_EQ(static_cast<const game::RangedWeaponStats&>(*plain.stats).nb_projectiles, 2);
 }
 
 } // namespace
