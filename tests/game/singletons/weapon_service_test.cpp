@@ -161,6 +161,23 @@ TEST_F(WeaponServiceTest, CooldownBoundsStretchOrCutTheAttackCycle) {
 	base.cooldown = 4;
 	set_list("maximum_weapon_cooldowns", {2});
 	EXPECT_EQ(weapons().init_ranged_stats(base, 0)->cooldown, -10); // no floor: the node fires at once
+
+	// Cycles measured a rounding error off a whole number of ticks move by that whole number.
+	const struct {
+		int cooldown;
+		const char* list;
+		int bound;
+		int result;
+	} noisy[] = {{28, "maximum_weapon_cooldowns", 30, 18}, // measured 40.00000000000001
+			{19, "minimum_weapon_cooldowns", 40, 28}};     // measured 30.999999999999996
+	set_list("maximum_weapon_cooldowns", {});
+	for (const auto& c : noisy) {
+		SCOPED_TRACE(c.cooldown);
+		base.cooldown = c.cooldown;
+		set_list(c.list, {c.bound});
+		EXPECT_EQ(weapons().init_ranged_stats(base, 0)->cooldown, c.result);
+		set_list(c.list, {});
+	}
 }
 
 TEST_F(WeaponServiceTest, InitialisationNeverChangesTheBaseRecord) {
