@@ -129,6 +129,24 @@ TEST_F(WeaponStatsTest, DamageTextComparesWithTheBaseAndCountsProjectiles) {
 	EXPECT_EQ(live.get_damage_text(base, 0, {}), std::string(RED) + "6[/color] [color=#555555]| 8[/color] ()");
 }
 
+TEST_F(WeaponStatsTest, OptionalLinesCompareWithTheBase) {
+	RangedWeaponStats base;
+	base.knockback = 5;
+	RangedWeaponStats live = base;
+	live.bounce = 2;
+	live.bounce_dmg_reduction = 0.3;
+	live.lifesteal = 0.1;
+	live.knockback = 3;
+	const std::string label = "[color=#ffeae2b0]";
+	EXPECT_EQ(live.get_bounce_text(base),
+			label + "BOUNCE[/color]: " + GREEN + "2[/color] " + GREEN + "30[/color]"); // less reduction is better
+	EXPECT_EQ(live.get_lifesteal_text(base), label + "LIFESTEAL[/color]: " + GREEN + "10%[/color]");
+	EXPECT_EQ(live.get_knockback_text(base), label + "KNOCKBACK[/color]: " + RED + "3[/color]");
+	base.can_have_positive_knockback = false; // a pulling weapon: less is stronger
+	base.can_have_negative_knockback = true;
+	EXPECT_EQ(live.get_knockback_text(base), label + "KNOCKBACK[/color]: " + GREEN + "3[/color]");
+}
+
 TEST_F(WeaponStatsTest, NumbersPrintWithBoundedPrecision) {
 	const struct {
 		double number;
