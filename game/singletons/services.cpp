@@ -27,7 +27,7 @@
 #include "game/singletons/sound_manager_2d.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 #include "game/singletons/zone_service.h"
 
 #include "engine/core/log.h"
@@ -80,7 +80,7 @@ Services::Services() : _previous(g_installed) {
 	_challenge_service = std::make_unique<ChallengeService>();
 	_app_hooks = std::make_unique<ServiceHooks>();
 	_catalogue = std::make_unique<RunCatalogue>();
-	_weapon_rules = std::make_unique<WeaponRules>();
+	_weapon_service = std::make_unique<WeaponService>();
 	_text_builder = std::make_unique<RichTextBuilder>();
 	_effect_registry = std::make_unique<EffectRegistry>();
 	_effect_registry->add_base_classes();
@@ -130,7 +130,7 @@ Services::~Services() {
 	_utils.reset();
 	_effect_registry.reset();
 	_text_builder.reset();
-	_weapon_rules.reset();
+	_weapon_service.reset();
 	_catalogue.reset();
 	_app_hooks.reset();
 	_challenge_service.reset();
@@ -190,7 +190,6 @@ void Services::set_progress_store(std::unique_ptr<ProgressStore> store) { _progr
 void Services::set_platform(std::unique_ptr<Platform> platform) { _platform = std::move(platform); }
 void Services::set_app_hooks(std::unique_ptr<AppHooks> hooks) { _app_hooks = std::move(hooks); }
 void Services::set_catalogue(std::unique_ptr<RunCatalogue> catalogue) { _catalogue = std::move(catalogue); }
-void Services::set_weapon_rules(std::unique_ptr<WeaponRules> rules) { _weapon_rules = std::move(rules); }
 void Services::set_text_builder(std::unique_ptr<RichTextBuilder> builder) { _text_builder = std::move(builder); }
 void Services::set_crash_reporter(std::unique_ptr<CrashReporter> reporter) {
 	// The old one closes its log file first, so the new one finds it complete.

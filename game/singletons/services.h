@@ -38,7 +38,7 @@ class SoundManager;
 class SoundManager2D;
 class TempStats;
 class Utils;
-class WeaponRules;
+class WeaponService;
 class ZoneService;
 struct DebugFlags;
 struct Settings;
@@ -57,8 +57,9 @@ struct Settings;
 // place in the order, an accessor here and, if wanted, a `get()` on the
 // class. Seams (`ProgressStore`, whose real one is ProgressData; `AppHooks`,
 // whose challenge calls reach ChallengeService; and the plain bases
-// `RunCatalogue`, `WeaponRules`, `RichTextBuilder`) are built first, and a
-// test or a fuller service swaps one with its `set_` function.
+// `RunCatalogue`, `RichTextBuilder`) are built first, and a test or a fuller
+// service swaps one with its `set_` function. `WeaponService` is built with
+// them: it reads the other services only when called.
 class Services {
 public:
 	Services();
@@ -87,7 +88,7 @@ public:
 	AppHooks& app_hooks() { return *_app_hooks; }
 	ChallengeService& challenge_service() { return *_challenge_service; }
 	RunCatalogue& catalogue() { return *_catalogue; }
-	WeaponRules& weapon_rules() { return *_weapon_rules; }
+	WeaponService& weapon_service() { return *_weapon_service; }
 	RichTextBuilder& text_builder() { return *_text_builder; }
 	EffectRegistry& effect_registry() { return *_effect_registry; }
 	Utils& utils() { return *_utils; }
@@ -113,7 +114,6 @@ public:
 	void set_platform(std::unique_ptr<Platform> platform);
 	void set_app_hooks(std::unique_ptr<AppHooks> hooks);
 	void set_catalogue(std::unique_ptr<RunCatalogue> catalogue);
-	void set_weapon_rules(std::unique_ptr<WeaponRules> rules);
 	void set_text_builder(std::unique_ptr<RichTextBuilder> builder);
 	// The program's crash reporter, made with its log path as early as the
 	// app can (the one built here is idle); a test's bug reporter.
@@ -150,7 +150,7 @@ private:
 	std::unique_ptr<ChallengeService> _challenge_service;
 	std::unique_ptr<AppHooks> _app_hooks;
 	std::unique_ptr<RunCatalogue> _catalogue;
-	std::unique_ptr<WeaponRules> _weapon_rules;
+	std::unique_ptr<WeaponService> _weapon_service;
 	std::unique_ptr<RichTextBuilder> _text_builder;
 	std::unique_ptr<EffectRegistry> _effect_registry;
 	std::unique_ptr<Utils> _utils;
