@@ -34,6 +34,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/ui/menus/global/register_global_menu_types.h"
 
 #include <charconv>
 #include <chrono>
@@ -208,6 +209,7 @@ int App::run() {
 	engine::register_physics_types();
 	register_entity_types();
 	engine::register_ui_types();
+	register_global_menu_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);

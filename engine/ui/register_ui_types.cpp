@@ -8,6 +8,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/locked_label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/panel.h"
@@ -146,6 +147,7 @@ void register_ui_types() {
 			.FIELD(Label, "horizontal_alignment", horizontal_alignment)
 			.FIELD(Label, "vertical_alignment", vertical_alignment)
 			.property("uppercase", &Label::is_uppercase, &Label::set_uppercase);
+	db.register_class<LockedLabel>();
 	db.register_class<RichTextLabel>()
 			.property("text", &RichTextLabel::get_text, &RichTextLabel::set_text)
 			.property("fit_content", [](const RichTextLabel& l) { return l.fit_content; }, &RichTextLabel::set_fit_content)

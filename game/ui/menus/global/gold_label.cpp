@@ -1,0 +1,9 @@
+#include "game/ui/menus/global/gold_label.h"
+
+#include <string>
+
+namespace game {
+
+void GoldLabel::update_value(long long value) { set_text(std::to_string(value)); }
+
+} // namespace game
