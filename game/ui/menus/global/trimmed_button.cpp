@@ -23,6 +23,8 @@ void pop_character(std::string& text) {
 
 } // namespace
 
+TrimmedButton::TrimmedButton() { set_clip_text(true); }
+
 void TrimmedButton::_ready() {
 	if (!_keyed) {
 		_key = get_text();

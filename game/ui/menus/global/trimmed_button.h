@@ -8,13 +8,14 @@ namespace game {
 
 // A menu button that shows its translated text shortened with "..." to fit
 // its width (less the side margins of its "normal" style). The text set from
-// outside is the key; showing a shortened text never replaces it.
+// outside is the key; showing a shortened text never replaces it. Its
+// width never follows its text (the text follows the width).
 class TrimmedButton : public MyMenuButton {
 	ENGINE_NODE(TrimmedButton, MyMenuButton)
 public:
 	static constexpr std::string_view ELLIPSIS = "...";
 
-	TrimmedButton() = default;
+	TrimmedButton();
 
 	// Stores `text` as the key and shows its trimmed translation; the trimmed
 	// text now shown is ignored (the key stays).
