@@ -13,6 +13,7 @@
 #include "engine/sdl/audio_server.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/input_devices.h"
+#include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_context.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_painter.h"
 #include "game/boot.h"
+#include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/entities/register_entity_types.h"
@@ -55,6 +57,25 @@ constexpr std::chrono::microseconds MIN_FRAME_TIME{1'000'000 / 240};
 constexpr engine::Rgba8 BACKGROUND{22, 24, 34, 255};
 
 constexpr std::string_view SAVE_DIR_PREFIX = "--save-dir=";
+
+// "960x540" into the window size of `options`; false for anything else.
+bool parse_window_size(std::string_view text, App::Options& options) {
+	const std::size_t x = text.find('x');
+	if (x == std::string_view::npos) {
+		return false;
+	}
+	int width = 0;
+	int height = 0;
+	auto [end_w, error_w] = std::from_chars(text.data(), text.data() + x, width);
+	auto [end_h, error_h] = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+	if (error_w != std::errc() || end_w != text.data() + x || error_h != std::errc() ||
+			end_h != text.data() + text.size() || width < 1 || height < 1) {
+		return false;
+	}
+	options.window_width = width;
+	options.window_height = height;
+	return true;
+}
 
 // Applying the settings reaches the program through this: bus volumes on the
 // audio server, full screen and the frame-rate cap on the window (none when
@@ -112,6 +133,16 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--save-dir needs a folder";
 				return result;
 			}
+		} else if (DevSceneOptions::parse(args, i, result.options.dev, result.error)) {
+			if (!result.error.empty()) {
+				break;
+			}
+		} else if (arg == "--window-size") {
+			if (i + 1 >= args.size() || !parse_window_size(args[i + 1], result.options)) {
+				result.error = "--window-size wants WIDTHxHEIGHT, as 960x540";
+				break;
+			}
+			++i;
 		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir") {
 			if (i + 1 >= args.size()) {
 				result.error = std::string(arg) + " needs a value";
@@ -140,7 +171,8 @@ std::string App::usage() {
 		   "  --frames N       stop after N frames with exit code 0\n"
 		   "  --content DIR    read the game's content from DIR\n"
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
-		   "  --help           show this text\n";
+		   "  --window-size WxH open the window at W by H pixels\n" +
+			DevSceneOptions::usage() + "  --help           show this text\n";
 }
 
 std::string App::default_content_dir() {
@@ -162,6 +194,15 @@ int App::run_command_line(int argc, const char* const* argv) {
 	engine::ProjectSettings::get().command_line_args.assign(args.begin(), args.end());
 	CommandLine command_line = parse_command_line(args);
 	if (!command_line.error.empty()) {
+		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
+		return 2;
+	}
+	if (command_line.error.empty()) {
+		const std::string content =
+				command_line.options.content_dir.empty() ? default_content_dir() : command_line.options.content_dir;
+		command_line.error = command_line.options.dev.check(content, command_line.options.frames);
+	}
+	if (!command_line.error.empty() && !command_line.show_help) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
 		return 2;
 	}
@@ -222,7 +263,15 @@ int App::run() {
 		}
 	}
 	_start_services();
-	_boot();
+	if (_options.dev.requested()) {
+		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev);
+		if (!error.empty()) {
+			std::fprintf(stderr, "arena: %s\n", error.c_str());
+			return 2;
+		}
+	} else {
+		_boot();
+	}
 
 	engine::EventPump pump(_devices.get());
 	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
@@ -257,6 +306,9 @@ bool App::_open_window() {
 	}
 	engine::Window::Settings settings;
 	settings.title = "Arena";
+	if (_options.window_width > 0 && _options.window_height > 0) {
+		settings.size = {_options.window_width, _options.window_height};
+	}
 	_window = engine::Window::open(settings);
 	if (!_window) {
 		engine::log_error("App: cannot open the window; run with --headless to play without one");
@@ -376,6 +428,9 @@ void App::_draw() {
 	_renderer->draw_tree(*_tree);
 	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
 		_ui_painter->draw_overlays(*gui);
+	}
+	if (!_options.dev.screenshot.empty() && _frames_run + 1 == _options.frames) {
+		engine::Offscreen::save_renderer_png(_window->renderer(), _options.dev.screenshot);
 	}
 	_window->present();
 }

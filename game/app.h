@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/dev_scene_options.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ public:
 		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
 		std::string content_dir; // empty: default_content_dir()
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
+		int window_width = 0;    // 0: the window's default size
+		int window_height = 0;
+		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
 	};
 	struct CommandLine {
 		Options options;

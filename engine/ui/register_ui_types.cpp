@@ -175,7 +175,45 @@ void register_ui_types() {
 			.FIELD(Button, "alignment", alignment)
 			.property("clip_text", [](const Button& b) { return b.clip_text; }, &Button::set_clip_text);
 	db.register_class<CheckButton>();
-	db.register_class<OptionButton>();
+	// Choices as scene files write them: texts, or records {"text", "id", "disabled"}.
+	db.register_class<OptionButton>()
+			.property(
+					"items",
+					[](const OptionButton& o) {
+						VariantList items;
+						for (int i = 0; i < o.get_item_count(); ++i) {
+							VariantMap item;
+							item.set("text", o.get_item(i).text);
+							item.set("id", o.get_item(i).id);
+							item.set("disabled", o.get_item(i).disabled);
+							items.emplace_back(std::move(item));
+						}
+						return items;
+					},
+					[](OptionButton& o, const VariantList& items) {
+						o.clear();
+						for (const Variant& item : items) {
+							if (item.is_string()) {
+								o.add_item(item.as_string());
+							} else if (item.is_map()) {
+								const VariantMap& fields = item.as_map();
+								const Variant* text = fields.find("text");
+								const Variant* id = fields.find("id");
+								const Variant* disabled = fields.find("disabled");
+								int id_value = -1;
+								if (id) {
+									VariantCast<int>::from(*id, id_value);
+								}
+								o.add_item(text && text->is_string() ? text->as_string() : std::string(), id_value);
+								if (disabled && disabled->is_bool()) {
+									o.set_item_disabled(o.get_item_count() - 1, disabled->as_bool());
+								}
+							} else {
+								log_warning("OptionButton: an item wants a text or a record");
+							}
+						}
+					})
+			.property("selected", &OptionButton::get_selected, &OptionButton::select);
 	auto texture_button = db.register_class<TextureButton>();
 	texture_button.property(
 			"texture_normal", [](const TextureButton& b) { return b.texture_normal.path(); },

@@ -8,7 +8,7 @@ namespace game {
 class GoldLabel : public engine::Label {
 	ENGINE_NODE(GoldLabel, engine::Label)
 public:
-	GoldLabel() = default;
+	GoldLabel();
 	void update_value(long long value);
 };
 

@@ -4,6 +4,8 @@
 
 namespace game {
 
+Tooltip::Tooltip() { theme_type_variation = "Tooltip"; }
+
 engine::Label* Tooltip::_label() const { return get_node<engine::Label>("Label"); }
 
 void Tooltip::_ready() {

@@ -14,7 +14,7 @@ namespace game {
 class Tooltip : public engine::PanelContainer {
 	ENGINE_NODE(Tooltip, engine::PanelContainer)
 public:
-	Tooltip() = default;
+	Tooltip();
 	// Sets the label's text; the panel shrinks to fit at the end of the frame.
 	void set_text(std::string text);
 	std::string get_text() const;
