@@ -10,6 +10,8 @@
 #include "game/singletons/utils.h"
 #include "game/ui/menus/global/focus_emulator.h"
 #include "game/ui/menus/global/game_theme.h"
+#include "game/ui/menus/global/gold_icon.h"
+#include "game/ui/menus/global/gold_label.h"
 
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
@@ -158,6 +160,19 @@ void DevScene::_give_first_focus() {
 			continue;
 		}
 		utils.focus_player_control(control, i, emulator);
+		_show_gold(*bases.front(), i);
+	}
+}
+
+void DevScene::_show_gold(engine::Node& node, int player_index) const {
+	if (auto* label = dynamic_cast<GoldLabel*>(&node)) {
+		label->update_value(RunData::get().get_player_gold(player_index));
+	}
+	if (auto* icon = dynamic_cast<GoldIcon*>(&node)) {
+		icon->set_icon(icon->get_texture(), CoopService::get().get_player_color(player_index));
+	}
+	for (engine::Node* child : node.get_children()) {
+		_show_gold(*child, player_index);
 	}
 }
 

@@ -19,7 +19,8 @@ namespace game {
 // run, joins the players (co-op for more than one: player 1 on the keyboard,
 // the others on virtual gamepads), gives each player a character, a weapon,
 // an item of every tier and gold from the catalogue, opens the scene with
-// the game's theme and gives each player's cursor its first control. Then,
+// the game's theme and gives each player's cursor its first control (and
+// their gold to the gold labels of their part of the screen). Then,
 // as a node of the tree, presses the scripted actions one per frame.
 class DevScene final : public engine::Node {
 	ENGINE_NODE(DevScene, engine::Node)
@@ -37,6 +38,8 @@ protected:
 private:
 	void _set_up_run(engine::Input& input) const;
 	void _give_first_focus();
+	// The player's gold in the gold labels of their part of the screen, the gold icons in their colour.
+	void _show_gold(engine::Node& node, int player_index) const;
 	void _send(const DevSceneOptions::Press& press, bool pressed) const;
 
 	DevSceneOptions _options;

@@ -75,6 +75,9 @@ void FocusEmulator::_ready() {
 }
 
 void FocusEmulator::_exit_tree() {
+	_list_current = -1;
+	_list_owner.reset();
+	_mark_list_item();
 	if (_focused.get()) {
 		_clear(false);
 	}
@@ -395,7 +398,7 @@ void FocusEmulator::_open_list(engine::OptionButton& options) {
 	options.get_popup().popup({{rect.position.x, rect.position.y + rect.size.y}, {rect.size.x, 0.0}});
 	_list_owner = &options;
 	_list_current = current;
-	request_redraw();
+	_mark_list_item();
 }
 
 bool FocusEmulator::_handle_open_list(engine::InputEvent& event, bool& used) {
@@ -406,7 +409,7 @@ bool FocusEmulator::_handle_open_list(engine::InputEvent& event, bool& used) {
 		if (_list_current >= 0 && !(options && options == _list_owner.get())) {
 			_list_current = -1;
 			_list_owner.reset();
-			request_redraw();
+			_mark_list_item();
 		}
 		return false;
 	}
@@ -421,12 +424,13 @@ bool FocusEmulator::_handle_open_list(engine::InputEvent& event, bool& used) {
 		popup->hide_popup();
 		_list_current = -1;
 		_list_owner.reset();
+		_mark_list_item();
 		options->select(index);
 		emit_tagged(*options, "item_selected", _player_index, static_cast<long long>(index));
 	} else {
 		used = false;
 	}
-	request_redraw();
+	_mark_list_item();
 	return true;
 }
 

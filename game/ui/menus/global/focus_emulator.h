@@ -164,6 +164,8 @@ private:
 	bool _restyle(engine::Control& control);
 	void _restore(engine::Control& control, const FocusRecord& record);
 	void _update_rings();
+	// The open list's current item shows in the player's colour.
+	void _mark_list_item();
 
 	// Search.
 	engine::Control* _search(engine::Control& from, engine::Side side, const std::vector<engine::Node*>& bases,
@@ -181,6 +183,8 @@ private:
 	std::optional<engine::Rect2> _ring_clip;
 	int _list_current = -1;
 	engine::NodeRef<engine::OptionButton> _list_owner;
+	engine::NodeRef<engine::Control> _marked_item;
+	std::shared_ptr<engine::StyleBox> _marked_item_styles[2]; // its own "normal" and "disabled" overrides
 	bool _set_up = false;
 };
 

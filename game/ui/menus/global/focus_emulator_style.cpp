@@ -199,16 +199,40 @@ void FocusEmulator::_draw(engine::UiCanvas& canvas) {
 	if (_ring_clip) {
 		canvas.pop_clip();
 	}
-	// The item of an open list this player is on.
-	if (auto* options = dynamic_cast<engine::OptionButton*>(_list_owner.get()); options && _list_current >= 0) {
-		if (engine::Button* item = options->get_popup_item(_list_current); item && item->is_visible_in_tree()) {
-			engine::StyleBoxFlat style;
-			style.draw_center = false;
-			style.border_color = CoopService::get().get_player_color(_player_index, 1.0);
-			style.set_border_width_all(static_cast<int>(RING_STEP) / 2);
-			engine::Rect2 rect = item->get_global_rect();
-			canvas.draw_style_box(style, {rect.position - origin, rect.size});
+}
+
+void FocusEmulator::_mark_list_item() {
+	engine::Control* item = nullptr;
+	if (auto* options = _list_owner.get(); options && _list_current >= 0) {
+		item = options->get_popup_item(_list_current);
+	}
+	if (item == _marked_item.get()) {
+		return;
+	}
+	// A disabled item may be current too: it draws its "disabled" style.
+	constexpr std::string_view SLOTS[] = {"normal", "disabled"};
+	if (engine::Control* old = _marked_item.get()) {
+		for (int i = 0; i < 2; ++i) {
+			old->remove_theme_stylebox_override(SLOTS[i]);
+			if (_marked_item_styles[i]) {
+				old->add_theme_stylebox_override(SLOTS[i], _marked_item_styles[i]);
+			}
 		}
+	}
+	_marked_item.reset();
+	for (auto& style : _marked_item_styles) {
+		style.reset();
+	}
+	if (!item) {
+		return;
+	}
+	_marked_item = item;
+	const auto* focus = dynamic_cast<const engine::StyleBoxFlat*>(item->get_theme_stylebox("focus").get());
+	auto style = focus ? std::make_shared<engine::StyleBoxFlat>(*focus) : std::make_shared<engine::StyleBoxFlat>();
+	CoopService::get().change_stylebox_for_player(*style, _player_index);
+	for (int i = 0; i < 2; ++i) {
+		_marked_item_styles[i] = item->get_theme_stylebox_override(SLOTS[i]);
+		item->add_theme_stylebox_override(SLOTS[i], style);
 	}
 }
 
