@@ -46,7 +46,7 @@ std::shared_ptr<engine::Theme> GameTheme::make(const std::string& font_dir) {
 	}
 	theme->set_color("Label", "font_color", text);
 	theme->set_color("Button", "font_color", text);
-	theme->set_color("Button", "font_focus_color", Color(0.08, 0.08, 0.1));
+	theme->set_color("Button", "font_focus_color", white);
 	theme->set_color("Button", "font_hover_color", white);
 	theme->set_color("Button", "font_pressed_color", white);
 
@@ -54,8 +54,9 @@ std::shared_ptr<engine::Theme> GameTheme::make(const std::string& font_dir) {
 	theme->set_stylebox("Button", "hover", box(button.lerp(white, 0.1), edge.lerp(white, 0.3), 2, 8, 18, 8));
 	theme->set_stylebox("Button", "pressed", box(button.lerp(Color(0, 0, 0), 0.3), edge, 2, 8, 18, 8));
 	theme->set_stylebox("Button", "disabled", box(button.lerp(dark, 0.6), edge.lerp(dark, 0.6), 2, 8, 18, 8));
-	// Filled: the cursor's owner tints border and background in their colour.
-	auto focus = box(Color(0.86, 0.86, 0.86), white, 3, 8, 18, 8);
+	// See-through, as the ordinary focus draws it over the control; a co-op
+	// cursor's owner tints border and fill in their colour.
+	auto focus = box(Color(0.86, 0.86, 0.86, 0.35), white, 3, 8, 18, 8);
 	for (const char* type : {"Button", "HSlider", "TextureButton", "Control"}) {
 		theme->set_stylebox(type, "focus", focus);
 	}

@@ -11,8 +11,8 @@ namespace game {
 
 // The look of the game's menus: button, panel, slider and tooltip styles,
 // and the fonts of the menus as sizes and outlines of the content fonts
-// (DejaVu Sans and its bold cut). Focus styles are filled boxes, so a
-// player's colour shows on the whole control that player's cursor is on.
+// (DejaVu Sans and its bold cut). Focus styles are see-through filled boxes,
+// so a co-op player's colour shows on the whole control their cursor is on.
 class GameTheme {
 public:
 	static constexpr int FONT_SIZE = 26;
