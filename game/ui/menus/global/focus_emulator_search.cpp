@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
 
 namespace game {
 
@@ -46,9 +49,16 @@ double segment_distance(const Segment& s, const Segment& t) {
 }
 
 // Top-left, top-right, bottom-right, bottom-left, on the screen.
-std::array<engine::Vector2, 4> corners(const engine::Control& control) {
-	engine::Rect2 r = control.get_global_rect();
+std::array<engine::Vector2, 4> corners(const engine::Rect2& r) {
 	return {r.position, engine::Vector2(r.end().x, r.position.y), r.end(), engine::Vector2(r.position.x, r.end().y)};
+}
+
+// The distance between two rectangles that do not overlap: no more than
+// the distance between their edges, and cheap. Squared.
+double rect_gap_squared(const engine::Rect2& a, const engine::Rect2& b) {
+	const double dx = std::max({0.0, b.position.x - a.end().x, a.position.x - b.end().x});
+	const double dy = std::max({0.0, b.position.y - a.end().y, a.position.y - b.end().y});
+	return dx * dx + dy * dy;
 }
 
 engine::Vector2 direction(engine::Side side) {
@@ -68,20 +78,60 @@ bool visible_in_tree(const engine::Node& node) {
 
 // Depth first, each node before its children; invisible subtrees and
 // top-level controls (popups, cursors) are left out, so every control met
-// is visible with its ancestors.
+// is visible with its ancestors. `origin` is the screen position of the
+// nearest control above `node`, so no control walks up its parents.
+// dynamic_cast to Control, remembered per dynamic type for one walk: a
+// screen holds thousands of nodes of a handful of types, and the full cast
+// costs more than the rest of a visit.
+class ControlCast {
+public:
+	engine::Control* operator()(engine::Node* node) {
+		const std::type_info* type = &typeid(*node);
+		for (const Known& known : _known) {
+			if (known.type == type) {
+				return known.is_control ? reinterpret_cast<engine::Control*>(
+												  reinterpret_cast<char*>(node) + known.offset)
+										: nullptr;
+			}
+		}
+		engine::Control* control = dynamic_cast<engine::Control*>(node);
+		_known.push_back({type, control != nullptr,
+				control ? reinterpret_cast<char*>(control) - reinterpret_cast<char*>(node) : 0});
+		return control;
+	}
+
+private:
+	struct Known {
+		const std::type_info* type;
+		bool is_control;
+		std::ptrdiff_t offset;
+	};
+	std::vector<Known> _known;
+};
+
 template <class Visit>
-void walk_visible(engine::Node& node, Visit& visit) {
-	if (const auto* item = dynamic_cast<const engine::CanvasItem*>(&node); item && !item->is_visible()) {
+void walk_visible(engine::Node& node, engine::Control* control, engine::Vector2 origin, bool under_control,
+		ControlCast& as_control, Visit& visit) {
+	if (control) {
+		if (!control->is_visible()) {
+			return;
+		}
+		origin = under_control ? origin + control->get_position() : control->get_global_position();
+		under_control = true;
+		visit(*control, origin);
+	} else if (const auto* item = dynamic_cast<const engine::CanvasItem*>(&node); item && !item->is_visible()) {
 		return;
+	} else {
+		under_control = false; // a control below a plain node is placed on its own
 	}
-	if (auto* control = dynamic_cast<engine::Control*>(&node)) {
-		visit(*control);
-	}
-	for (engine::Node* child : node.get_children()) {
-		if (const auto* control = dynamic_cast<const engine::Control*>(child); control && control->top_level) {
+	const int count = node.get_child_count();
+	for (int i = 0; i < count; ++i) {
+		engine::Node* child = node.get_child(i);
+		engine::Control* child_control = as_control(child);
+		if (child_control && child_control->top_level) {
 			continue;
 		}
-		walk_visible(*child, visit);
+		walk_visible(*child, child_control, origin, under_control, as_control, visit);
 	}
 }
 
@@ -180,7 +230,8 @@ engine::Control* FocusEmulator::_search(
 
 engine::Control* FocusEmulator::find_by_geometry(
 		const engine::Control& from, engine::Side side, const std::vector<engine::Node*>& bases) {
-	const std::array<engine::Vector2, 4> own = corners(from);
+	const engine::Rect2 from_rect = from.get_global_rect();
+	const std::array<engine::Vector2, 4> own = corners(from_rect);
 	const engine::Vector2 dir = direction(side);
 	double leading = -FAR;
 	for (engine::Vector2 corner : own) {
@@ -196,19 +247,23 @@ engine::Control* FocusEmulator::find_by_geometry(
 	}
 	double best_distance = FAR;
 	engine::Control* best = nullptr;
-	auto visit = [&](engine::Control& candidate) {
+	auto visit = [&](engine::Control& candidate, engine::Vector2 position) {
 		if (&candidate == &from || candidate.focus_mode != FocusMode::ALL) {
 			return;
 		}
-		if (const auto* button = dynamic_cast<const engine::BaseButton*>(&candidate); button && button->is_disabled()) {
-			return;
-		}
-		const std::array<engine::Vector2, 4> other = corners(candidate);
+		const engine::Rect2 rect(position, candidate.get_size());
+		const std::array<engine::Vector2, 4> other = corners(rect);
 		double nearest = FAR;
 		for (engine::Vector2 corner : other) {
 			nearest = std::min(nearest, dir.dot(corner));
 		}
 		if (!(nearest > leading - EDGE_TOLERANCE)) {
+			return;
+		}
+		// Edges can be no nearer than the rectangles; a margin keeps rounding
+		// from dropping a candidate the exact measure would take.
+		const double bound = best_distance + EDGE_TOLERANCE;
+		if (best && rect_gap_squared(from_rect, rect) > bound * bound) {
 			return;
 		}
 		double distance = FAR;
@@ -219,14 +274,20 @@ engine::Control* FocusEmulator::find_by_geometry(
 																		  other[static_cast<std::size_t>((j + 1) % 4)]}));
 			}
 		}
-		if (distance < best_distance) {
-			best_distance = distance;
-			best = &candidate;
+		if (!(distance < best_distance)) {
+			return;
 		}
+		// Asked last: only a candidate that would win pays for the type test.
+		if (const auto* button = dynamic_cast<const engine::BaseButton*>(&candidate); button && button->is_disabled()) {
+			return;
+		}
+		best_distance = distance;
+		best = &candidate;
 	};
+	ControlCast as_control;
 	for (engine::Node* root : roots) {
 		if (root && visible_in_tree(*root)) {
-			walk_visible(*root, visit);
+			walk_visible(*root, as_control(root), {}, false, as_control, visit);
 		}
 	}
 	return best;
