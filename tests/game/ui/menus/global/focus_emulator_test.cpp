@@ -484,3 +484,27 @@ TEST_F(FocusEmulatorTest, AMissingBaseIsLoggedAndLeftOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FocusEmulatorTest, KeepsWorkingWhileTheTreeIsPaused) {
+	start_coop(2);
+	Control& field = area("Field");
+	Button& a = put(field, "A", {0, 0, 100, 40});
+	Button& b = put(field, "B", {200, 0, 100, 40});
+	watch(b);
+	FocusEmulator& first = add_emulator(0, {base("../Field")});
+	FocusEmulator& second = add_emulator(1, {base("../Field")});
+	first.set_focused_control(&a);
+	second.set_focused_control(&b);
+	tree.set_pause(true);
+	journal.clear();
+	EXPECT_TRUE(tap(key::RIGHT));
+	EXPECT_EQ(first.get_focused_control(), &b);
+	EXPECT_TRUE(tap(key::ENTER));
+	EXPECT_EQ(journal, (std::vector<std::string>{"in:B:0", "pressed:B:0"}));
+	ASSERT_NE(game::FocusRecord::of(b), nullptr);
+	EXPECT_EQ(game::FocusRecord::of(b)->focus_player_indices, (std::vector<int>{1, 0}));
+}
+
+} // namespace
