@@ -1,9 +1,13 @@
 #include "game/ui/menus/global/focus_emulator.h"
 
 #include "game/ui/menus/global/focus_emulator_base_data.h"
+#include "game/ui/menus/global/register_global_menu_types.h"
 #include "tests/game/ui/menus/global/menu_fixture.h"
 
+#include "engine/core/class_db.h"
+#include "engine/core/json.h"
 #include "engine/ui/check_button.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/popup_panel.h"
 #include "engine/ui/range.h"
@@ -505,6 +509,35 @@ TEST_F(FocusEmulatorTest, KeepsWorkingWhileTheTreeIsPaused) {
 	EXPECT_EQ(journal, (std::vector<std::string>{"in:B:0", "pressed:B:0"}));
 	ASSERT_NE(game::FocusRecord::of(b), nullptr);
 	EXPECT_EQ(game::FocusRecord::of(b)->focus_player_indices, (std::vector<int>{1, 0}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FocusEmulatorTest, BaseRecordsAreReadFromTheSceneFileAndAFaultyOneIsLeftOut) {
+	engine::register_core_types();
+	engine::register_ui_types();
+	game::register_global_menu_types();
+	engine::JsonParseResult parsed = engine::parse_json(R"([
+		{"path": "../Shop", "apply_player_color": true, "contain_horizontal_focus": true,
+		 "contain_horizontal_focus_exception_paths": ["../Shared"], "focus_neighbour_left_paths": ["../Shop/Back"]},
+		{"path": "../Stats", "colour": "red"},
+		{"path": "../Shared", "require_entry_from_control_paths": ["../Shop/Go"]}
+	])");
+	ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+	FocusEmulator emulator;
+	std::string error;
+	ASSERT_TRUE(engine::ClassDB::get().set_property(emulator, "focus_base_data", parsed.value, &error)) << error;
+	ASSERT_EQ(emulator.focus_base_data.size(), 2u);
+	const game::FocusEmulatorBaseData& shop = *emulator.focus_base_data[0];
+	EXPECT_TRUE(shop.apply_player_color);
+	EXPECT_TRUE(shop.contain_horizontal_focus);
+	EXPECT_EQ(shop.contain_horizontal_focus_exception_paths, std::vector<std::string>{"../Shared"});
+	EXPECT_EQ(shop.get_focus_neighbour_paths(engine::SIDE_LEFT), std::vector<std::string>{"../Shop/Back"});
+	EXPECT_TRUE(shop.get_focus_neighbour_paths(7).empty());
+	EXPECT_EQ(emulator.focus_base_data[1]->require_entry_from_control_paths, std::vector<std::string>{"../Shop/Go"});
+	EXPECT_TRUE(log.contains("FocusEmulator: focus_base_data/1"));
 }
 
 } // namespace
