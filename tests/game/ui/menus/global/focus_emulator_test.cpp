@@ -270,8 +270,8 @@ TEST_F(FocusEmulatorTest, Routing) {
 	Button& off = put(field, "Off", {0, 100, 100, 40});
 	Button& hidden = put(field, "Hidden", {0, 200, 100, 40});
 	auto& toggle = put<engine::CheckButton>(field, "Toggle", {0, 300, 100, 40});
-	Button& theirs = put(other, "Theirs", {600, 0, 100, 40});
-	Button& theirs_next = put(other, "TheirsNext", {800, 0, 100, 40});
+	Button& theirs = put(other, "Theirs", {800, 0, 100, 40});
+	Button& theirs_next = put(other, "TheirsNext", {600, 0, 100, 40});
 	off.set_disabled(true);
 	for (Control* c : std::vector<Control*>{&play, &next, &off, &hidden, &toggle, &theirs, &theirs_next}) {
 		watch(*c);
@@ -295,7 +295,7 @@ TEST_F(FocusEmulatorTest, Routing) {
 					},
 					true, {}},
 			{"another player's left reaches that player", &play,
-					[](FocusEmulatorTest& t) { return t.pad_tap(JoyButton::DPAD_RIGHT, 1); }, true,
+					[](FocusEmulatorTest& t) { return t.pad_tap(JoyButton::DPAD_LEFT, 1); }, true,
 					{"out:Theirs:1", "in:TheirsNext:1"}},
 			{"the other player's cancel passes", &play,
 					[](FocusEmulatorTest& t) { return t.pad_tap(JoyButton::B, 1); }, false, {}},
