@@ -115,7 +115,8 @@ public:
 	// Visible with its ancestors, focus mode ALL, not a disabled button.
 	static bool is_selectable(const engine::Control& control);
 
-	// The drawn rings and their clip are recomputed on the next frame.
+	// The other players' rings are worked out again on the next frame; they
+	// follow the focused control's rectangle as it is drawn.
 	void request_redraw();
 	void _draw(engine::UiCanvas& canvas) override;
 
@@ -133,7 +134,6 @@ private:
 		std::shared_ptr<FocusEmulatorBaseData> data;
 	};
 	struct Ring {
-		engine::Rect2 rect;
 		engine::Color color;
 		int width = 0;
 		int radius = 0;
@@ -180,7 +180,7 @@ private:
 	std::vector<Base> _bases;
 	engine::OneShotUpdate* _redraw = nullptr; // own child
 	std::vector<Ring> _rings;
-	std::optional<engine::Rect2> _ring_clip;
+	engine::NodeRef<engine::Control> _ring_scroll; // the scroll container around the focused control
 	int _list_current = -1;
 	engine::NodeRef<engine::OptionButton> _list_owner;
 	engine::NodeRef<engine::Control> _marked_item;

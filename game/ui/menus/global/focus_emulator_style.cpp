@@ -151,7 +151,7 @@ bool FocusEmulator::_restyle(engine::Control& control) {
 
 void FocusEmulator::_update_rings() {
 	_rings.clear();
-	_ring_clip.reset();
+	_ring_scroll.reset();
 	engine::Control* control = _focused.get();
 	FocusRecord* record = control ? FocusRecord::of(*control) : nullptr;
 	if (!record || record->focus_player_indices.empty() || record->focus_player_indices.front() != _player_index) {
@@ -161,11 +161,9 @@ void FocusEmulator::_update_rings() {
 	if (const auto* flat = dynamic_cast<const engine::StyleBoxFlat*>(control->get_theme_stylebox("focus").get())) {
 		radius = flat->corner_radius[0];
 	}
-	const engine::Rect2 rect = control->get_global_rect();
 	const std::vector<int>& players = record->focus_player_indices;
 	for (std::size_t k = players.size() - 1; k >= 1; --k) {
 		Ring ring;
-		ring.rect = rect;
 		ring.color = CoopService::get().get_player_color(players[k], 1.0);
 		ring.width = static_cast<int>(RING_STEP * static_cast<double>(k));
 		ring.reach = RING_STEP * static_cast<double>(k) - 1.0;
@@ -173,19 +171,27 @@ void FocusEmulator::_update_rings() {
 		_rings.push_back(ring);
 	}
 	for (engine::Control* parent = control->get_parent_control(); parent; parent = parent->get_parent_control()) {
-		if (auto* scroll = dynamic_cast<engine::ScrollContainer*>(parent)) {
-			if (scroll->get_scroll_horizontal() != 0.0 || scroll->get_scroll_vertical() != 0.0) {
-				_ring_clip = scroll->get_global_rect();
-			}
+		if (dynamic_cast<engine::ScrollContainer*>(parent)) {
+			_ring_scroll = parent;
 			break;
 		}
 	}
 }
 
 void FocusEmulator::_draw(engine::UiCanvas& canvas) {
+	engine::Control* control = _focused.get();
+	if (!control || _rings.empty()) {
+		return;
+	}
 	const engine::Vector2 origin = get_global_position();
-	if (_ring_clip) {
-		canvas.push_clip({_ring_clip->position - origin, _ring_clip->size});
+	const engine::Rect2 rect = control->get_global_rect();
+	// Inside a scrolled container the rings stop at its edges.
+	auto* scroll = dynamic_cast<engine::ScrollContainer*>(_ring_scroll.get());
+	const bool clipped =
+			scroll && (scroll->get_scroll_horizontal() != 0.0 || scroll->get_scroll_vertical() != 0.0);
+	if (clipped) {
+		const engine::Rect2 view = scroll->get_global_rect();
+		canvas.push_clip({view.position - origin, view.size});
 	}
 	for (const Ring& ring : _rings) {
 		engine::StyleBoxFlat style;
@@ -194,9 +200,9 @@ void FocusEmulator::_draw(engine::UiCanvas& canvas) {
 		style.set_border_width_all(ring.width);
 		style.set_expand_margin_all(ring.reach);
 		style.set_corner_radius_all(ring.radius);
-		canvas.draw_style_box(style, {ring.rect.position - origin, ring.rect.size});
+		canvas.draw_style_box(style, {rect.position - origin, rect.size});
 	}
-	if (_ring_clip) {
+	if (clipped) {
 		canvas.pop_clip();
 	}
 }
