@@ -421,6 +421,9 @@ bool FocusEmulator::_handle_open_list(engine::InputEvent& event, bool& used) {
 		_list_current = (_list_current + 1) % count;
 	} else if (count > 0 && is_pressed(event, _action("ui_accept"), false)) {
 		int index = std::clamp(_list_current, 0, count - 1);
+		if (options->get_item(index).disabled) {
+			return true; // a disabled choice cannot be taken; the list stays open
+		}
 		popup->hide_popup();
 		_list_current = -1;
 		_list_owner.reset();

@@ -379,6 +379,9 @@ TEST_F(FocusEmulatorTest, SliderAndOptionList) {
 	EXPECT_EQ(emulator.get_list_current(), 0);
 	EXPECT_TRUE(tap(key::DOWN)); // disabled items are not skipped
 	EXPECT_EQ(emulator.get_list_current(), 1);
+	EXPECT_TRUE(tap(key::ENTER)); // but cannot be chosen
+	EXPECT_TRUE(options.is_list_open());
+	EXPECT_TRUE(chosen.empty());
 	EXPECT_TRUE(tap(key::DOWN));
 	EXPECT_TRUE(tap(key::ENTER));
 	EXPECT_FALSE(options.is_list_open());
