@@ -149,6 +149,7 @@ void DevScene::_give_first_focus() {
 		if (engine::Control* control = first_selectable(*scene)) {
 			control->grab_focus();
 		}
+		_show_gold(*scene, 0);
 		return;
 	}
 	for (int i = 0; i < _options.players; ++i) {
@@ -168,7 +169,7 @@ void DevScene::_show_gold(engine::Node& node, int player_index) const {
 	if (auto* label = dynamic_cast<GoldLabel*>(&node)) {
 		label->update_value(RunData::get().get_player_gold(player_index));
 	}
-	if (auto* icon = dynamic_cast<GoldIcon*>(&node)) {
+	if (auto* icon = dynamic_cast<GoldIcon*>(&node); icon && RunData::get().is_coop_run) {
 		icon->set_icon(icon->get_texture(), CoopService::get().get_player_color(player_index));
 	}
 	for (engine::Node* child : node.get_children()) {

@@ -38,7 +38,8 @@ protected:
 private:
 	void _set_up_run(engine::Input& input) const;
 	void _give_first_focus();
-	// The player's gold in the gold labels of their part of the screen, the gold icons in their colour.
+	// The player's gold in the gold labels of their part of the screen; in
+	// co-op the gold icons there take the player's colour.
 	void _show_gold(engine::Node& node, int player_index) const;
 	void _send(const DevSceneOptions::Press& press, bool pressed) const;
 
