@@ -14,6 +14,7 @@
 #include "engine/core/silent_audio_server.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/input_devices.h"
+#include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_audio_server.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/boot.h"
+#include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/entities/register_entity_types.h"
@@ -36,6 +38,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/ui/menus/global/register_global_menu_types.h"
 
 #include <charconv>
 #include <chrono>
@@ -137,6 +140,10 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--save-dir needs a folder";
 				return result;
 			}
+		} else if (DevSceneOptions::parse(args, i, result.options.dev, result.error)) {
+			if (!result.error.empty()) {
+				break;
+			}
 		} else if (arg.starts_with(SEED_PREFIX)) {
 			std::string_view value = arg.substr(SEED_PREFIX.size());
 			if (!parse_seed(value, result.options.seed)) {
@@ -183,8 +190,8 @@ std::string App::usage() {
 		   "  --content DIR    read the game's content from DIR\n"
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
 		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
-		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n"
-		   "  --help           show this text\n";
+		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n" +
+			DevSceneOptions::usage() + "  --help           show this text\n";
 }
 
 std::string App::default_content_dir() {
@@ -206,6 +213,15 @@ int App::run_command_line(int argc, const char* const* argv) {
 	engine::ProjectSettings::get().command_line_args.assign(args.begin(), args.end());
 	CommandLine command_line = parse_command_line(args);
 	if (!command_line.error.empty()) {
+		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
+		return 2;
+	}
+	if (command_line.error.empty()) {
+		const std::string content =
+				command_line.options.content_dir.empty() ? default_content_dir() : command_line.options.content_dir;
+		command_line.error = command_line.options.dev.check(content, command_line.options.frames);
+	}
+	if (!command_line.error.empty() && !command_line.show_help) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
 		return 2;
 	}
@@ -253,6 +269,7 @@ int App::run() {
 	engine::register_physics_types();
 	register_entity_types();
 	engine::register_ui_types();
+	register_global_menu_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);
@@ -265,7 +282,15 @@ int App::run() {
 		}
 	}
 	_start_services();
-	_boot();
+	if (_options.dev.requested()) {
+		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev);
+		if (!error.empty()) {
+			std::fprintf(stderr, "arena: %s\n", error.c_str());
+			return 2;
+		}
+	} else {
+		_boot();
+	}
 
 	engine::EventPump pump(_devices.get());
 	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
@@ -432,6 +457,9 @@ void App::_draw() {
 	_renderer->draw_tree(*_tree);
 	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
 		_ui_painter->draw_overlays(*gui);
+	}
+	if (!_options.dev.screenshot.empty() && _frames_run + 1 == _options.frames) {
+		engine::Offscreen::save_renderer_png(_window->renderer(), _options.dev.screenshot);
 	}
 	_window->present();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/dev_scene_options.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +50,7 @@ public:
 		std::optional<std::uint64_t> seed;
 		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
 		int window_height = 0;
+		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
 	};
 	struct CommandLine {
 		Options options;

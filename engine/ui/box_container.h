@@ -31,7 +31,7 @@ private:
 	bool _vertical;
 };
 
-class HBoxContainer final : public BoxContainer {
+class HBoxContainer : public BoxContainer {
 	ENGINE_NODE(HBoxContainer, BoxContainer)
 public:
 	HBoxContainer() : BoxContainer(false) { _push_theme_type("HBoxContainer"); }

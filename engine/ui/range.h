@@ -45,7 +45,7 @@ private:
 // (the track), "grabber_area" (the part up to the grabber),
 // "grabber_area_highlight" (the same while hovered or focused); colours
 // "grabber_color", "grabber_highlight_color"; constant "grabber_size".
-class HSlider final : public Range {
+class HSlider : public Range {
 	ENGINE_NODE(HSlider, Range)
 public:
 	HSlider();

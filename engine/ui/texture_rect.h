@@ -6,7 +6,7 @@
 namespace engine {
 
 // An image in a rectangle.
-class TextureRect final : public Control {
+class TextureRect : public Control {
 	ENGINE_NODE(TextureRect, Control)
 public:
 	enum class StretchMode {
