@@ -14,6 +14,7 @@
 #include "game/overlap/collision_layers.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
+#include "game/weapons/register_combat_types.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
@@ -103,6 +104,7 @@ void register_entity_types() {
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
+	register_combat_types();
 }
 
 } // namespace game

@@ -89,6 +89,10 @@ protected:
 	// The hitbox hit something; the base sends `hit_something`.
 	virtual void _on_hit(engine::Node* thing_hit, int damage_dealt);
 
+	// False: the fixed-rate update leaves the position alone (the removal
+	// countdown and the off-screen count still run).
+	bool _moves = true;
+
 private:
 	void _on_Hitbox_hit_something(engine::Node* thing_hit, int damage_dealt);
 	void _on_VisibleOnScreenNotifier2D_screen_exited();
