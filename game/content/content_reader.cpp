@@ -226,11 +226,19 @@ std::optional<ContentReader> ContentReader::get_object(std::string_view key) {
 }
 
 void ContentReader::warn_unknown_keys() {
+	for (const std::string& key : unread_keys()) {
+		warning(key, "unknown field, ignored");
+	}
+}
+
+std::vector<std::string> ContentReader::unread_keys() const {
+	std::vector<std::string> keys;
 	for (const auto& [key, value] : *_fields) {
 		if (!_read.contains(key)) {
-			warning(key, "unknown field, ignored");
+			keys.push_back(key);
 		}
 	}
+	return keys;
 }
 
 } // namespace game

@@ -63,6 +63,8 @@ public:
 	void warning(std::string_view key, std::string_view message);
 	// Warns about every key that no get_ call has read.
 	void warn_unknown_keys();
+	// The keys no get_ call has read, in the object's order.
+	std::vector<std::string> unread_keys() const;
 	// "file: /pointer/key", as messages show it.
 	std::string where(std::string_view key) const;
 

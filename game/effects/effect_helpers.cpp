@@ -61,32 +61,6 @@ bool unfile_effect(const Effect& effect, std::string_view list_key, int player_i
 	return true;
 }
 
-std::vector<std::shared_ptr<Effect>> read_effect_records(const engine::Variant& records) {
-	std::vector<std::shared_ptr<Effect>> effects;
-	if (!records.is_list()) {
-		return effects;
-	}
-	for (const engine::Variant& record : records.as_list()) {
-		if (!record.is_map()) {
-			continue;
-		}
-		if (auto effect = effect_registry().instantiate(record.as_map())) {
-			effects.push_back(std::move(effect));
-		}
-	}
-	return effects;
-}
-
-engine::VariantList write_effect_records(const std::vector<std::shared_ptr<Effect>>& effects) {
-	engine::VariantList records;
-	for (const auto& effect : effects) {
-		if (effect) {
-			records.emplace_back(effect->serialize());
-		}
-	}
-	return records;
-}
-
 void read_flag(const engine::VariantMap& record, std::string_view key, bool& into) {
 	if (const engine::Variant* value = record.find(key); value && (value->is_bool() || value->is_number())) {
 		into = value->as_bool();
@@ -103,6 +77,32 @@ void read_text(const engine::VariantMap& record, std::string_view key, std::stri
 	if (const engine::Variant* value = record.find(key); value && value->is_string()) {
 		into = value->as_string();
 	}
+}
+
+namespace {
+void mark_ranged(engine::VariantMap& stats) {
+	if (!stats.empty()) {
+		stats.set("type", "ranged");
+	}
+}
+} // namespace
+
+void RangedStats::save(const engine::VariantMap& value, const FieldInfo& f, engine::VariantMap& record) {
+	if (!value.empty()) {
+		record.set(f.name, value);
+	}
+}
+
+void RangedStats::load(engine::VariantMap& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* saved = record.find(f.name); saved && saved->is_map()) {
+		value = saved->as_map();
+		mark_ranged(value);
+	}
+}
+
+void RangedStats::read(engine::VariantMap& value, const FieldInfo& f, ContentReader& in) {
+	field_codec::Map::read(value, f, in);
+	mark_ranged(value);
 }
 
 } // namespace game::effect_helpers

@@ -11,10 +11,8 @@ namespace game {
 // `chance` percent, `value` percent of the player's stat `key` is dealt.
 // Files [key, value, chance, tracking_text] under `custom_key`.
 class ChanceStatDamageEffect : public Effect {
-	ENGINE_OBJECT(ChanceStatDamageEffect, Effect)
+	GAME_EFFECT(ChanceStatDamageEffect, Effect, "chance_stat_damage")
 public:
-	GAME_EFFECT_ID("chance_stat_damage")
-
 	int chance = 3;
 	std::string tracking_text; // the tracked value credited with the damage; may be empty
 
@@ -22,12 +20,6 @@ public:
 	void unapply(int player_index) override;
 	// `chance`; the damage; the scaling-stat text.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

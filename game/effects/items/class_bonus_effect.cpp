@@ -32,28 +32,13 @@ std::vector<std::string> ClassBonusEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(stat_displayed_name), set_name};
 }
 
-engine::VariantMap ClassBonusEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("set_id", set_id);
-	record.set("stat_displayed_name", stat_displayed_name);
-	record.set("stat_name", stat_name);
-	return record;
-}
-
-void ClassBonusEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "set_id", set_id);
-	effect_helpers::read_text(record, "stat_displayed_name", stat_displayed_name);
-	effect_helpers::read_text(record, "stat_name", stat_name);
-}
-
-void ClassBonusEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ClassBonusEffect*>(&from)) {
-		set_id = other->set_id;
-		stat_displayed_name = other->stat_displayed_name;
-		stat_name = other->stat_name;
-	}
+std::span<const Field<ClassBonusEffect>> ClassBonusEffect::fields() {
+	static constexpr Field<ClassBonusEffect> FIELDS[] = {
+			field::text<&ClassBonusEffect::set_id>("set_id"),
+			field::text<&ClassBonusEffect::stat_displayed_name>("stat_displayed_name"),
+			field::text<&ClassBonusEffect::stat_name>("stat_name"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

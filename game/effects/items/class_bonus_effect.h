@@ -12,10 +12,8 @@ namespace game {
 // stat computation reads ("stat_percent_damage" grows the set's damage
 // bonus by value / 100; "lifesteal" and "crit_damage" grow by value / 100).
 class ClassBonusEffect : public Effect {
-	ENGINE_OBJECT(ClassBonusEffect, Effect)
+	GAME_EFFECT(ClassBonusEffect, Effect, "class_bonus")
 public:
-	GAME_EFFECT_ID("class_bonus")
-
 	std::string set_id;
 	std::string stat_displayed_name = "stat_damage";
 	std::string stat_name = "damage";
@@ -24,12 +22,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; the translated displayed stat; the set's translated name.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

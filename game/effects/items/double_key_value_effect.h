@@ -14,10 +14,8 @@ namespace game {
 // "gain_stat_for_equipped_item_with_stat" the stat `key` grows by the
 // amount each time an item raising the stat `key2` is equipped.
 class DoubleKeyValueEffect : public Effect {
-	ENGINE_OBJECT(DoubleKeyValueEffect, Effect)
+	GAME_EFFECT(DoubleKeyValueEffect, Effect, "double_key_value")
 public:
-	GAME_EFFECT_ID("double_key_value")
-
 	std::string key2;
 	std::int64_t value2 = 0;
 
@@ -25,12 +23,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; the translated key; `value2`; the translated `key2`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

@@ -11,10 +11,8 @@ namespace game {
 // storage) it files [key, value, value2] under `custom_key`; otherwise
 // [value, value2] under `key`.
 class DoubleValueEffect : public Effect {
-	ENGINE_OBJECT(DoubleValueEffect, Effect)
+	GAME_EFFECT(DoubleValueEffect, Effect, "double_value")
 public:
-	GAME_EFFECT_ID("double_value")
-
 	std::int64_t value2 = 0;
 
 	void apply(int player_index) override;
@@ -22,11 +20,7 @@ public:
 	// `value`; the translated key; `value2`.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
-	void _copy_content_from(const Effect& from) override;
 	// The list the entry goes into and the entry, from the current fields.
 	std::string _list_key() const;
 	engine::VariantList _entry() const;

@@ -14,10 +14,8 @@ class WaveGroupData;
 // `key`; at the start of the next wave the wave manager adds the group that
 // many times and empties the list (so a later unapply usually finds nothing).
 class ExtraEnemyEffect : public Effect {
-	ENGINE_OBJECT(ExtraEnemyEffect, Effect)
+	GAME_EFFECT(ExtraEnemyEffect, Effect, "extra_enemy")
 public:
-	GAME_EFFECT_ID("extra_enemy")
-
 	// The content path of the group's file, by which entries are told apart
 	// and saved; `extra_group_data` is the group read from it (none when no
 	// content loader is attached or the file does not read as a group).
@@ -27,13 +25,11 @@ public:
 	void apply(int player_index) override;
 	void unapply(int player_index) override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
+	static void _save_group(const ExtraEnemyEffect& effect, const FieldInfo& f, engine::VariantMap& record);
+	static void _load_group(ExtraEnemyEffect& effect, const FieldInfo& f, const engine::VariantMap& record);
+	static void _copy_group(ExtraEnemyEffect& into, const ExtraEnemyEffect& from);
+	static void _read_group(ExtraEnemyEffect& effect, const FieldInfo& f, ContentReader& in);
 	engine::VariantList _entry() const;
 	AppliedEntries _applied;
 };

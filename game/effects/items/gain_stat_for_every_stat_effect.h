@@ -11,10 +11,8 @@ namespace game {
 // `stat_scaled` (a stat or another source of the linked stat layer). Files
 // [key, value, stat_scaled, nb_stat_scaled, perm_stats_only] under "stat_links".
 class GainStatForEveryStatEffect : public Effect {
-	ENGINE_OBJECT(GainStatForEveryStatEffect, Effect)
+	GAME_EFFECT(GainStatForEveryStatEffect, Effect, "gain_stat_for_every_stat")
 public:
-	GAME_EFFECT_ID("gain_stat_for_every_stat")
-
 	int nb_stat_scaled = 0;
 	std::string stat_scaled;
 	bool perm_stats_only = true;
@@ -24,12 +22,6 @@ public:
 	// `value`; the translated key shown; `nb_stat_scaled`; the translated
 	// source; the bonus the link gives now.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

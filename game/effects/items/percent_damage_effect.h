@@ -14,10 +14,8 @@ namespace game {
 // stacks, at most `max_procs` times per `source_id` (-1: no limit),
 // outlined in `outline_color`. Files its array form under `custom_key`.
 class PercentDamageEffect : public Effect {
-	ENGINE_OBJECT(PercentDamageEffect, Effect)
+	GAME_EFFECT(PercentDamageEffect, Effect, "percent_damage")
 public:
-	GAME_EFFECT_ID("percent_damage")
-
 	static constexpr engine::Color DEFAULT_OUTLINE = engine::Color::from_rgba8(0xbf, 0xeb, 0xff);
 
 	std::string source_id;
@@ -35,15 +33,9 @@ public:
 	// `value`; the translated key; `duration_secs`; `max_stacks` × `value`.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 	// Eight hexadecimal digits, alpha first ("ffbfebff"), and back; `fallback` when unreadable.
 	static std::string color_to_argb(const engine::Color& color);
 	static engine::Color color_from_argb(std::string_view digits, engine::Color fallback);
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	AppliedEntries _applied;

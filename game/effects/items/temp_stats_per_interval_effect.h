@@ -10,10 +10,8 @@ namespace game {
 // A counted entry [key, amount, interval, reset_on_hit] under `custom_key`:
 // equal effects (same key, interval and reset flag) share one entry.
 class TempStatsPerIntervalEffect : public Effect {
-	ENGINE_OBJECT(TempStatsPerIntervalEffect, Effect)
+	GAME_EFFECT(TempStatsPerIntervalEffect, Effect, "temp_stats_per_interval")
 public:
-	GAME_EFFECT_ID("temp_stats_per_interval")
-
 	static constexpr std::string_view SINGULAR_TEXT_KEY = "EFFECT_TEMP_STATS_PER_INTERVAL_SINGULAR";
 
 	int interval = 1;
@@ -26,13 +24,9 @@ public:
 	// `value`; the translated key; `interval`.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
 	// The interval (argument 2) is shown neutral.
 	void _add_custom_args() override;
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

@@ -24,31 +24,14 @@ std::vector<std::string> WeaponBonusEffect::get_args(int) const {
 			effect_helpers::tr_upper(weapon_name)};
 }
 
-engine::VariantMap WeaponBonusEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("weapon_name", weapon_name);
-	record.set("weapon_id", weapon_id);
-	record.set("stat_displayed_name", stat_displayed_name);
-	record.set("stat_name", stat_name);
-	return record;
-}
-
-void WeaponBonusEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "weapon_name", weapon_name);
-	effect_helpers::read_text(record, "weapon_id", weapon_id);
-	effect_helpers::read_text(record, "stat_displayed_name", stat_displayed_name);
-	effect_helpers::read_text(record, "stat_name", stat_name);
-}
-
-void WeaponBonusEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const WeaponBonusEffect*>(&from)) {
-		weapon_name = other->weapon_name;
-		weapon_id = other->weapon_id;
-		stat_displayed_name = other->stat_displayed_name;
-		stat_name = other->stat_name;
-	}
+std::span<const Field<WeaponBonusEffect>> WeaponBonusEffect::fields() {
+	static constexpr Field<WeaponBonusEffect> FIELDS[] = {
+			field::text<&WeaponBonusEffect::weapon_name>("weapon_name"),
+			field::text<&WeaponBonusEffect::weapon_id>("weapon_id"),
+			field::text<&WeaponBonusEffect::stat_displayed_name>("stat_displayed_name"),
+			field::text<&WeaponBonusEffect::stat_name>("stat_name"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -11,10 +11,8 @@ namespace game {
 // under "weapon_bonus"; the weapon stat computation adds `value` to the
 // stat `stat_name` of each weapon whose `weapon_id` matches.
 class WeaponBonusEffect : public Effect {
-	ENGINE_OBJECT(WeaponBonusEffect, Effect)
+	GAME_EFFECT(WeaponBonusEffect, Effect, "weapon_bonus")
 public:
-	GAME_EFFECT_ID("weapon_bonus")
-
 	std::string weapon_name; // text key shown
 	std::string weapon_id;
 	std::string stat_displayed_name = "stat_damage";
@@ -24,12 +22,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; the translated displayed stat; the translated weapon name.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;

@@ -10,10 +10,8 @@ namespace game {
 // A bonus for every melee or every ranged weapon: files
 // [weapon_type, stat_name, value] under "weapon_type_bonus".
 class WeaponTypeBonusEffect : public Effect {
-	ENGINE_OBJECT(WeaponTypeBonusEffect, Effect)
+	GAME_EFFECT(WeaponTypeBonusEffect, Effect, "weapon_type_bonus")
 public:
-	GAME_EFFECT_ID("weapon_type_bonus")
-
 	enum Type : int { MELEE = 0, RANGED = 1 };
 
 	Type weapon_type = MELEE;
@@ -24,12 +22,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; the translated displayed stat.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _entry() const;
