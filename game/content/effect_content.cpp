@@ -86,8 +86,6 @@ void Effects::load(List& value, const FieldInfo& f, const engine::VariantMap& re
 	}
 }
 
-void Effects::copy(List& into, const List& from) { into = duplicate_effects(from); }
-
 void Effects::read(List& value, const FieldInfo& f, ContentReader& in) {
 	if (in.has(f.name)) {
 		value = read_effects(in, f.name);

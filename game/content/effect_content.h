@@ -34,13 +34,15 @@ std::vector<std::shared_ptr<Effect>> duplicate_effects(const std::vector<std::sh
 
 namespace field_codec {
 // A list of effects: saved as their records, rebuilt through the effect
-// registry, copied as new objects, read from content as effect objects.
-struct Effects {
+// registry as new objects, read from content as effect objects. A copy
+// shares the objects: the catalogue's effect objects are applied for every
+// holder of a copy, and a run's snapshot must name the objects its effects
+// dictionary files.
+struct Effects : Assign {
 	static constexpr FieldKind KIND = FieldKind::EFFECTS;
 	using List = std::vector<std::shared_ptr<Effect>>;
 	static void save(const List& value, const FieldInfo& f, engine::VariantMap& record);
 	static void load(List& value, const FieldInfo& f, const engine::VariantMap& record);
-	static void copy(List& into, const List& from);
 	static void read(List& value, const FieldInfo& f, ContentReader& in);
 };
 } // namespace field_codec

@@ -2,6 +2,8 @@
 
 #include "game/effects/record_values.h"
 
+#include "engine/core/class_db.h"
+
 namespace game::field_codec {
 
 bool whole_fits(std::int64_t number, std::int64_t type_min, std::int64_t type_max, const FieldInfo& f,
@@ -14,6 +16,39 @@ bool whole_fits(std::int64_t number, std::int64_t type_min, std::int64_t type_ma
 	in.error(f.name, "a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", got " +
 							 std::to_string(number));
 	return false;
+}
+
+void Texture::save(const engine::TextureRef& value, const FieldInfo& f, engine::VariantMap& record) {
+	if (f.omit_empty && value.is_empty()) {
+		return;
+	}
+	record.set(f.name, value.path());
+}
+
+void Texture::load(engine::TextureRef& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* path = record.find(f.name); path && path->is_string()) {
+		value = engine::TextureRef(path->as_string());
+	}
+}
+
+void Texture::read(engine::TextureRef& value, const FieldInfo& f, ContentReader& in) {
+	if (in.has(f.name)) {
+		value = engine::TextureRef(in.get_string(f.name, value.path()));
+	}
+}
+
+void Colour::save(const engine::Color& value, const FieldInfo& f, engine::VariantMap& record) {
+	record.set(f.name, "#" + value.to_html(true));
+}
+
+void Colour::load(engine::Color& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* saved = record.find(f.name)) {
+		engine::VariantCast<engine::Color>::from(*saved, value);
+	}
+}
+
+void Colour::read(engine::Color& value, const FieldInfo& f, ContentReader& in) {
+	value = in.get_color(f.name, value);
 }
 
 void Flag::save(const bool& value, const FieldInfo& f, engine::VariantMap& record) { record.set(f.name, value); }

@@ -4,6 +4,8 @@
 #include "game/effects/record_values.h"
 #include "game/global/enum_names.h"
 
+#include "engine/core/math.h"
+#include "engine/core/texture_ref.h"
 #include "engine/core/variant.h"
 
 #include <algorithm>
@@ -65,6 +67,7 @@ struct FieldInfo {
 	unsigned uses = FIELD_SAVED | FIELD_CONTENT | FIELD_COPIED;
 	bool as_text = false;    // whole numbers (and choices) saved as decimal text
 	bool omit_empty = false; // texts and objects: an empty one is not saved
+	bool is_required = false; // content must hold it
 	// Whole numbers: what content may hold (clamped to the member's type).
 	std::int64_t min = std::numeric_limits<std::int64_t>::min();
 	std::int64_t max = std::numeric_limits<std::int64_t>::max();
@@ -102,6 +105,11 @@ struct Field : FieldInfo {
 		f.as_text = true;
 		return f;
 	}
+	constexpr Field required() const {
+		Field f = *this;
+		f.is_required = true;
+		return f;
+	}
 	constexpr Field omitted_when_empty() const {
 		Field f = *this;
 		f.omit_empty = true;
@@ -135,7 +143,7 @@ private:
 template <class R>
 void save_fields(std::span<const Field<R>> table, const R& from, engine::VariantMap& record) {
 	for (const Field<R>& f : table) {
-		if (f.saved()) {
+		if (f.saved() && f.save) {
 			f.save(from, f, record);
 		}
 	}
@@ -144,7 +152,7 @@ void save_fields(std::span<const Field<R>> table, const R& from, engine::Variant
 template <class R>
 void load_fields(std::span<const Field<R>> table, R& into, const engine::VariantMap& record) {
 	for (const Field<R>& f : table) {
-		if (f.saved()) {
+		if (f.saved() && f.load) {
 			f.load(into, f, record);
 		}
 	}
@@ -153,7 +161,7 @@ void load_fields(std::span<const Field<R>> table, R& into, const engine::Variant
 template <class R>
 void copy_fields(std::span<const Field<R>> table, R& into, const R& from) {
 	for (const Field<R>& f : table) {
-		if (f.copied()) {
+		if (f.copied() && f.copy) {
 			f.copy(into, from);
 		}
 	}
@@ -162,7 +170,13 @@ void copy_fields(std::span<const Field<R>> table, R& into, const R& from) {
 template <class R>
 void read_fields(std::span<const Field<R>> table, R& into, ContentReader& in) {
 	for (const Field<R>& f : table) {
-		if (f.in_content()) {
+		if (!f.in_content()) {
+			continue;
+		}
+		if (f.is_required && !in.has(f.name)) {
+			in.error(f.name, "missing required field");
+		}
+		if (f.read) {
 			f.read(into, f, in);
 		}
 	}
@@ -230,6 +244,22 @@ struct Value : Assign {
 	static void save(const engine::Variant& value, const FieldInfo& f, engine::VariantMap& record);
 	static void load(engine::Variant& value, const FieldInfo& f, const engine::VariantMap& record);
 	static void read(engine::Variant& value, const FieldInfo& f, ContentReader& in);
+};
+
+// An image as its content path.
+struct Texture : Assign {
+	static constexpr FieldKind KIND = FieldKind::TEXT;
+	static void save(const engine::TextureRef& value, const FieldInfo& f, engine::VariantMap& record);
+	static void load(engine::TextureRef& value, const FieldInfo& f, const engine::VariantMap& record);
+	static void read(engine::TextureRef& value, const FieldInfo& f, ContentReader& in);
+};
+
+// A colour: content writes "#rrggbb[aa]" or [r, g, b(, a)]; saved as "#rrggbbaa".
+struct Colour : Assign {
+	static constexpr FieldKind KIND = FieldKind::TEXT;
+	static void save(const engine::Color& value, const FieldInfo& f, engine::VariantMap& record);
+	static void load(engine::Color& value, const FieldInfo& f, const engine::VariantMap& record);
+	static void read(engine::Color& value, const FieldInfo& f, ContentReader& in);
 };
 
 // Checks a content whole number against the field's range and the member's
@@ -344,7 +374,8 @@ constexpr Field<R> custom(std::string_view name, FieldKind kind = Codec::KIND) {
 }
 
 // A row over the whole object, for a field whose handling needs more than
-// its member (a cache rebuilt on load, a list partly built by code).
+// its member (a cache rebuilt on load, a list partly built by code). A null
+// function leaves that part out.
 template <class R>
 constexpr Field<R> row(std::string_view name, FieldKind kind, decltype(Field<R>::save) save,
 		decltype(Field<R>::load) load, decltype(Field<R>::copy) copy, decltype(Field<R>::read) read) {
@@ -379,6 +410,14 @@ constexpr Field<R> texts(std::string_view name) {
 	return custom<field_codec::Texts, M, R>(name);
 }
 template <auto M, class R = OwnerOf<M>>
+constexpr Field<R> texture(std::string_view name) {
+	return custom<field_codec::Texture, M, R>(name);
+}
+template <auto M, class R = OwnerOf<M>>
+constexpr Field<R> colour(std::string_view name) {
+	return custom<field_codec::Colour, M, R>(name);
+}
+template <auto M, class R = OwnerOf<M>>
 constexpr Field<R> map(std::string_view name) {
 	return custom<field_codec::Map, M, R>(name);
 }
@@ -386,6 +425,17 @@ template <auto M, class R = OwnerOf<M>>
 constexpr Field<R> value(std::string_view name) {
 	return custom<field_codec::Value, M, R>(name);
 }
+// A link to another entry, set by whoever links the catalogue: only copied.
+template <auto M, class R = OwnerOf<M>>
+constexpr Field<R> link(std::string_view name) {
+	Field<R> f;
+	f.name = name;
+	f.kind = FieldKind::OBJECT;
+	f.uses = FIELD_COPIED;
+	f.copy = [](R& into, const R& from) { into.*M = from.*M; };
+	return f;
+}
+
 template <auto M, const auto& TABLE, class R = OwnerOf<M>>
 constexpr Field<R> choice(std::string_view name) {
 	Field<R> f = custom<field_codec::Choice<TABLE>, M, R>(name);

@@ -106,8 +106,6 @@ void Burn::load(Pointer& value, const FieldInfo& f, const engine::VariantMap& re
 	}
 }
 
-void Burn::copy(Pointer& into, const Pointer& from) { into = from ? from->duplicate() : nullptr; }
-
 void Burn::read(Pointer& value, const FieldInfo& f, ContentReader& in) {
 	if (std::optional<ContentReader> burn = in.get_object(f.name)) {
 		value = std::make_shared<BurningData>();

@@ -83,14 +83,13 @@ private:
 };
 
 namespace field_codec {
-// A burn record owned by its holder: saved when there is one, read back as a
-// new record, copied as a new record (with its merge history).
-struct Burn {
+// A burn record: saved when there is one, read back as a new record; a copy
+// shares it.
+struct Burn : Assign {
 	static constexpr FieldKind KIND = FieldKind::OBJECT;
 	using Pointer = std::shared_ptr<BurningData>;
 	static void save(const Pointer& value, const FieldInfo& f, engine::VariantMap& record);
 	static void load(Pointer& value, const FieldInfo& f, const engine::VariantMap& record);
-	static void copy(Pointer& into, const Pointer& from);
 	static void read(Pointer& value, const FieldInfo& f, ContentReader& in);
 };
 } // namespace field_codec

@@ -4,7 +4,7 @@
 #include "game/effects/record_values.h"
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_rules.h"

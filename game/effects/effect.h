@@ -61,7 +61,7 @@ public:
 	// The identifier of the object's own class.
 	virtual std::string_view get_id() const { return ID; }
 	// A new object of the same class with the content fields copied (lists
-	// and nested effects are new) and the run-time fields at defaults.
+	// are new, nested objects shared) and the run-time fields at defaults.
 	virtual std::shared_ptr<Effect> duplicate() const;
 
 	// Content, set by the catalogue's data.

@@ -13,6 +13,7 @@ namespace game {
 // `tier` a colour code. Saved records hold only the base fields.
 class ChallengeData : public ItemParentData {
 	ENGINE_OBJECT(ChallengeData, ItemParentData)
+	GAME_RECORD_FIELDS(ChallengeData, RunEntry)
 public:
 	using RewardType = game::RewardType;
 
@@ -29,11 +30,9 @@ public:
 	std::string get_name_text() const override;
 	std::string get_description_text() const;
 	std::string get_reward_type_string() const;
-	void load_content(ContentReader& in) override;
 
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<ChallengeData>(); }
-	void _copy_to(ItemParentData& into) const override;
 };
 
 } // namespace game

@@ -16,13 +16,14 @@ class SetData;
 // duplicate checks go; `upgrades_into` is the next tier reached by combining.
 class WeaponData : public ItemParentData {
 	ENGINE_OBJECT(WeaponData, ItemParentData)
+	GAME_RECORD_FIELDS(WeaponData, RunEntry)
 public:
 	WeaponType type = WeaponType::MELEE;
 	std::vector<std::shared_ptr<SetData>> sets; // the weapon classes it counts for
 	std::string scene;                          // content path of the weapon node's scene
 	// The base numbers as a weapon stats record ("type" is "melee" or
 	// "ranged"); the weapon service builds its typed stats from it.
-	engine::VariantMap stats;
+	engine::VariantMap stats; // saved records keep the record's "type"
 	std::shared_ptr<WeaponData> upgrades_into;
 	std::vector<std::string> add_to_chars_as_starting; // character ids a content pack gives it to
 	// Run counters of a player's copy.
@@ -46,15 +47,15 @@ public:
 	void reset_dmg_dealt_last_wave() override { dmg_dealt_last_wave = 0; }
 	void reset_tracked_value_added_this_wave() override { tracked_value_added_this_wave = 0; }
 
-	engine::VariantMap serialize() const override;
-	// Sets become copies of the catalogue's sets with the records' ids (an id
-	// the catalogue lacks is skipped); the stats keep the record's "type".
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-	void load_content(ContentReader& in) override;
-
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<WeaponData>(); }
-	void _copy_to(ItemParentData& into) const override;
+	// Sets become copies of the catalogue's sets with the records' ids (an id
+	// the catalogue lacks is skipped).
+	void _load_links(const engine::VariantMap& record, const EntryCatalogue* catalogue) override;
+
+private:
+	static void _save_sets(const WeaponData& weapon, const FieldInfo& f, engine::VariantMap& record);
+	static void _read_stats(WeaponData& weapon, const FieldInfo& f, ContentReader& in);
 };
 
 } // namespace game

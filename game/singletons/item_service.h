@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/items/entry_catalogue.h"
 #include "game/items/item_enums.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
@@ -100,7 +101,7 @@ struct ConsumableDropSource {
 // Catalogue entries are shared templates: nothing here hands out an entry
 // for changing; per-run state lives on copies (`duplicate_entry`).
 // Content packs append to the lists and take out exactly what they added.
-class ItemService : public RunCatalogue {
+class ItemService : public RunCatalogue, public EntryCatalogue {
 public:
 	// Columns of a tier row: five pools, then the four chance numbers.
 	enum TierData : int {
@@ -185,6 +186,9 @@ public:
 	// numbers), null when none. The run state plugs its tracked values in
 	// here; until then entries show no tracking lines.
 	std::function<const engine::Variant*(std::string_view entry_id, int player_index)> tracked_values;
+	const engine::Variant* find_tracked_value(std::string_view entry_id, int player_index) const override {
+		return tracked_values ? tracked_values(entry_id, player_index) : nullptr;
+	}
 
 	// Group name -> item ids; characters ban whole groups.
 	static const std::map<std::string, std::vector<std::string>, std::less<>>& item_groups();
@@ -213,14 +217,14 @@ public:
 
 	// Never null: an empty set (id "", no bonuses) when the id is unknown.
 	std::shared_ptr<SetData> get_set(std::string_view set_id) const;
-	std::shared_ptr<SetData> find_set(std::string_view set_id) const; // null when unknown
+	std::shared_ptr<SetData> find_set(std::string_view set_id) const override; // null when unknown
 	std::shared_ptr<StatData> get_stat(std::string_view stat_name) const;
 	engine::TextureRef get_stat_icon(std::string_view stat_name) const;
 	engine::TextureRef get_stat_small_icon_ref(std::string_view stat_name) const;
 	// Logs "item_id not found in items" for an unknown id (a caller's mistake).
 	std::shared_ptr<ItemData> get_item_from_id(std::string_view item_id) const;
 	// The same lookup without the complaint, for ids that may be stale.
-	std::shared_ptr<ItemData> find_item(std::string_view item_id) const;
+	std::shared_ptr<ItemData> find_item(std::string_view item_id) const override;
 	std::shared_ptr<WeaponData> find_weapon(std::string_view weapon_my_id) const;
 	std::shared_ptr<CharacterData> find_character(std::string_view character_id) const;
 	engine::TextureRef get_icon(std::string_view icon_id) const;

@@ -17,7 +17,7 @@
 #include "game/singletons/app_hooks.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/effects/effect_helpers.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/utils.h"
 
 #include <algorithm>

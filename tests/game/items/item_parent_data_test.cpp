@@ -196,7 +196,7 @@ TEST_F(EntryTest, ItemRecordsRoundTripAndLeaveTheCatalogueAlone) {
 	// Read back through JSON, as the save file does (numbers come back as reals).
 	const engine::VariantMap reread = engine::parse_json(engine::to_json(record)).value.as_map();
 	auto restored = std::static_pointer_cast<ItemData>(cocoon->duplicate_entry());
-	restored->deserialize_and_merge(reread);
+	restored->deserialize_and_merge(reread, &catalogue);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored->serialize())).value.as_map()), printed(reread));
 	EXPECT_TRUE(ItemService::is_same_item(*restored, *held));
 	ASSERT_TRUE(restored->replaced_by);
@@ -222,7 +222,7 @@ TEST_F(EntryTest, OlderRecordsTakeDefaultsAndUnknownEffectsVanish) {
 	record.set("replaced_by", ItemData().serialize()); // an id the catalogue no longer holds
 	engine::LogCapture quiet;
 	ItemData restored;
-	restored.deserialize_and_merge(record);
+	restored.deserialize_and_merge(record, &catalogue);
 	EXPECT_TRUE(restored.is_lockable);
 	EXPECT_EQ(restored.curse_factor, 0.0);
 	ASSERT_EQ(restored.effects.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	const engine::VariantMap record = engine::parse_json(engine::to_json(knife.serialize())).value.as_map();
 
 	WeaponData restored;
-	restored.deserialize_and_merge(record);
+	restored.deserialize_and_merge(record, &catalogue);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored.serialize())).value.as_map()), printed(record));
 	EXPECT_EQ(restored.type, game::WeaponType::RANGED);
 	EXPECT_EQ(restored.stats.get("type").as_string(), "ranged");
@@ -265,7 +265,7 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	stale.erase("tracked_value_added_this_wave");
 	engine::LogCapture quiet;
 	WeaponData without;
-	without.deserialize_and_merge(stale);
+	without.deserialize_and_merge(stale, &catalogue);
 	EXPECT_TRUE(without.sets.empty());
 	EXPECT_EQ(without.tracked_value_added_this_wave, 0);
 }

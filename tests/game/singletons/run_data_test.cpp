@@ -5,7 +5,7 @@
 #include "game/singletons/debug_flags.h"
 #include "game/singletons/progress_store.h"
 #include "game/singletons/run_catalogue.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 
