@@ -315,6 +315,35 @@ TEST_F(BrokenContent, EachFaultNamesItsFileAndFieldAndOnlyThatEntryIsLeftOut) {
 	EXPECT_TRUE(content.characters.empty());
 }
 
+TEST_F(BrokenContent, AWholeNumberThatDoesNotFitItsFieldIsRefused) {
+	struct Case {
+		const char* field;
+		const char* number;
+	};
+	const std::vector<Case> cases = {
+			{"tier", "4294967297"},    // would wrap to tier 1
+			{"value", "4294967297"},   // to price 1
+			{"max_nb", "4294967295"},  // to -1, unlimited
+			{"max_nb", "-2"},          // below "unlimited"
+			{"value", "-9999999999"},  // below any price a field holds
+	};
+	int i = 0;
+	for (const Case& c : cases) {
+		const std::string path = "items/wrap_" + std::to_string(i++) + ".json";
+		dir.write(path, "{\"type\": \"ItemData\", \"name\": \"X\", \"my_id\": \"item_wrap_" + std::to_string(i) +
+								"\", \"" + c.field + "\": " + c.number + "}");
+	}
+	const ContentErrors errors = load();
+	SCOPED_TRACE(errors.to_text());
+	i = 0;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.field) + " " + c.number);
+		const std::string where = "items/wrap_" + std::to_string(i++) + ".json: /" + c.field + ": a whole number from";
+		EXPECT_TRUE(has_message(errors.errors(), where));
+	}
+	EXPECT_TRUE(content.items.empty());
+}
+
 TEST_F(BrokenContent, UnknownFieldsAreWarningsAndTheEntryStays) {
 	dir.write("items/good.json", GOOD_ITEM);
 	dir.write("items/extra.json", R"({"type": "ItemData", "my_id": "item_extra", "name": "X", "colour": "blue",

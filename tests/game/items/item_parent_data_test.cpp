@@ -270,4 +270,55 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	EXPECT_EQ(without.tracked_value_added_this_wave, 0);
 }
 
+TEST_F(EntryTest, MergingASavedRecordLeavesTheCatalogueEntryAndItsEffectsAlone) {
+	auto blade = std::make_shared<game::SetData>();
+	blade->my_id = "set_blade";
+	blade->name = "SET_BLADE";
+	blade->set_bonuses = {{stat_effect("stat_melee_damage", 1)}};
+	catalogue.sets = {blade};
+	auto knife = std::make_shared<WeaponData>();
+	knife->my_id = "weapon_knife_1";
+	knife->weapon_id = "weapon_knife";
+	knife->effects = {stat_effect("stat_armor", 2)};
+	knife->sets = {blade};
+	auto helmet = std::make_shared<ItemData>();
+	helmet->my_id = "item_helmet";
+	helmet->effects = {stat_effect("stat_armor", 1)};
+	catalogue.items = {helmet};
+	catalogue.weapons = {knife};
+	const std::string knife_before = engine::to_json(knife->serialize());
+	const std::string helmet_before = engine::to_json(helmet->serialize());
+	const std::string blade_before = engine::to_json(blade->serialize());
+
+	struct Case {
+		const char* name;
+		std::shared_ptr<game::ItemParentData> original;
+		bool with_effects;
+	};
+	for (const Case& c : {Case{"weapon with effects", knife, true}, Case{"weapon without effects", knife, false},
+				 Case{"item with effects", helmet, true}, Case{"item without effects", helmet, false}}) {
+		SCOPED_TRACE(c.name);
+		engine::VariantMap record = c.original->serialize();
+		if (!c.with_effects) {
+			record.erase("effects"); // an older record
+		}
+		auto copy = c.original->duplicate_entry();
+		copy->deserialize_and_merge(engine::parse_json(engine::to_json(record)).value.as_map(), &catalogue);
+		// What a run does to its copies: curse them and change their numbers.
+		for (const auto& effect : copy->effects) {
+			EXPECT_NE(effect, c.original->effects[0]);
+			effect->value += 10;
+			effect->curse_factor = 0.5;
+		}
+		if (auto* weapon = dynamic_cast<WeaponData*>(copy.get())) {
+			ASSERT_EQ(weapon->sets.size(), 1u);
+			EXPECT_NE(weapon->sets[0], blade);
+			weapon->sets[0]->set_bonuses[0][0]->value += 10;
+		}
+	}
+	EXPECT_EQ(engine::to_json(knife->serialize()), knife_before);
+	EXPECT_EQ(engine::to_json(helmet->serialize()), helmet_before);
+	EXPECT_EQ(engine::to_json(blade->serialize()), blade_before);
+}
+
 } // namespace
