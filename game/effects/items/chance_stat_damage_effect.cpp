@@ -12,14 +12,6 @@ namespace game {
 
 engine::VariantList ChanceStatDamageEffect::_entry() const { return {key, value, chance, tracking_text}; }
 
-void ChanceStatDamageEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, custom_key, _entry(), player_index);
-}
-
-void ChanceStatDamageEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, custom_key, _entry(), player_index);
-}
-
 std::vector<std::string> ChanceStatDamageEffect::get_args(int player_index) const {
 	if (key.empty()) {
 		return {Utils::whole_to_text(chance), Utils::whole_to_text(value), ""};

@@ -12,15 +12,9 @@ namespace {
 constexpr std::string_view LIST_KEY = "weapon_class_bonus";
 }
 
+std::string ClassBonusEffect::_list_key() const { return std::string(LIST_KEY); }
+
 engine::VariantList ClassBonusEffect::_entry() const { return {set_id, stat_name, value}; }
-
-void ClassBonusEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, std::string(LIST_KEY), _entry(), player_index);
-}
-
-void ClassBonusEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, LIST_KEY, _entry(), player_index);
-}
 
 std::vector<std::string> ClassBonusEffect::get_args(int) const {
 	std::string set_name;

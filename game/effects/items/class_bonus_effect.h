@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <string>
 
@@ -11,21 +10,19 @@ namespace game {
 // [set_id, stat_name, value] under "weapon_class_bonus", which the weapon
 // stat computation reads ("stat_percent_damage" grows the set's damage
 // bonus by value / 100; "lifesteal" and "crit_damage" grow by value / 100).
-class ClassBonusEffect : public Effect {
-	GAME_EFFECT(ClassBonusEffect, Effect, "class_bonus")
+class ClassBonusEffect : public EntryListEffect {
+	GAME_EFFECT(ClassBonusEffect, EntryListEffect, "class_bonus")
 public:
 	std::string set_id;
 	std::string stat_displayed_name = "stat_damage";
 	std::string stat_name = "damage";
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated displayed stat; the set's translated name.
 	std::vector<std::string> get_args(int player_index) const override;
 
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override;
+	std::string _list_key() const override;
 };
 
 } // namespace game

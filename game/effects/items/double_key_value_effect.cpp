@@ -8,14 +8,6 @@ namespace game {
 
 engine::VariantList DoubleKeyValueEffect::_entry() const { return {key, value, key2, value2}; }
 
-void DoubleKeyValueEffect::apply(int player_index) {
-	entry_lists::add_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
-void DoubleKeyValueEffect::unapply(int player_index) {
-	entry_lists::remove_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
 std::vector<std::string> DoubleKeyValueEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(value2),
 			effect_helpers::tr_upper(key2)};

@@ -21,14 +21,6 @@ engine::VariantList DoubleValueEffect::_entry() const {
 	return {value, value2};
 }
 
-void DoubleValueEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, _list_key(), _entry(), player_index);
-}
-
-void DoubleValueEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, _list_key(), _entry(), player_index);
-}
-
 std::vector<std::string> DoubleValueEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(value2)};
 }

@@ -42,14 +42,6 @@ std::shared_ptr<WaveGroupData> load_group(const std::string& path) {
 
 engine::VariantList ExtraEnemyEffect::_entry() const { return {extra_group_path, value}; }
 
-void ExtraEnemyEffect::apply(int player_index) {
-	entry_lists::add_counted(*this, _applied, key, _entry(), value, player_index);
-}
-
-void ExtraEnemyEffect::unapply(int player_index) {
-	entry_lists::remove_counted(*this, _applied, key, _entry(), value, player_index);
-}
-
 void ExtraEnemyEffect::_save_group(const ExtraEnemyEffect& effect, const FieldInfo& f, engine::VariantMap& record) {
 	record.set(f.name, effect.extra_group_path);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +12,8 @@ class WaveGroupData;
 // Extra enemies next wave: a counted entry [group path, amount] under
 // `key`; at the start of the next wave the wave manager adds the group that
 // many times and empties the list (so a later unapply usually finds nothing).
-class ExtraEnemyEffect : public Effect {
-	GAME_EFFECT(ExtraEnemyEffect, Effect, "extra_enemy")
+class ExtraEnemyEffect : public EntryListEffect {
+	GAME_EFFECT(ExtraEnemyEffect, EntryListEffect, "extra_enemy")
 public:
 	// The content path of the group's file, by which entries are told apart
 	// and saved; `extra_group_data` is the group read from it (none when no
@@ -22,16 +21,15 @@ public:
 	std::string extra_group_path;
 	std::shared_ptr<WaveGroupData> extra_group_data;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 
 private:
 	static void _save_group(const ExtraEnemyEffect& effect, const FieldInfo& f, engine::VariantMap& record);
 	static void _load_group(ExtraEnemyEffect& effect, const FieldInfo& f, const engine::VariantMap& record);
 	static void _copy_group(ExtraEnemyEffect& into, const ExtraEnemyEffect& from);
 	static void _read_group(ExtraEnemyEffect& effect, const FieldInfo& f, ContentReader& in);
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override;
+	Filing _filing() const override { return Filing::COUNTED; }
+	std::string _list_key() const override { return key; }
 };
 
 } // namespace game

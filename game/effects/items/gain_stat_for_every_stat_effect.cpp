@@ -12,16 +12,10 @@ namespace {
 constexpr std::string_view LIST_KEY = "stat_links";
 }
 
+std::string GainStatForEveryStatEffect::_list_key() const { return std::string(LIST_KEY); }
+
 engine::VariantList GainStatForEveryStatEffect::_entry() const {
 	return {key, value, stat_scaled, nb_stat_scaled, perm_stats_only};
-}
-
-void GainStatForEveryStatEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, std::string(LIST_KEY), _entry(), player_index);
-}
-
-void GainStatForEveryStatEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, LIST_KEY, _entry(), player_index);
 }
 
 std::vector<std::string> GainStatForEveryStatEffect::get_args(int player_index) const {

@@ -32,14 +32,6 @@ engine::VariantList PercentDamageEffect::to_array() const {
 	return {source_id, key, value, duration_secs, max_stacks, max_procs, color_to_argb(outline_color)};
 }
 
-void PercentDamageEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, custom_key, to_array(), player_index);
-}
-
-void PercentDamageEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, custom_key, to_array(), player_index);
-}
-
 std::vector<std::string> PercentDamageEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(duration_secs),
 			Utils::whole_to_text(static_cast<std::int64_t>(max_stacks) * value)};

@@ -8,14 +8,6 @@ namespace game {
 
 engine::VariantList TempStatsPerIntervalEffect::_entry() const { return {key, value, interval, reset_on_hit}; }
 
-void TempStatsPerIntervalEffect::apply(int player_index) {
-	entry_lists::add_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
-void TempStatsPerIntervalEffect::unapply(int player_index) {
-	entry_lists::remove_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
 std::string TempStatsPerIntervalEffect::get_text(int player_index, bool colored) {
 	if (interval == 1) {
 		text_key = std::string(SINGULAR_TEXT_KEY);

@@ -9,15 +9,9 @@ namespace {
 constexpr std::string_view LIST_KEY = "weapon_bonus";
 }
 
+std::string WeaponBonusEffect::_list_key() const { return std::string(LIST_KEY); }
+
 engine::VariantList WeaponBonusEffect::_entry() const { return {weapon_id, stat_name, value}; }
-
-void WeaponBonusEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, std::string(LIST_KEY), _entry(), player_index);
-}
-
-void WeaponBonusEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, LIST_KEY, _entry(), player_index);
-}
 
 std::vector<std::string> WeaponBonusEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(stat_displayed_name),

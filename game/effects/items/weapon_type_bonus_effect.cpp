@@ -10,15 +10,9 @@ namespace {
 constexpr std::string_view LIST_KEY = "weapon_type_bonus";
 }
 
+std::string WeaponTypeBonusEffect::_list_key() const { return std::string(LIST_KEY); }
+
 engine::VariantList WeaponTypeBonusEffect::_entry() const { return {static_cast<int>(weapon_type), stat_name, value}; }
-
-void WeaponTypeBonusEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, std::string(LIST_KEY), _entry(), player_index);
-}
-
-void WeaponTypeBonusEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, LIST_KEY, _entry(), player_index);
-}
 
 std::vector<std::string> WeaponTypeBonusEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(stat_displayed_name)};
