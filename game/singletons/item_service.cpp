@@ -282,6 +282,10 @@ std::shared_ptr<WeaponData> ItemService::find_weapon(std::string_view weapon_my_
 	return get_element(weapons, weapon_my_id);
 }
 
+std::shared_ptr<ChallengeData> ItemService::find_challenge(std::string_view challenge_id) const {
+	return get_element(challenges, challenge_id);
+}
+
 std::shared_ptr<CharacterData> ItemService::find_character(std::string_view character_id) const {
 	return get_element(characters, character_id);
 }

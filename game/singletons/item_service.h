@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/items/entry_catalogue.h"
 #include "game/items/item_enums.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
@@ -101,7 +100,7 @@ struct ConsumableDropSource {
 // Catalogue entries are shared templates: nothing here hands out an entry
 // for changing; per-run state lives on copies (`duplicate_entry`).
 // Content packs append to the lists and take out exactly what they added.
-class ItemService : public RunCatalogue, public EntryCatalogue {
+class ItemService : public RunCatalogue {
 public:
 	// Columns of a tier row: five pools, then the four chance numbers.
 	enum TierData : int {
@@ -167,9 +166,6 @@ public:
 	std::shared_ptr<UpgradeData> weapon_slot_upgrade_data;
 	// Held here until the challenge service takes them. The zones live in `ZoneService`.
 	std::vector<std::shared_ptr<ChallengeData>> challenges;
-	// The content packs' initial tracked values, until the run state keeps
-	// its own table of them (entry id -> number or list of numbers).
-	engine::VariantMap init_tracked_items;
 
 	// The effect-class registry: saved effect records are rebuilt through it.
 	EffectRegistry& effects() const;
@@ -182,13 +178,6 @@ public:
 	Unlocked unlocked;
 	void unlock_defaults();
 
-	// The player's tracked value of an entry (a number or a list of
-	// numbers), null when none. The run state plugs its tracked values in
-	// here; until then entries show no tracking lines.
-	std::function<const engine::Variant*(std::string_view entry_id, int player_index)> tracked_values;
-	const engine::Variant* find_tracked_value(std::string_view entry_id, int player_index) const override {
-		return tracked_values ? tracked_values(entry_id, player_index) : nullptr;
-	}
 
 	// Group name -> item ids; characters ban whole groups.
 	static const std::map<std::string, std::vector<std::string>, std::less<>>& item_groups();
@@ -225,7 +214,8 @@ public:
 	std::shared_ptr<ItemData> get_item_from_id(std::string_view item_id) const;
 	// The same lookup without the complaint, for ids that may be stale.
 	std::shared_ptr<ItemData> find_item(std::string_view item_id) const override;
-	std::shared_ptr<WeaponData> find_weapon(std::string_view weapon_my_id) const;
+	std::shared_ptr<WeaponData> find_weapon(std::string_view weapon_my_id) const override;
+	std::shared_ptr<ChallengeData> find_challenge(std::string_view challenge_id) const override;
 	std::shared_ptr<CharacterData> find_character(std::string_view character_id) const;
 	engine::TextureRef get_icon(std::string_view icon_id) const;
 	std::vector<std::shared_ptr<EnemyData>> get_elites_from_zone(int zone_id) const;
