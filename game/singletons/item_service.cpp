@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace game {
 
@@ -50,13 +51,11 @@ void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 ItemService* ItemService::find() { return dynamic_cast<ItemService*>(&services().catalogue()); }
 
 ItemService& ItemService::get() {
-	if (ItemService* installed = find()) {
-		return *installed;
-	}
-	auto fresh = std::make_unique<ItemService>();
-	ItemService& service = *fresh;
-	services().set_catalogue(std::move(fresh));
-	return service;
+	ItemService* installed = find();
+	// Services builds one; only a test that swaps in a stand-in catalogue and
+	// then asks for the item catalogue gets here without one.
+	assert(installed && "ItemService::get: the catalogue seam holds a stand-in; use find()");
+	return *installed;
 }
 
 ItemService::ItemService() { init_unlocked_pool(); }

@@ -93,9 +93,8 @@ struct ConsumableDropSource {
 
 // The item catalogue: every list of entries read from content/, one set of
 // pools per shop tier holding what the profile has unlocked, and lookups by
-// id. A global service: it takes the place of the run state's catalogue in
-// Services (`ItemService::get()` puts an empty one there on first use; the
-// catalogue loader fills it).
+// id. A global service: Services builds an empty one as the run state's
+// catalogue and the catalogue loader fills it.
 //
 // Catalogue entries are shared templates: nothing here hands out an entry
 // for changing; per-run state lives on copies (`duplicate_entry`).
@@ -138,7 +137,8 @@ public:
 
 	// The installed catalogue, or null when the services hold another kind.
 	static ItemService* find();
-	// The installed catalogue; installs an empty one when there is none.
+	// The installed catalogue. Installs nothing: calling it while a test's
+	// stand-in catalogue is installed is a mistake (use `find`).
 	static ItemService& get();
 
 	ItemService();

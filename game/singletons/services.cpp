@@ -12,6 +12,7 @@
 #include "game/singletons/entity_service.h"
 #include "game/singletons/focus_emulator_signal.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/music_manager.h"
@@ -77,7 +78,7 @@ Services::Services() : _previous(g_installed) {
 	_progress_store = std::make_unique<ProgressData>();
 	_challenge_service = std::make_unique<ChallengeService>();
 	_app_hooks = std::make_unique<ServiceHooks>();
-	_catalogue = std::make_unique<RunCatalogue>();
+	_catalogue = std::make_unique<ItemService>(); // empty until the catalogue loader fills it
 	_weapon_rules = std::make_unique<WeaponRules>();
 	_text_builder = std::make_unique<RichTextBuilder>();
 	_effect_registry = std::make_unique<EffectRegistry>();

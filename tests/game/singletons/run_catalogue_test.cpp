@@ -47,4 +47,12 @@ TEST(RunCatalogueSeam, TheRunReadsAStandInCatalogueAndNothingInstallsAnItemCatal
 	EXPECT_EQ(game::ItemService::find(), nullptr);
 }
 
+TEST(RunCatalogueSeam, TheItemCatalogueIsBuiltWithTheServicesAndGetInstallsNothing) {
+	game::Services services;
+	game::RunCatalogue* built = &services.catalogue();
+	ASSERT_EQ(game::ItemService::find(), built);
+	EXPECT_EQ(&game::ItemService::get(), built);
+	EXPECT_EQ(&services.catalogue(), built);
+}
+
 } // namespace
