@@ -3,8 +3,6 @@
 #include "game/content/content_reader.h"
 #include "game/effects/record_values.h"
 #include "game/items/set_data.h"
-#include "game/singletons/text.h"
-#include "game/singletons/utils.h"
 
 #include "engine/core/log.h"
 
@@ -18,7 +16,7 @@ std::string WeaponData::get_name_text() const {
 std::string WeaponData::get_effects_text(int player_index, bool with_tracking_text) const {
 	std::string text = ItemParentData::get_effects_text(player_index);
 	if (with_tracking_text && !tracking_text.empty()) {
-		text += _tracking_line(tracking_text, Utils::whole_to_text(tracked_value));
+		text += _tracking_line(tracking_text, std::to_string(tracked_value));
 	}
 	return text;
 }
