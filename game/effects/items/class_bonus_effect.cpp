@@ -1,10 +1,8 @@
 #include "game/effects/items/class_bonus_effect.h"
 
-#include "game/effects/effect_helpers.h"
 #include "game/items/set_data.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/services.h"
-#include "game/singletons/utils.h"
 
 namespace game {
 
@@ -14,23 +12,21 @@ constexpr std::string_view LIST_KEY = "weapon_class_bonus";
 
 std::string ClassBonusEffect::_list_key() const { return std::string(LIST_KEY); }
 
-engine::VariantList ClassBonusEffect::_entry() const { return {set_id, stat_name, value}; }
-
-std::vector<std::string> ClassBonusEffect::get_args(int) const {
+std::vector<std::string> ClassBonusEffect::get_args(int player_index) const {
+	std::vector<std::string> args = StatBonusEffect::get_args(player_index);
 	std::string set_name;
 	if (const ItemService* catalogue = ItemService::find()) {
 		if (const auto set = catalogue->get_set(set_id)) { // an unknown set shows no name, not a crash
 			set_name = tr(set->name);
 		}
 	}
-	return {Utils::whole_to_text(value), effect_helpers::tr_upper(stat_displayed_name), set_name};
+	args.push_back(set_name);
+	return args;
 }
 
 std::span<const Field<ClassBonusEffect>> ClassBonusEffect::fields() {
 	static constexpr Field<ClassBonusEffect> FIELDS[] = {
 			field::text<&ClassBonusEffect::set_id>("set_id"),
-			field::text<&ClassBonusEffect::stat_displayed_name>("stat_displayed_name"),
-			field::text<&ClassBonusEffect::stat_name>("stat_name"),
 	};
 	return FIELDS;
 }

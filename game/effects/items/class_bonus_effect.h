@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/effects/entry_list_effect.h"
+#include "game/effects/items/stat_bonus_effect.h"
 
 #include <string>
 
@@ -10,18 +10,16 @@ namespace game {
 // [set_id, stat_name, value] under "weapon_class_bonus", which the weapon
 // stat computation reads ("stat_percent_damage" grows the set's damage
 // bonus by value / 100; "lifesteal" and "crit_damage" grow by value / 100).
-class ClassBonusEffect : public EntryListEffect {
-	GAME_EFFECT(ClassBonusEffect, EntryListEffect, "class_bonus")
+class ClassBonusEffect : public StatBonusEffect {
+	GAME_EFFECT(ClassBonusEffect, StatBonusEffect, "class_bonus")
 public:
 	std::string set_id;
-	std::string stat_displayed_name = "stat_damage";
-	std::string stat_name = "damage";
 
 	// `value`; the translated displayed stat; the set's translated name.
 	std::vector<std::string> get_args(int player_index) const override;
 
 private:
-	engine::VariantList _entry() const override;
+	engine::Variant _bonus_target() const override { return set_id; }
 	std::string _list_key() const override;
 };
 
