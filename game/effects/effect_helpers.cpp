@@ -1,7 +1,7 @@
 #include "game/effects/effect_helpers.h"
 
+#include "game/effects/applied_entries.h"
 #include "game/effects/effect.h"
-#include "game/effects/effect_registry.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 
@@ -19,23 +19,8 @@ std::string tr_upper(std::string_view key) {
 	return tr(text);
 }
 
-namespace {
-engine::VariantList* player_list(const Effect& effect, std::string_view list_key, int player_index) {
-	if (player_index == RunData::DUMMY_PLAYER_INDEX) {
-		return nullptr;
-	}
-	engine::Variant* list = RunData::get().get_player_effects(player_index).find(list_key);
-	if (!list || !list->is_list()) {
-		engine::log_warning("Effect: '" + std::string(effect.get_id()) + "' names the unknown list '" +
-				std::string(list_key) + "'");
-		return nullptr;
-	}
-	return &list->as_list();
-}
-} // namespace
-
 void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::string_view list_key, int player_index) {
-	engine::VariantList* list = player_list(effect, list_key, player_index);
+	engine::VariantList* list = entry_lists::find(effect, list_key, player_index);
 	if (!list) {
 		return;
 	}
@@ -47,7 +32,7 @@ void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::strin
 }
 
 bool unfile_effect(const Effect& effect, std::string_view list_key, int player_index) {
-	engine::VariantList* list = player_list(effect, list_key, player_index);
+	engine::VariantList* list = entry_lists::find(effect, list_key, player_index);
 	if (!list) {
 		return false;
 	}
