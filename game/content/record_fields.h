@@ -28,27 +28,31 @@ namespace game {
 // initializer: content that leaves a field out keeps it.
 //
 //   class SpikeEffect : public Effect {
-//   	GAME_EFFECT(SpikeEffect, "spike")
+//   	GAME_EFFECT(SpikeEffect, Effect, "spike") // or GAME_RECORD_FIELDS(Class, Root) outside effects
 //   public:
 //   	int damage = 3;
 //   	std::string sound;
 //   	WeaponType against = WeaponType::MELEE;
+//   	int hits = 0; // counted during a wave
 //   };
 //
 //   std::span<const Field<SpikeEffect>> SpikeEffect::fields() {
 //   	static constexpr Field<SpikeEffect> FIELDS[] = {
-//   			field::whole<&SpikeEffect::damage>("damage").in_range(0, 1000),
-//   			field::text<&SpikeEffect::sound>("sound").saved_as_text(),
+//   			field::whole<&SpikeEffect::damage>("damage").in_range(0, 1000).saved_as_text(),
+//   			field::text<&SpikeEffect::sound>("sound").omitted_when_empty(),
 //   			field::choice<&SpikeEffect::against, WEAPON_TYPE_NAMES>("against"),
+//   			field::whole<&SpikeEffect::hits>("hits").run_state(),
 //   	};
 //   	return FIELDS;
 //   }
 //
-// Content then reads {"damage": 5} and refuses {"damage": "five"} or
-// {"damage": 4294967297} naming the file and JSON pointer; saving writes
-// "damage" and loading takes it back (absent keys leave a field as it is);
-// a copy takes every field. A field kind that the builders below lack gets a
-// codec of its own (see `field::custom`).
+// Content then reads {"damage": 5, "against": "ranged"} and refuses
+// {"damage": "five"} or {"damage": 4294967297}, naming the file and JSON
+// pointer; saving writes "damage" as "5"; loading takes a saved key back
+// (an absent one leaves the field as it is, unless it `resets_when_absent`);
+// a copy takes every copied field. A kind the builders below lack gets a
+// codec of its own (`field::custom`) or a row over the whole object
+// (`field::row`).
 
 enum class FieldKind { FLAG, WHOLE, REAL, TEXT, TEXTS, CHOICE, MAP, VALUE, EFFECTS, OBJECT, OBJECTS };
 
@@ -446,7 +450,8 @@ constexpr Field<R> choice(std::string_view name) {
 
 } // namespace field
 
-// Inside a record class of a hierarchy rooted at `Root`: declares the
+// Inside a record class of a hierarchy rooted at `Root`, after its
+// ENGINE_OBJECT line (it calls the parent as `Super`): declares the
 // class's table `fields()` (defined in its .cpp) and runs it after the
 // parent's in saving, loading, copying, the content read and the field list.
 // The root declares the hooks as virtual and runs its own table in them.

@@ -1,29 +1,40 @@
 #include "game/items/challenge_data.h"
 
 #include "game/content/content_reader.h"
-#include "game/singletons/services.h"
-#include "game/singletons/text.h"
-#include "game/singletons/utils.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 
-std::string ChallengeData::get_name_text() const { return Text::get().text(name, {Utils::whole_to_text(number)}); }
+namespace {
+std::string upper(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+	return result;
+}
+} // namespace
 
-std::string ChallengeData::get_description_text() const {
-	std::vector<std::string> args;
-	if (name.starts_with("CHARACTER_")) {
-		args.push_back(tr(name));
-	} else {
-		args.push_back(Utils::whole_to_text(value));
-		args.push_back(tr(Text::to_upper(stat)));
-		for (const engine::Variant& arg : additional_args) {
-			args.push_back(tr(arg.is_string() ? arg.as_string() : arg.to_string()));
-		}
-	}
-	return Text::get().text(description, args);
+std::string ChallengeData::get_name_text(const EntryText& texts) const {
+	return texts.text(name, {std::to_string(number)});
 }
 
-std::string ChallengeData::get_reward_type_string() const { return Text::to_upper(enum_name(REWARD_TYPE_NAMES, reward_type)); }
+std::string ChallengeData::get_description_text(const EntryText& texts) const {
+	std::vector<std::string> args;
+	if (name.starts_with("CHARACTER_")) {
+		args.push_back(texts.tr(name));
+	} else {
+		args.push_back(std::to_string(value));
+		args.push_back(texts.tr(upper(stat)));
+		for (const engine::Variant& arg : additional_args) {
+			args.push_back(texts.tr(arg.is_string() ? arg.as_string() : arg.to_string()));
+		}
+	}
+	return texts.text(description, args);
+}
+
+std::string ChallengeData::get_reward_type_string() const { return upper(enum_name(REWARD_TYPE_NAMES, reward_type)); }
 
 namespace {
 // Extra text arguments: a list kept as written.

@@ -27,8 +27,8 @@ public:
 	engine::VariantList additional_args;
 
 	Category get_category() const override { return Category::CHALLENGE; }
-	std::string get_name_text() const override;
-	std::string get_description_text() const;
+	std::string get_name_text(const EntryText& texts) const override;
+	std::string get_description_text(const EntryText& texts) const;
 	std::string get_reward_type_string() const;
 
 protected:

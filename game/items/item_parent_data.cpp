@@ -4,23 +4,8 @@
 #include "game/content/effect_content.h"
 #include "game/effects/effect.h"
 #include "game/effects/record_values.h"
-#include "game/singletons/item_service.h"
-#include "game/singletons/run_data.h"
-#include "game/singletons/services.h"
-#include "game/singletons/text.h"
-#include "game/singletons/utils.h"
 
 namespace game {
-
-namespace {
-
-// Utils' secondary font colour as rich text writes it: eight hex digits, alpha first.
-std::string secondary_color_tag() {
-	const std::string rgba = Utils::SECONDARY_FONT_COLOR.to_html(true);
-	return rgba.substr(6, 2) + rgba.substr(0, 6);
-}
-
-} // namespace
 
 std::string ItemParentData::get_tier_number(int tier) {
 	if (tier <= 0) {
@@ -35,13 +20,9 @@ std::string ItemParentData::get_tier_number(int tier) {
 	return "IV";
 }
 
-std::string ItemParentData::get_name_text() const { return tr(name); }
+std::string ItemParentData::get_name_text(const EntryText& texts) const { return texts.tr(name); }
 
-std::string ItemParentData::_tracking_line(std::string_view key, const std::string& number) const {
-	return "\n[color=#" + secondary_color_tag() + "]" + Text::get().text(Text::to_upper(key), {number}) + "[/color]";
-}
-
-std::string ItemParentData::get_effects_text(int player_index) const {
+std::string ItemParentData::get_effects_text(int player_index, const EntryText& texts) const {
 	std::string text;
 	for (std::size_t i = 0; i < effects.size(); ++i) {
 		const std::string line = effects[i] ? effects[i]->get_text(player_index) : "";
@@ -51,11 +32,8 @@ std::string ItemParentData::get_effects_text(int player_index) const {
 		}
 	}
 
-	if (player_index == RunData::DUMMY_PLAYER_INDEX || tracking_text == NO_TRACKING_TEXT) {
-		return text;
-	}
-	const EntryCatalogue* catalogue = ItemService::find();
-	const engine::Variant* tracked = catalogue ? catalogue->find_tracked_value(my_id, player_index) : nullptr;
+	const engine::Variant* tracked =
+			tracking_text == NO_TRACKING_TEXT ? nullptr : texts.find_tracked_value(my_id, player_index);
 	if (!tracked) {
 		return text;
 	}
@@ -68,10 +46,10 @@ std::string ItemParentData::get_effects_text(int player_index) const {
 			} else if (my_id == "character_hiker" && i == 0) {
 				key = "materials_gained";
 			}
-			text += _tracking_line(key, Text::get_formatted_number(read_whole(numbers[i])));
+			text += texts.tracking_line(key, texts.tracked_number(read_whole(numbers[i])));
 		}
 	} else {
-		text += _tracking_line(tracking_text, Text::get_formatted_number(read_whole(*tracked)));
+		text += texts.tracking_line(tracking_text, texts.tracked_number(read_whole(*tracked)));
 	}
 	return text;
 }

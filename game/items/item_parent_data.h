@@ -2,6 +2,7 @@
 
 #include "game/items/item_enums.h"
 #include "game/items/entry_catalogue.h"
+#include "game/items/entry_text.h"
 #include "game/items/run_entry.h"
 
 #include "engine/core/texture_ref.h"
@@ -38,10 +39,10 @@ public:
 
 	virtual Category get_category() const { return Category::NONE; }
 	// The translated name.
-	virtual std::string get_name_text() const;
+	virtual std::string get_name_text(const EntryText& texts) const;
 	// The effects' lines joined by line breaks, then the player's tracked
 	// values of this entry (none for DUMMY_PLAYER_INDEX).
-	virtual std::string get_effects_text(int player_index) const;
+	virtual std::string get_effects_text(int player_index, const EntryText& texts) const;
 
 	// The saved record: whole numbers as decimal text, effects as effect records.
 	engine::VariantMap serialize() const;
@@ -71,8 +72,6 @@ protected:
 	virtual void _load_links(const engine::VariantMap&, const EntryCatalogue*) {}
 	// Checks across fields once the content is read.
 	virtual void _check_content(ContentReader&) const {}
-	// The tracking line of one tracked number.
-	std::string _tracking_line(std::string_view key, const std::string& number) const;
 };
 
 } // namespace game

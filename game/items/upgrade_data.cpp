@@ -2,9 +2,9 @@
 
 namespace game {
 
-std::string UpgradeData::get_name_text() const {
+std::string UpgradeData::get_name_text(const EntryText& texts) const {
 	const std::string numeral = get_tier_number(tier);
-	return ItemData::get_name_text() + (numeral.empty() ? "" : " " + numeral);
+	return ItemData::get_name_text(texts) + (numeral.empty() ? "" : " " + numeral);
 }
 
 std::span<const Field<UpgradeData>> UpgradeData::fields() {

@@ -13,7 +13,7 @@ class UpgradeData : public ItemData {
 public:
 	std::string upgrade_id; // shared by the tiers of one upgrade; unlocks go by it
 
-	std::string get_name_text() const override;
+	std::string get_name_text(const EntryText& texts) const override;
 
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<UpgradeData>(); }

@@ -8,15 +8,15 @@
 
 namespace game {
 
-std::string WeaponData::get_name_text() const {
+std::string WeaponData::get_name_text(const EntryText& texts) const {
 	const std::string numeral = get_tier_number(tier);
-	return ItemParentData::get_name_text() + (numeral.empty() ? "" : " " + numeral);
+	return ItemParentData::get_name_text(texts) + (numeral.empty() ? "" : " " + numeral);
 }
 
-std::string WeaponData::get_effects_text(int player_index, bool with_tracking_text) const {
-	std::string text = ItemParentData::get_effects_text(player_index);
+std::string WeaponData::get_effects_text(int player_index, const EntryText& texts, bool with_tracking_text) const {
+	std::string text = ItemParentData::get_effects_text(player_index, texts);
 	if (with_tracking_text && !tracking_text.empty()) {
-		text += _tracking_line(tracking_text, std::to_string(tracked_value));
+		text += texts.tracking_line(tracking_text, std::to_string(tracked_value));
 	}
 	return text;
 }

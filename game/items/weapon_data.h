@@ -37,10 +37,12 @@ public:
 
 	Category get_category() const override { return Category::WEAPON; }
 	// The name, a blank and the tier numeral (none at tier 0).
-	std::string get_name_text() const override;
-	std::string get_effects_text(int player_index) const override { return get_effects_text(player_index, true); }
+	std::string get_name_text(const EntryText& texts) const override;
+	std::string get_effects_text(int player_index, const EntryText& texts) const override {
+		return get_effects_text(player_index, texts, true);
+	}
 	// With `with_tracking_text`, one more line with this copy's own `tracked_value`.
-	std::string get_effects_text(int player_index, bool with_tracking_text) const;
+	std::string get_effects_text(int player_index, const EntryText& texts, bool with_tracking_text) const;
 	// The weapon's node (and the builder turret) call this on its tracked event.
 	void on_tracked_value_updated();
 	// The run clears these counters of every weapon copy at each reset and wave start.

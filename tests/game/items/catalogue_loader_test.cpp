@@ -13,6 +13,7 @@
 #include "game/items/stat_data.h"
 #include "game/items/upgrade_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/entry_texts.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/player_run_data.h"
 #include "game/singletons/run_data.h"
@@ -242,12 +243,12 @@ TEST_F(BaseContent, RunStateReadsItsCatalogue) {
 TEST_F(BaseContent, ItemTextsShowSignedAmounts) {
 	auto coupon = catalogue.get_item_from_id("item_coupon");
 	ASSERT_TRUE(coupon);
-	EXPECT_EQ(coupon->get_name_text(), "Coupon");
-	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX), "[color=red]-5[/color] Items Price");
+	EXPECT_EQ(coupon->get_name_text(game::EntryTexts()), "Coupon");
+	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX, game::EntryTexts()), "[color=red]-5[/color] Items Price");
 	auto knife = ItemService::get_element(catalogue.weapons, "weapon_knife_3");
 	ASSERT_TRUE(knife);
-	EXPECT_EQ(knife->get_name_text(), "Knife III");
-	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(), "Danger 4");
+	EXPECT_EQ(knife->get_name_text(game::EntryTexts()), "Knife III");
+	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(game::EntryTexts()), "Danger 4");
 }
 
 // ---- Broken files: each is reported with its file and field, the rest loads.

@@ -8,6 +8,7 @@
 #include "game/items/set_data.h"
 #include "game/items/upgrade_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/entry_texts.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
@@ -70,16 +71,16 @@ const std::string TRACK_OPEN = "\n[color=#ffeae2b0]";
 TEST_F(EntryTest, EffectLinesAreJoinedByLineBreaks) {
 	ItemData item;
 	item.effects = {stat_effect("stat_max_hp", 3), stat_effect("stat_armor", -2)};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+3[/color] Max HP\n[color=red]-2[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+3[/color] Max HP\n[color=red]-2[/color] Armor");
 
 	item.effects = {stat_effect("stat_max_hp", 3), stat_effect("", 0, "[EMPTY]")};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+3[/color] Max HP\n");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+3[/color] Max HP\n");
 
 	item.effects = {stat_effect("", 0, "[EMPTY]")};
-	EXPECT_EQ(item.get_effects_text(0), "");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "");
 
 	item.effects = {stat_effect("pickup_range", 25, "effect_pickup_range")};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+25%[/color] pickup range");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+25%[/color] pickup range");
 }
 
 TEST_F(EntryTest, TrackedValuesAddLinesWithThousandsSeparators) {
@@ -88,11 +89,11 @@ TEST_F(EntryTest, TrackedValuesAddLinesWithThousandsSeparators) {
 	item.tracking_text = "materials_gained";
 	item.effects = {stat_effect("stat_armor", 1)};
 	tracked["item_magnet"] = 1234567;
-	EXPECT_EQ(item.get_effects_text(0),
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()),
 			"[color=#00ff00]+1[/color] Armor" + TRACK_OPEN + "Materials: 1,234,567[/color]");
-	EXPECT_EQ(item.get_effects_text(game::RunData::DUMMY_PLAYER_INDEX), "[color=#00ff00]+1[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(game::RunData::DUMMY_PLAYER_INDEX, game::EntryTexts()), "[color=#00ff00]+1[/color] Armor");
 	item.tracking_text = "[EMPTY]";
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+1[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+1[/color] Armor");
 }
 
 TEST_F(EntryTest, PairedTrackedValuesUseTheirOwnKeys) {
@@ -100,14 +101,14 @@ TEST_F(EntryTest, PairedTrackedValuesUseTheirOwnKeys) {
 	dice.my_id = "item_bone_dice";
 	dice.tracking_text = "stats_gained";
 	tracked["item_bone_dice"] = engine::VariantList{12, 3400};
-	EXPECT_EQ(dice.get_effects_text(0),
+	EXPECT_EQ(dice.get_effects_text(0, game::EntryTexts()),
 			TRACK_OPEN + "Stats gained: 12[/color]" + TRACK_OPEN + "Stats lost: 3,400[/color]");
 
 	ItemData hiker;
 	hiker.my_id = "character_hiker";
 	hiker.tracking_text = "stats_gained";
 	tracked["character_hiker"] = engine::VariantList{5000, 7};
-	EXPECT_EQ(hiker.get_effects_text(0),
+	EXPECT_EQ(hiker.get_effects_text(0, game::EntryTexts()),
 			TRACK_OPEN + "Materials: 5,000[/color]" + TRACK_OPEN + "Stats gained: 7[/color]");
 }
 
@@ -116,8 +117,8 @@ TEST_F(EntryTest, WeaponsAddTheirOwnCounterUnformatted) {
 	weapon.name = "WEAPON_KNIFE";
 	weapon.tracking_text = "kills";
 	weapon.tracked_value = 1500;
-	EXPECT_EQ(weapon.get_effects_text(0), TRACK_OPEN + "Kills: 1500[/color]");
-	EXPECT_EQ(weapon.get_effects_text(0, false), "");
+	EXPECT_EQ(weapon.get_effects_text(0, game::EntryTexts()), TRACK_OPEN + "Kills: 1500[/color]");
+	EXPECT_EQ(weapon.get_effects_text(0, game::EntryTexts(), false), "");
 	weapon.on_tracked_value_updated();
 	EXPECT_EQ(weapon.tracked_value, 1501);
 	EXPECT_EQ(weapon.tracked_value_added_this_wave, 1);
@@ -129,21 +130,21 @@ TEST_F(EntryTest, NamesShowTierNumeralsAndLevels) {
 	for (const auto& [tier, expected] : std::map<int, std::string>{
 				 {0, "Knife"}, {1, "Knife II"}, {2, "Knife III"}, {3, "Knife IV"}, {5, "Knife IV"}}) {
 		weapon.tier = tier;
-		EXPECT_EQ(weapon.get_name_text(), expected) << tier;
+		EXPECT_EQ(weapon.get_name_text(game::EntryTexts()), expected) << tier;
 	}
 	game::UpgradeData upgrade;
 	upgrade.name = "STAT_ARMOR";
 	upgrade.tier = 2;
-	EXPECT_EQ(upgrade.get_name_text(), "Armor III");
+	EXPECT_EQ(upgrade.get_name_text(game::EntryTexts()), "Armor III");
 	ItemData item;
 	item.name = "ITEM_DICE";
 	item.tier = 3;
-	EXPECT_EQ(item.get_name_text(), "Dice");
+	EXPECT_EQ(item.get_name_text(game::EntryTexts()), "Dice");
 
 	game::DifficultyData difficulty;
 	difficulty.name = "DIFFICULTY_NAME";
 	difficulty.value = 4;
-	EXPECT_EQ(difficulty.get_name_text(), "Danger 4");
+	EXPECT_EQ(difficulty.get_name_text(game::EntryTexts()), "Danger 4");
 	EXPECT_EQ(difficulty.get_category(), game::Category::NONE);
 
 	game::ChallengeData challenge;
@@ -152,8 +153,8 @@ TEST_F(EntryTest, NamesShowTierNumeralsAndLevels) {
 	challenge.description = "CHAL_DESC";
 	challenge.value = 50;
 	challenge.stat = "stat_armor";
-	EXPECT_EQ(challenge.get_name_text(), "Win 10 runs");
-	EXPECT_EQ(challenge.get_description_text(), "Reach 50 Armor");
+	EXPECT_EQ(challenge.get_name_text(game::EntryTexts()), "Win 10 runs");
+	EXPECT_EQ(challenge.get_description_text(game::EntryTexts()), "Reach 50 Armor");
 	challenge.reward_type = game::RewardType::STARTING_WEAPON;
 	EXPECT_EQ(challenge.get_reward_type_string(), "STARTING_WEAPON");
 }
