@@ -346,6 +346,17 @@ struct Choice : Assign {
 
 } // namespace field_codec
 
+// One enum read from content outside a table, by a name of `TABLE` or a
+// number it holds; `fallback` when absent or refused (an error through `in`).
+template <const auto& TABLE>
+auto read_choice(ContentReader& in, std::string_view key, typename field_codec::Choice<TABLE>::Enum fallback) {
+	FieldInfo f;
+	f.name = key;
+	auto value = fallback;
+	field_codec::Choice<TABLE>::read(value, f, in);
+	return value;
+}
+
 // Builders of table rows: `field::text<&Class::member>("name")`. The class
 // of the row is the member's; name it when the member is inherited:
 // `field::text<&Base::member, Class>("name")`.
