@@ -131,6 +131,11 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 }
 
 engine::Node* CombatNodes::explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args) {
+	if (effect.explosion_scene.empty()) {
+		// Reported under the service's name: this is the node half of WeaponService::explode.
+		engine::log_error("WeaponService: exploding effect \"" + effect.key + "\" names no explosion scene; no explosion");
+		return nullptr;
+	}
 	engine::SceneTree* scene_tree = tree();
 	std::shared_ptr<const engine::PackedScene> scene = load_scene(effect.explosion_scene);
 	if (!scene || scene_tree == nullptr) {

@@ -242,10 +242,6 @@ engine::Node* WeaponService::manage_special_spawn_projectile(engine::Node2D& uni
 }
 
 engine::Node* WeaponService::explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args) {
-	if (effect.explosion_scene.empty()) {
-		engine::log_error("WeaponService: exploding effect \"" + effect.key + "\" names no explosion scene; no explosion");
-		return nullptr;
-	}
 	return _node_hooks->explode(effect, args);
 }
 

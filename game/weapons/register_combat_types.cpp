@@ -8,6 +8,12 @@
 #include "game/projectiles/player_explosion.h"
 #include "game/projectiles/player_projectile.h"
 #include "game/projectiles/taser_projectile.h"
+#include "game/weapons/fireball.h"
+#include "game/weapons/melee_weapon.h"
+#include "game/weapons/melee_weapon_shooting_behavior.h"
+#include "game/weapons/ranged_weapon.h"
+#include "game/weapons/ranged_weapon_shooting_behavior.h"
+#include "game/weapons/weapon.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/variant.h"
@@ -67,11 +73,24 @@ void register_projectiles(engine::ClassDB& db) {
 	field(smoke, "amount", &ExplosionSmoke::amount);
 }
 
+void register_weapons(engine::ClassDB& db) {
+	auto weapon = db.register_class<Weapon>();
+	field(weapon, "curse_particles", &Weapon::curse_particles);
+	path_list(weapon, "custom_hit_sounds", &Weapon::custom_hit_sounds);
+	db.register_class<MeleeWeapon>();
+	db.register_class<RangedWeapon>();
+	db.register_class<Fireball>();
+	db.register_class<WeaponShootingBehavior>();
+	db.register_class<MeleeWeaponShootingBehavior>();
+	db.register_class<RangedWeaponShootingBehavior>();
+}
+
 } // namespace
 
 void register_combat_types() {
 	engine::ClassDB& db = engine::ClassDB::get();
 	register_projectiles(db);
+	register_weapons(db);
 }
 
 } // namespace game
