@@ -90,9 +90,9 @@ public:
 	static constexpr std::string_view DEFAULT_PROJECTILE_SCENE = "scenes/projectiles/bullet_projectile.json";
 	// Played by the player when a weapon breaks.
 	static constexpr std::array<std::string_view, 3> BREAKING_SOUNDS = {
-			"weapons/melee_sounds/glass_smashable_small_break_01",
-			"weapons/melee_sounds/glass_smashable_small_break_02",
-			"weapons/melee_sounds/glass_smashable_small_break_03",
+			"sounds/weapons/break_1.wav",
+			"sounds/weapons/break_2.wav",
+			"sounds/weapons/break_3.wav",
 	};
 
 	WeaponService();
