@@ -62,7 +62,8 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		engine::Node* from, const WeaponServiceSpawnProjectileArgs& args) {
 	const HitboxArgs hitbox_args = HitboxArgs().set_from_weapon_stats(stats);
 	const engine::Vector2 velocity = engine::Vector2::from_angle(direction) * stats.projectile_speed;
-	const double rotation = velocity.angle();
+	// A still projectile faces right: the angle of a zero vector scaled from any direction would be ±0 or π.
+	const double rotation = velocity == engine::Vector2() ? 0.0 : velocity.angle();
 
 	if (!args.deferred) {
 		engine::Node* root = Utils::get().get_scene_node();
