@@ -90,9 +90,9 @@ public:
 	static constexpr std::string_view DEFAULT_PROJECTILE_SCENE = "scenes/projectiles/bullet_projectile.json";
 	// Played by the player when a weapon breaks.
 	static constexpr std::array<std::string_view, 3> BREAKING_SOUNDS = {
-			"sounds/weapons/break_1.wav",
-			"sounds/weapons/break_2.wav",
-			"sounds/weapons/break_3.wav",
+			"sounds/weapon_break_1.wav",
+			"sounds/weapon_break_2.wav",
+			"sounds/weapon_break_3.wav",
 	};
 
 	WeaponService();
