@@ -149,7 +149,7 @@ TEST_F(PlayerProjectileTest, ARecyclableProjectileIsHandedBackOnce) {
 	PlayerProjectile& projectile = fire(still_stats());
 	projectile.to_be_recycled = true;
 	int handed_back = 0;
-	projectile.available.connect([&handed_back](game::Projectile*) { ++handed_back; });
+	projectile.available.connect([&handed_back](engine::Node*) { ++handed_back; });
 	Unit& target = spawn({}, Vector2(300, 0));
 	hit(projectile, &target);
 	hit(projectile, &target);
