@@ -14,6 +14,7 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,13 @@ namespace game {
 namespace {
 
 engine::SceneTree* tree() { return Services::get().scene_tree(); }
+
+// A name no sibling has yet, so that adding one of thousands of projectiles
+// under the scene root does not search for a free number.
+void give_unique_name(engine::Node& node) {
+	static std::uint64_t next = 0;
+	node.set_name(node.get_name() + "@" + std::to_string(++next));
+}
 
 // The filling that follows the node's own set-up, in the order both creation kinds share.
 void fill_hit_package(PlayerProjectile& projectile, const RangedWeaponStats& stats, const HitboxArgs& hitbox_args,
@@ -54,7 +62,9 @@ std::unique_ptr<PlayerProjectile> CombatNodes::_make_projectile(const RangedWeap
 	std::unique_ptr<PlayerProjectile> made = scene->instantiate_as<PlayerProjectile>();
 	if (!made) {
 		engine::log_error("CombatNodes: " + std::string(path) + " is no player projectile scene");
+		return nullptr;
 	}
+	give_unique_name(*made);
 	return made;
 }
 
@@ -148,6 +158,7 @@ engine::Node* CombatNodes::explode(const ExplodingEffect& effect, const WeaponSe
 		return nullptr;
 	}
 	made->player_index = args.from_player_index;
+	give_unique_name(*made);
 	PlayerExplosion* node = made.get();
 	auto holder = std::make_shared<std::unique_ptr<PlayerExplosion>>(std::move(made));
 	const double sound_db_mod = effect.sound_db_mod;
