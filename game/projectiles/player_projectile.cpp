@@ -75,11 +75,17 @@ void PlayerProjectile::_physics_process(double delta) {
 	if (!enable_physics_process || !weapon_stats) {
 		return;
 	}
-	const int player = get_player_index().value_or(RunData::DUMMY_PLAYER_INDEX);
-	const double extra = ProgressData::get().is_manual_aim(player) ? MANUAL_AIM_ADDITIONAL_DISTANCE
-																   : PROJECTILE_ADDITIONAL_DISTANCE;
-	if (spawn_position.distance_to(get_global_position()) > weapon_stats->max_range + extra) {
-		set_to_be_destroyed();
+	// Within the smaller margin no aim setting can end it, so the setting is read only past it.
+	const double flown_squared = spawn_position.distance_squared_to(get_global_position());
+	const double near_limit = weapon_stats->max_range + MANUAL_AIM_ADDITIONAL_DISTANCE;
+	if (flown_squared > near_limit * near_limit) {
+		const int player = get_player_index().value_or(RunData::DUMMY_PLAYER_INDEX);
+		const double extra = ProgressData::get().is_manual_aim(player) ? MANUAL_AIM_ADDITIONAL_DISTANCE
+																	   : PROJECTILE_ADDITIONAL_DISTANCE;
+		const double limit = weapon_stats->max_range + extra;
+		if (flown_squared > limit * limit) {
+			set_to_be_destroyed();
+		}
 	}
 	if (rotation_speed != 0) {
 		set_rotation(get_rotation() + TURN_PER_TICK_DEGREES * std::numbers::pi / 180.0);
