@@ -8,7 +8,10 @@
 #include "engine/core/spatial_grid.h"
 
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,6 +106,12 @@ private:
 		bool monitoring = false;
 		bool monitorable = false;
 		bool overlapping = false; // an area whose list of overlaps is not empty
+		// A rigid body: where the last step left it (the centre of its first
+		// shape's box), to tell one moved by its own code from one the step
+		// moved; and whether it still looks for a free point.
+		bool resting = false;
+		bool unsettled = false;
+		Vector2 rest_at;
 	};
 	struct Event {
 		int monitor = -1;
@@ -123,6 +132,7 @@ private:
 		double inverse_mass = 0.0;
 		int moved_pass = -1;       // the last pass that moved it
 		bool against_wall = false; // pushed out of a wall during this step
+		bool set_down = false;     // moved to a free point before the travel
 		// Clearance from the obstacles, measured with the body at `gap_from`.
 		bool gap_measured = false;
 		Vector2 gap_from;
@@ -149,7 +159,14 @@ private:
 	// _append_shapes for the commonest object; false (and nothing added) for any other.
 	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
-	void _find_rigid_pairs(double reach);
+	void _file_rigid_shapes(double reach);
+	void _find_rigid_pairs();
+	// Moves the rigid bodies put down on top of another since the last step
+	// to a free point near by; true when any moved.
+	bool _set_down_on_free_points();
+	double _deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const;
+	// Whether moving the body's box `own` by `offset` passes through an obstacle.
+	bool _path_walled(int slot, const Rect2& own, Vector2 offset) const;
 	Vector2 _unblocked_motion(int slot, Vector2 motion) const;
 	const Entry& _entry_of_shape(int shape) const {
 		return _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(shape)])];
@@ -209,6 +226,58 @@ private:
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
+	std::vector<int> _set_down; // rigid bodies moved to a free point in this step
+	// The boxes of those, by the cells of the grid they cover, looked up while more are set down.
+	class PlacedCells {
+	public:
+		void clear() {
+			_cells.clear();
+			_wide.clear();
+		}
+		void insert(const Rect2& box, int slot);
+		template <class F>
+		void query(const Rect2& box, F&& visit) const {
+			for (const auto& [wide_box, slot] : _wide) {
+				if (SpatialGrid::touches(wide_box, box)) {
+					visit(slot);
+				}
+			}
+			if (_cells.empty()) {
+				return;
+			}
+			const long long x0 = _cell(box.position.x), x1 = _cell(box.position.x + box.size.x);
+			const long long y0 = _cell(box.position.y), y1 = _cell(box.position.y + box.size.y);
+			for (long long y = y0; y <= y1; ++y) {
+				for (long long x = x0; x <= x1; ++x) {
+					const auto found = _cells.find(_key(x, y));
+					if (found == _cells.end()) {
+						continue;
+					}
+					for (const auto& [placed_box, slot] : found->second) {
+						// Reported in the first cell both cover only.
+						if (SpatialGrid::touches(placed_box, box) &&
+								x == std::max(x0, _cell(placed_box.position.x)) &&
+								y == std::max(y0, _cell(placed_box.position.y))) {
+							visit(slot);
+						}
+					}
+				}
+			}
+		}
+
+	private:
+		static constexpr double CELL = 64.0;
+		static constexpr long long MOST_CELLS = 8; // a side; wider boxes are looked at by every query
+		static long long _cell(double coordinate) {
+			return static_cast<long long>(std::floor(std::clamp(coordinate / CELL, -1e9, 1e9)));
+		}
+		static std::int64_t _key(long long x, long long y) {
+			return static_cast<std::int64_t>((static_cast<std::uint64_t>(x) << 32) ^ (static_cast<std::uint64_t>(y) & 0xffffffffu));
+		}
+		std::unordered_map<std::int64_t, std::vector<std::pair<Rect2, int>>> _cells;
+		std::vector<std::pair<Rect2, int>> _wide;
+	};
+	PlacedCells _set_down_cells;
 	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
 	std::vector<int> _adjacent;       // indexes into _pairs
 	std::vector<int> _cursor;

@@ -117,7 +117,7 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 	return pushed_any;
 }
 
-void PhysicsServer2D::_find_rigid_pairs(double reach) {
+void PhysicsServer2D::_file_rigid_shapes(double reach) {
 	// Only bodies that move are filed (frozen ones are walls to the others),
 	// numbered in order of their place among the rigid bodies.
 	_rigid_grid.clear();
@@ -134,6 +134,192 @@ void PhysicsServer2D::_find_rigid_pairs(double reach) {
 		}
 	}
 	_rigid_grid.build();
+}
+
+void PhysicsServer2D::PlacedCells::insert(const Rect2& box, int slot) {
+	const long long x0 = _cell(box.position.x), x1 = _cell(box.position.x + box.size.x);
+	const long long y0 = _cell(box.position.y), y1 = _cell(box.position.y + box.size.y);
+	if (x1 - x0 >= MOST_CELLS || y1 - y0 >= MOST_CELLS) {
+		_wide.push_back({box, slot});
+		return;
+	}
+	for (long long y = y0; y <= y1; ++y) {
+		for (long long x = x0; x <= x1; ++x) {
+			_cells[_key(x, y)].push_back({box, slot});
+		}
+	}
+}
+
+double PhysicsServer2D::_deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const {
+	// The deepest overlap of the body at `slot`, moved by `offset`, with a
+	// rigid body it meets or an obstacle that blocks it; stops once past
+	// `enough`. With `push`, the sum of the ways out of every overlap.
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	double deepest = 0.0;
+	auto meets = [&entry](const Entry& other) {
+		return (entry.mask & other.layer) != 0 || (other.mask & entry.layer) != 0;
+	};
+	for (int i = 0; i < entry.shape_count && deepest <= enough; ++i) {
+		WorldShape2D mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
+		mine.translate(offset);
+		auto against = [&](const WorldShape2D& other) {
+			Contact2D contact;
+			if (deepest <= enough && shapes_contact(mine, other, contact) && contact.depth > CONTACT_SLOP) {
+				deepest = std::max(deepest, contact.depth);
+				if (push) {
+					*push += contact.normal * contact.depth;
+				}
+			}
+		};
+		// The rigid bodies where the step found them (those set down since are skipped here and met below).
+		_rigid_grid.query(mine.aabb, [&](std::int32_t filed, const Rect2&) {
+			const RigidShape& other = _rigid_shapes[static_cast<std::size_t>(filed)];
+			const int other_slot = _rigid_by_id[static_cast<std::size_t>(other.order)];
+			if (other.order != entry.order && !_solver[static_cast<std::size_t>(other.order)].set_down &&
+					meets(_entries[static_cast<std::size_t>(other_slot)])) {
+				against(_shapes[static_cast<std::size_t>(other.shape)]);
+			}
+		});
+		_set_down_cells.query(mine.aabb, [&](int placed) {
+			const Entry& other = _entries[static_cast<std::size_t>(placed)];
+			if (placed != slot && meets(other)) {
+				for (int k = 0; k < other.shape_count; ++k) {
+					against(_shapes[static_cast<std::size_t>(other.shape_begin + k)]);
+				}
+			}
+		});
+		_obstacles.query(mine.aabb, [&](std::int32_t other, const Rect2&) {
+			const int other_slot = _shape_entry[static_cast<std::size_t>(other)];
+			if (other_slot != slot && _blocks_in_step(entry, _entries[static_cast<std::size_t>(other_slot)])) {
+				against(_shapes[static_cast<std::size_t>(other)]);
+			}
+		});
+	}
+	return deepest;
+}
+
+bool PhysicsServer2D::_path_walled(int slot, const Rect2& own, Vector2 offset) const {
+	// The centre's path against every blocking obstacle box grown by the body's half size.
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	Rect2 there = own;
+	there.position += offset;
+	bool walled = false;
+	_obstacles.query(own.merge(there), [&](std::int32_t other, const Rect2& box) {
+		const int other_slot = _shape_entry[static_cast<std::size_t>(other)];
+		if (walled || other_slot == slot || !_blocks_in_step(entry, _entries[static_cast<std::size_t>(other_slot)])) {
+			return;
+		}
+		const Rect2 grown(box.position - own.size * 0.5, box.size + own.size);
+		const Vector2 from = own.position + own.size * 0.5;
+		double low = 0.0, high = 1.0;
+		bool inside = true;
+		for (int axis = 0; axis < 2 && inside; ++axis) {
+			const double start = axis == 0 ? from.x : from.y;
+			const double move = axis == 0 ? offset.x : offset.y;
+			const double lo = axis == 0 ? grown.position.x : grown.position.y;
+			const double hi = lo + (axis == 0 ? grown.size.x : grown.size.y);
+			if (move == 0.0) {
+				inside = start > lo && start < hi;
+			} else {
+				double t0 = (lo - start) / move, t1 = (hi - start) / move;
+				if (t0 > t1) {
+					std::swap(t0, t1);
+				}
+				low = std::max(low, t0);
+				high = std::min(high, t1);
+				inside = low < high;
+			}
+		}
+		walled = inside;
+	});
+	return walled;
+}
+
+bool PhysicsServer2D::_set_down_on_free_points() {
+	// A body that entered the tree, or was moved by its own code further than
+	// its thickness since the last step, and landed deep in another is set
+	// down at a free point near by instead: pushing it out would shove a
+	// whole crowd about. First tried: where pushing it out of what it overlaps
+	// would put it; then points on rings around it, nearest first, never
+	// across an obstacle. With none free it goes to the least crowded point
+	// tried and keeps looking in the next steps, while the push-apart works
+	// on it. The points tried per step are bounded by the number of bodies.
+	constexpr int NEAR_RINGS = 6; // half a thickness apart
+	constexpr int FAR_RINGS = 10; // a thickness apart, beyond those
+	constexpr std::size_t TRIES_PER_BODY = 32;
+	_set_down.clear();
+	_set_down_cells.clear();
+	std::size_t budget = TRIES_PER_BODY * (_rigid_by_id.size() + 8);
+	for (int slot : _rigid_by_id) {
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
+			continue;
+		}
+		const WorldShape2D* shapes = _shapes.data() + entry.shape_begin;
+		const double thickness = _thinnest(shapes, entry.shape_count);
+		const Vector2 at = shapes->aabb.position + shapes->aabb.size * 0.5;
+		const bool jumped = !entry.resting || entry.unsettled || std::abs(at.x - entry.rest_at.x) > thickness ||
+							std::abs(at.y - entry.rest_at.y) > thickness;
+		entry.unsettled = false;
+		if (!jumped || budget == 0) {
+			entry.unsettled = jumped;
+			continue;
+		}
+		Vector2 push;
+		const double depth_here = _deepest_overlap(slot, Vector2(), 1e30, &push);
+		if (depth_here <= thickness * 0.5) {
+			continue;
+		}
+		Rect2 own = shapes->aabb;
+		for (int i = 1; i < entry.shape_count; ++i) {
+			own = own.merge(shapes[i].aabb);
+		}
+		Vector2 best;
+		double best_depth = depth_here;
+		auto consider = [&](Vector2 offset) {
+			if (budget > 0) {
+				--budget;
+			}
+			const double depth = _deepest_overlap(slot, offset, best_depth, nullptr);
+			if (depth < best_depth && !_path_walled(slot, own, offset)) {
+				best = offset;
+				best_depth = depth;
+			}
+			return best_depth <= CONTACT_SLOP;
+		};
+		// Pushed out of everything it overlaps, a few times over.
+		bool found = false;
+		Vector2 out = push;
+		for (int pass = 0; pass < MAX_PUSH_OUT_PASSES && !found && out != Vector2(); ++pass) {
+			found = consider(out);
+			Vector2 more;
+			_deepest_overlap(slot, out, 1e30, &more);
+			out += more;
+		}
+		const double spacing = thickness * 0.5;
+		for (int ring = 1; ring <= NEAR_RINGS + FAR_RINGS && !found && budget > 0; ++ring) {
+			const double distance =
+					ring <= NEAR_RINGS ? spacing * ring : spacing * NEAR_RINGS + thickness * (ring - NEAR_RINGS);
+			const int points = std::max(6, static_cast<int>(std::ceil(TAU * distance / thickness)));
+			const double turn = ring * 0.5; // rings start at different angles, so no direction is favoured
+			for (int k = 0; k < points && !found && budget > 0; ++k) {
+				found = consider(Vector2::from_angle(turn + TAU * k / points) * distance);
+			}
+		}
+		entry.unsettled = !found;
+		if (best != Vector2()) {
+			_translate(slot, best);
+			_solver[static_cast<std::size_t>(entry.order)].set_down = true;
+			_set_down.push_back(slot);
+			Rect2 placed = own;
+			placed.position += best;
+			_set_down_cells.insert(placed, slot);
+		}
+	}
+	return !_set_down.empty();
+}
+
+void PhysicsServer2D::_find_rigid_pairs() {
 	// The pairs of filed shapes whose boxes touch, of two bodies that meet.
 	_pairs.clear();
 	_touching.clear();
@@ -273,18 +459,29 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	if (motion == Vector2()) {
 		return motion;
 	}
+	// Clear: it goes no deeper into any neighbour than it already is (one
+	// that starts on top of another, a re-entry on an occupied spot, may
+	// still walk out of it while the push-apart separates them).
 	auto clear_at = [&](Vector2 offset) {
-		Vector2 ignored;
 		for (int i = 0; i < count; ++i) {
 			const Near& n = near[i];
 			if (n.mine->count == 1 && n.theirs->count == 1) {
-				// As touching() finds it for two circles, without the normal.
-				const Vector2 d = n.mine->points[0] + offset - n.theirs->points[0];
-				const double reach = n.mine->radius + n.theirs->radius - CONTACT_SLOP;
+				const Vector2 from = n.mine->points[0] - n.theirs->points[0];
+				const Vector2 d = from + offset;
+				const double apart = n.mine->radius + n.theirs->radius;
+				const double from_squared = from.length_squared();
+				const double reach = (from_squared >= apart * apart ? apart : std::sqrt(from_squared)) - CONTACT_SLOP;
 				if (d.length_squared() < reach * reach) {
 					return false;
 				}
-			} else if (touching(n, offset, -CONTACT_SLOP, ignored)) {
+				continue;
+			}
+			WorldShape2D probe = *n.mine;
+			Contact2D now;
+			const double depth_now = shapes_contact(probe, *n.theirs, now) ? now.depth : 0.0;
+			probe.translate(offset);
+			Contact2D then;
+			if (shapes_contact(probe, *n.theirs, then) && then.depth > std::max(depth_now, 0.0) + CONTACT_SLOP) {
 				return false;
 			}
 		}
@@ -372,7 +569,12 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	}
 	_obstacles.build();
 	// Every pair that can touch by the end of the step: they close in by at most twice the fastest motion.
-	_find_rigid_pairs(SOLVER_SKIN + fastest);
+	const double reach = SOLVER_SKIN + fastest;
+	_file_rigid_shapes(reach);
+	if (_set_down_on_free_points()) {
+		_file_rigid_shapes(reach); // again, where they were set down
+	}
+	_find_rigid_pairs();
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
 	for (int slot : _rigid_by_id) {
@@ -474,10 +676,10 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				wa = a_state.inverse_mass;
 				wb = b_state.inverse_mass;
 			}
-			const double share = contact.depth / (wa + wb);
 			deepest = std::max(deepest, contact.depth);
 			const int slot_a = _rigid_by_id[static_cast<std::size_t>(pair.first_order)];
 			const int slot_b = _rigid_by_id[static_cast<std::size_t>(pair.second_order)];
+			const double share = contact.depth / (wa + wb);
 			_translate(slot_a, contact.normal * (share * wa));
 			_translate(slot_b, contact.normal * (-share * wb));
 			const int first_order = pair.first_order, second_order = pair.second_order;
@@ -508,6 +710,11 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
 			entry.object->_physics_translate(entry.moved);
+		}
+		if (entry.shape_count > 0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			entry.resting = true;
+			entry.rest_at = box.position + box.size * 0.5;
 		}
 	}
 }
