@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -146,6 +147,8 @@ private:
 	static constexpr int MAX_PUSH_OUT_PASSES = 4;
 	// Bodies closer than this count as touching when a walk into them is stopped.
 	static constexpr double TOUCH_GAP = 0.25;
+	// Bodies left overlapping by more than this after a step look for a free point in the next.
+	static constexpr double SETTLED_OVERLAP = 1.0;
 	// The push-apart stops once no pair overlaps by more than this.
 	static constexpr double SOLVER_TOLERANCE = 0.01;
 	static constexpr int MAX_SUBSTEPS = 64;
@@ -164,6 +167,11 @@ private:
 	// Moves the rigid bodies put down on top of another since the last step
 	// to a free point near by; true when any moved.
 	bool _set_down_on_free_points();
+	// Bodies per cell, for the look for free points: counted when first needed in a step.
+	void _count_occupancy();
+	int _occupancy_index(Vector2 point) const;
+	int _occupancy_at(Vector2 point) const;
+	void _move_occupancy(std::optional<Vector2> from, Vector2 to);
 	double _deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const;
 	// Whether moving the body's box `own` by `offset` passes through an obstacle.
 	bool _path_walled(int slot, const Rect2& own, Vector2 offset) const;
@@ -278,6 +286,13 @@ private:
 		std::vector<std::pair<Rect2, int>> _wide;
 	};
 	PlacedCells _set_down_cells;
+	std::size_t _search_start = 0; // place among the rigid bodies where the look for free points goes on
+	std::vector<int> _occupancy;
+	double _occupancy_cell = 64.0;
+	double _occupancy_left = 0.0;
+	double _occupancy_top = 0.0;
+	int _occupancy_width = 0;
+	int _occupancy_height = 0;
 	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
 	std::vector<int> _adjacent;       // indexes into _pairs
 	std::vector<int> _cursor;

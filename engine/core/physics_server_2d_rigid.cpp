@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 // The rigid-body part of the physics step: travel, then the push-apart.
@@ -243,22 +244,50 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 	// would put it; then points on rings around it, nearest first, never
 	// across an obstacle. With none free it goes to the least crowded point
 	// tried and keeps looking in the next steps, while the push-apart works
-	// on it. The points tried per step are bounded by the number of bodies.
+	// on it. Points in cells already crowded are passed over at a glance, and
+	// the points tried per step are bounded by the number of bodies; the
+	// look starts each step where the last one ran out.
 	constexpr int NEAR_RINGS = 6; // half a thickness apart
 	constexpr int FAR_RINGS = 10; // a thickness apart, beyond those
+	constexpr int CELL_RINGS = 32; // then cells of the grid, around the body's own
 	constexpr std::size_t TRIES_PER_BODY = 32;
+	// The points of each ring as directions, the same for every size of body:
+	// a thickness apart along it; rings start at different angles, so no
+	// direction is favoured.
+	static const std::vector<std::vector<Vector2>> ring_directions = [] {
+		std::vector<std::vector<Vector2>> rings(NEAR_RINGS + FAR_RINGS + 1);
+		for (int ring = 1; ring <= NEAR_RINGS + FAR_RINGS; ++ring) {
+			const double distance = ring <= NEAR_RINGS ? 0.5 * ring : 0.5 * NEAR_RINGS + (ring - NEAR_RINGS);
+			const int points = std::max(6, static_cast<int>(std::ceil(TAU * distance)));
+			for (int k = 0; k < points; ++k) {
+				rings[static_cast<std::size_t>(ring)].push_back(Vector2::from_angle(ring * 0.5 + TAU * k / points));
+			}
+		}
+		return rings;
+	}();
 	_set_down.clear();
 	_set_down_cells.clear();
 	std::size_t budget = TRIES_PER_BODY * (_rigid_by_id.size() + 8);
-	for (int slot : _rigid_by_id) {
+	const std::size_t bodies = _rigid_by_id.size();
+	_occupancy.clear();
+	std::size_t resume = 0;
+	bool ran_out = false;
+	for (std::size_t n = 0; n < bodies; ++n) {
+		const std::size_t place = (_search_start + n) % bodies;
+		const int slot = _rigid_by_id[place];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
 			continue;
 		}
+		if (budget == 0 && !ran_out) {
+			ran_out = true;
+			resume = place;
+		}
 		const WorldShape2D* shapes = _shapes.data() + entry.shape_begin;
 		const double thickness = _thinnest(shapes, entry.shape_count);
 		const Vector2 at = shapes->aabb.position + shapes->aabb.size * 0.5;
-		const bool jumped = !entry.resting || entry.unsettled || std::abs(at.x - entry.rest_at.x) > thickness ||
+		const bool was_unsettled = entry.unsettled;
+		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - entry.rest_at.x) > thickness ||
 							std::abs(at.y - entry.rest_at.y) > thickness;
 		entry.unsettled = false;
 		if (!jumped || budget == 0) {
@@ -267,16 +296,25 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 		}
 		Vector2 push;
 		const double depth_here = _deepest_overlap(slot, Vector2(), 1e30, &push);
-		if (depth_here <= thickness * 0.5) {
+		if (depth_here <= (was_unsettled ? SETTLED_OVERLAP : thickness * 0.5)) {
 			continue;
 		}
 		Rect2 own = shapes->aabb;
 		for (int i = 1; i < entry.shape_count; ++i) {
 			own = own.merge(shapes[i].aabb);
 		}
+		if (_occupancy.empty()) {
+			_count_occupancy();
+		}
 		Vector2 best;
 		double best_depth = depth_here;
+		// How many centres a cell holds when bodies this size leave no room in it.
+		const double cell = _occupancy_cell;
+		const int full = std::max(2, static_cast<int>(0.55 * cell * cell / (PI * thickness * thickness)));
 		auto consider = [&](Vector2 offset) {
+			if (_occupancy_at(at + offset) >= full) {
+				return false;
+			}
 			if (budget > 0) {
 				--budget;
 			}
@@ -300,14 +338,38 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 		for (int ring = 1; ring <= NEAR_RINGS + FAR_RINGS && !found && budget > 0; ++ring) {
 			const double distance =
 					ring <= NEAR_RINGS ? spacing * ring : spacing * NEAR_RINGS + thickness * (ring - NEAR_RINGS);
-			const int points = std::max(6, static_cast<int>(std::ceil(TAU * distance / thickness)));
-			const double turn = ring * 0.5; // rings start at different angles, so no direction is favoured
-			for (int k = 0; k < points && !found && budget > 0; ++k) {
-				found = consider(Vector2::from_angle(turn + TAU * k / points) * distance);
+			const std::vector<Vector2>& directions = ring_directions[static_cast<std::size_t>(ring)];
+			for (std::size_t k = 0; k < directions.size() && !found && budget > 0; ++k) {
+				found = consider(directions[k] * distance);
+			}
+		}
+		// Farther out, in a crowd that fills the rings: the nearest cells with room,
+		// each tried at its middle and at four points around that.
+		const int own_index = _occupancy_index(at);
+		if (!found && own_index >= 0) {
+			const int cx = own_index % _occupancy_width, cy = own_index / _occupancy_width;
+			const Vector2 spots[5] = {{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+			for (int ring = 1; ring <= CELL_RINGS && !found && budget > 0; ++ring) {
+				for (int y = cy - ring; y <= cy + ring && !found && budget > 0; ++y) {
+					const bool edge_row = y == cy - ring || y == cy + ring;
+					for (int x = cx - ring; x <= cx + ring && !found && budget > 0; x += edge_row ? 1 : 2 * ring) {
+						if (x < 0 || y < 0 || x >= _occupancy_width || y >= _occupancy_height ||
+								_occupancy[static_cast<std::size_t>(y * _occupancy_width + x)] >= full) {
+							continue;
+						}
+						for (const Vector2& spot : spots) {
+							const Vector2 point(_occupancy_left + (x + spot.x) * cell, _occupancy_top + (y + spot.y) * cell);
+							if ((found = consider(point - at))) {
+								break;
+							}
+						}
+					}
+				}
 			}
 		}
 		entry.unsettled = !found;
 		if (best != Vector2()) {
+			_move_occupancy(at, at + best);
 			_translate(slot, best);
 			_solver[static_cast<std::size_t>(entry.order)].set_down = true;
 			_set_down.push_back(slot);
@@ -316,7 +378,71 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 			_set_down_cells.insert(placed, slot);
 		}
 	}
+	_search_start = ran_out ? resume : 0;
 	return !_set_down.empty();
+}
+
+void PhysicsServer2D::_count_occupancy() {
+	// The centres of the moving rigid bodies' first shapes, per grid cell.
+	_occupancy_cell = _rigid_grid.get_cell_size();
+	double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+	for (int slot : _rigid_by_id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			left = std::min(left, box.position.x);
+			top = std::min(top, box.position.y);
+			right = std::max(right, box.position.x + box.size.x);
+			bottom = std::max(bottom, box.position.y + box.size.y);
+		}
+	}
+	if (!(left <= right)) {
+		left = top = right = bottom = 0.0;
+	}
+	// Folded into at most MOST cells a side, like the grids.
+	constexpr int MOST = SpatialGrid::MAX_CELLS_PER_AXIS;
+	_occupancy_cell = std::max({_occupancy_cell, (right - left) / (MOST - 2), (bottom - top) / (MOST - 2)});
+	_occupancy_left = left - _occupancy_cell;
+	_occupancy_top = top - _occupancy_cell;
+	_occupancy_width = static_cast<int>((right - _occupancy_left) / _occupancy_cell) + 2;
+	_occupancy_height = static_cast<int>((bottom - _occupancy_top) / _occupancy_cell) + 2;
+	_occupancy.assign(static_cast<std::size_t>(_occupancy_width) * static_cast<std::size_t>(_occupancy_height), 0);
+	for (int slot : _rigid_by_id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			_move_occupancy(std::nullopt, box.position + box.size * 0.5);
+		}
+	}
+}
+
+int PhysicsServer2D::_occupancy_index(Vector2 point) const {
+	// Outside the counted span (or NaN): -1, a cell nobody crowds.
+	const double x = (point.x - _occupancy_left) / _occupancy_cell;
+	const double y = (point.y - _occupancy_top) / _occupancy_cell;
+	if (!(x >= 0.0 && y >= 0.0 && x < _occupancy_width && y < _occupancy_height)) {
+		return -1;
+	}
+	return static_cast<int>(y) * _occupancy_width + static_cast<int>(x);
+}
+
+int PhysicsServer2D::_occupancy_at(Vector2 point) const {
+	const int index = _occupancy_index(point);
+	return index < 0 ? 0 : _occupancy[static_cast<std::size_t>(index)];
+}
+
+void PhysicsServer2D::_move_occupancy(std::optional<Vector2> from, Vector2 to) {
+	if (_occupancy.empty()) {
+		return;
+	}
+	if (from) {
+		if (const int index = _occupancy_index(*from); index >= 0 && _occupancy[static_cast<std::size_t>(index)] > 0) {
+			--_occupancy[static_cast<std::size_t>(index)];
+		}
+	}
+	if (const int index = _occupancy_index(to); index >= 0) {
+		++_occupancy[static_cast<std::size_t>(index)];
+	}
 }
 
 void PhysicsServer2D::_find_rigid_pairs() {
@@ -645,6 +771,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 		return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
 	};
+	double left_over = 0.0; // the deepest overlap the last pass met
 	for (int pass = 0; pass < _solver_iterations && pair_count > 0; ++pass) {
 		double deepest = 0.0;
 		touched.clear();
@@ -699,11 +826,27 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				walled = true;
 			}
 		}
+		left_over = deepest;
 		if (touched.empty() || (deepest <= SOLVER_TOLERANCE && !walled)) {
 			break;
 		}
 		_live_pairs.swap(_next_pairs);
 		std::fill(_next_pairs.begin(), _next_pairs.end(), 0);
+	}
+
+	if (left_over > SETTLED_OVERLAP) {
+		// A jam the passes could not undo: those still deep in another look
+		// for a free point at the start of the next step.
+		for (const Pair& pair : _pairs) {
+			Contact2D contact;
+			if (shapes_contact(_shapes[static_cast<std::size_t>(pair.first_shape)],
+						_shapes[static_cast<std::size_t>(pair.second_shape)], contact) &&
+					contact.depth > SETTLED_OVERLAP) {
+				for (int body_order : {pair.first_order, pair.second_order}) {
+					_entries[static_cast<std::size_t>(_rigid_by_id[static_cast<std::size_t>(body_order)])].unsettled = true;
+				}
+			}
+		}
 	}
 
 	for (int slot : _rigid_by_id) {
