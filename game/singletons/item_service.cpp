@@ -17,6 +17,7 @@
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/backgrounds/background_data.h"
 #include "game/zones/zone_data.h"
 
@@ -24,6 +25,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace game {
 
@@ -50,13 +52,11 @@ void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 ItemService* ItemService::find() { return dynamic_cast<ItemService*>(&services().catalogue()); }
 
 ItemService& ItemService::get() {
-	if (ItemService* installed = find()) {
-		return *installed;
-	}
-	auto fresh = std::make_unique<ItemService>();
-	ItemService& service = *fresh;
-	services().set_catalogue(std::move(fresh));
-	return service;
+	ItemService* installed = find();
+	// Services builds one; only a test that swaps in a stand-in catalogue and
+	// then asks for the item catalogue gets here without one.
+	assert(installed && "ItemService::get: the catalogue seam holds a stand-in; use find()");
+	return *installed;
 }
 
 ItemService::ItemService() { init_unlocked_pool(); }
@@ -282,6 +282,10 @@ std::shared_ptr<WeaponData> ItemService::find_weapon(std::string_view weapon_my_
 	return get_element(weapons, weapon_my_id);
 }
 
+std::shared_ptr<ChallengeData> ItemService::find_challenge(std::string_view challenge_id) const {
+	return get_element(challenges, challenge_id);
+}
+
 std::shared_ptr<CharacterData> ItemService::find_character(std::string_view character_id) const {
 	return get_element(characters, character_id);
 }
@@ -355,12 +359,10 @@ bool ItemService::is_same_weapon(const WeaponData& a, const WeaponData& b) {
 	if (a.my_id != b.my_id || a.is_cursed != b.is_cursed) {
 		return false;
 	}
-	if (a.stats.get("damage") != b.stats.get("damage")) {
-		return false;
+	if (!a.stats || !b.stats) {
+		return a.stats == b.stats;
 	}
-	const engine::Variant scaling_a = a.stats.get("scaling_stats", engine::VariantList());
-	const engine::Variant scaling_b = b.stats.get("scaling_stats", engine::VariantList());
-	if (scaling_a != scaling_b) {
+	if (a.stats->damage != b.stats->damage || a.stats->scaling_stats != b.stats->scaling_stats) {
 		return false;
 	}
 	if (a.effects.size() != b.effects.size()) {

@@ -5,7 +5,7 @@
 
 #include "game/effects/record_values.h"
 #include "game/singletons/linked_stats.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/zone_service.h"
 #include "game/zones/zone_data.h"
@@ -126,6 +126,7 @@ bool RunData::resume_from_state(const engine::VariantMap& state) {
 		for (const engine::Variant& element : saved_players.as_list()) {
 			if (auto holder = object_of<PlayerRunDataObject>(element)) {
 				players.push_back(holder->record.duplicate_for_state());
+				players.back().rebuild_effect_ledger(); // the copy's weapons are new objects
 			}
 		}
 	}

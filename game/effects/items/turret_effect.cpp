@@ -4,31 +4,35 @@
 #include "game/effects/effect_helpers.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include <cmath>
 
 namespace game {
 
 std::vector<std::string> TurretEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
-	const auto live = rules.init_stats(stats, player_index, WeaponRules::StatsUse::STRUCTURE, effects);
+	const WeaponService& weapons = WeaponService::get();
+	const auto base = RangedWeaponStats::from_ranged_record(stats);
+	WeaponServiceInitStatsArgs args;
+	args.effects = effects;
+	const auto live = weapons.init_structure_stats(*base, player_index, args);
 	if (is_spawning) {
-		const int ticks = rules.apply_structure_attack_speed_effects(live.cooldown, player_index);
+		const int ticks = weapons.apply_structure_attack_speed_effects(live->cooldown, player_index);
 		const double seconds = std::round(ticks / 60.0 * 10.0) / 10.0;
 		return {Utils::real_to_text(seconds)};
 	}
-	const std::string scaling = rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(stats));
+	const std::string scaling = stats.empty() ? std::string() : weapons.get_scaling_stats_icon_text(base->scaling_stats);
 	if (is_burning) {
-		const int duration = live.burning_data ? live.burning_data->duration : 0;
-		const int damage = live.burning_data ? live.burning_data->damage : 0;
+		const int duration = live->burning_data->duration;
+		const int damage = live->burning_data->damage;
 		return {Utils::whole_to_text(duration), Utils::whole_to_text(damage), scaling, effect_helpers::tr_upper(key)};
 	}
 	return {
-			Utils::whole_to_text(live.damage),
+			Utils::whole_to_text(live->damage),
 			scaling,
-			Utils::whole_to_text(live.nb_projectiles),
-			Utils::whole_to_text(live.bounce),
+			Utils::whole_to_text(live->nb_projectiles),
+			Utils::whole_to_text(live->bounce),
 			effect_helpers::tr_upper(key),
 	};
 }
@@ -42,31 +46,14 @@ void TurretEffect::_add_custom_args() {
 	}
 }
 
-engine::VariantMap TurretEffect::serialize() const {
-	engine::VariantMap record = StructureEffect::serialize();
-	record.set("shooting_animation_speed", shooting_animation_speed);
-	record.set("is_burning", is_burning);
-	record.set("is_spawning", is_spawning);
-	record.set("tracking_key", tracking_key);
-	return record;
-}
-
-void TurretEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	StructureEffect::deserialize_and_merge(record);
-	effect_helpers::read_real(record, "shooting_animation_speed", shooting_animation_speed);
-	effect_helpers::read_flag(record, "is_burning", is_burning);
-	effect_helpers::read_flag(record, "is_spawning", is_spawning);
-	effect_helpers::read_text(record, "tracking_key", tracking_key);
-}
-
-void TurretEffect::_copy_content_from(const Effect& from) {
-	StructureEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const TurretEffect*>(&from)) {
-		shooting_animation_speed = other->shooting_animation_speed;
-		is_burning = other->is_burning;
-		is_spawning = other->is_spawning;
-		tracking_key = other->tracking_key;
-	}
+std::span<const Field<TurretEffect>> TurretEffect::fields() {
+	static constexpr Field<TurretEffect> FIELDS[] = {
+			field::real<&TurretEffect::shooting_animation_speed>("shooting_animation_speed"),
+			field::flag<&TurretEffect::is_burning>("is_burning"),
+			field::flag<&TurretEffect::is_spawning>("is_spawning"),
+			field::text<&TurretEffect::tracking_key>("tracking_key"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

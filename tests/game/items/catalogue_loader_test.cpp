@@ -13,6 +13,7 @@
 #include "game/items/stat_data.h"
 #include "game/items/upgrade_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/entry_texts.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/player_run_data.h"
 #include "game/singletons/run_data.h"
@@ -21,6 +22,7 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/zones/wave_data.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/zone_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -242,12 +244,12 @@ TEST_F(BaseContent, RunStateReadsItsCatalogue) {
 TEST_F(BaseContent, ItemTextsShowSignedAmounts) {
 	auto coupon = catalogue.get_item_from_id("item_coupon");
 	ASSERT_TRUE(coupon);
-	EXPECT_EQ(coupon->get_name_text(), "Coupon");
-	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX), "[color=red]-5[/color] Items Price");
+	EXPECT_EQ(coupon->get_name_text(game::EntryTexts()), "Coupon");
+	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX, game::EntryTexts()), "[color=red]-5[/color] Items Price");
 	auto knife = ItemService::get_element(catalogue.weapons, "weapon_knife_3");
 	ASSERT_TRUE(knife);
-	EXPECT_EQ(knife->get_name_text(), "Knife III");
-	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(), "Danger 4");
+	EXPECT_EQ(knife->get_name_text(game::EntryTexts()), "Knife III");
+	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(game::EntryTexts()), "Danger 4");
 }
 
 // ---- Broken files: each is reported with its file and field, the rest loads.
@@ -315,12 +317,46 @@ TEST_F(BrokenContent, EachFaultNamesItsFileAndFieldAndOnlyThatEntryIsLeftOut) {
 	EXPECT_TRUE(content.characters.empty());
 }
 
+TEST_F(BrokenContent, AWholeNumberThatDoesNotFitItsFieldIsRefused) {
+	struct Case {
+		const char* field;
+		const char* number;
+	};
+	const std::vector<Case> cases = {
+			{"tier", "4294967297"},    // would wrap to tier 1
+			{"value", "4294967297"},   // to price 1
+			{"max_nb", "4294967295"},  // to -1, unlimited
+			{"max_nb", "-2"},          // below "unlimited"
+			{"value", "-9999999999"},  // below any price a field holds
+	};
+	int i = 0;
+	for (const Case& c : cases) {
+		const std::string path = "items/wrap_" + std::to_string(i++) + ".json";
+		dir.write(path, "{\"type\": \"ItemData\", \"name\": \"X\", \"my_id\": \"item_wrap_" + std::to_string(i) +
+								"\", \"" + c.field + "\": " + c.number + "}");
+	}
+	const ContentErrors errors = load();
+	SCOPED_TRACE(errors.to_text());
+	i = 0;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.field) + " " + c.number);
+		const std::string where = "items/wrap_" + std::to_string(i++) + ".json: /" + c.field + ": a whole number from";
+		EXPECT_TRUE(has_message(errors.errors(), where));
+	}
+	EXPECT_TRUE(content.items.empty());
+}
+
 TEST_F(BrokenContent, UnknownFieldsAreWarningsAndTheEntryStays) {
 	dir.write("items/good.json", GOOD_ITEM);
 	dir.write("items/extra.json", R"({"type": "ItemData", "my_id": "item_extra", "name": "X", "colour": "blue",
 		"effects": [{"key": "stat_armor", "value": 1, "valeu": 2}]})");
+	dir.write("weapons/w.json", R"({"type": "WeaponData", "my_id": "w_1", "weapon_id": "w", "name": "W",
+		"stats": {"damage": 1, "cooldown": 10, "nb_projectiles": 2, "crit_chance": 0.1}})");
 	const ContentErrors errors = load();
 	EXPECT_TRUE(errors.errors().empty()) << errors.to_text();
+	// A melee weapon has no projectiles.
+	EXPECT_TRUE(has_message(errors.warnings(), "weapons/w.json: /stats/nb_projectiles: unknown field"));
+	EXPECT_FALSE(has_message(errors.warnings(), "crit_chance"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /colour: unknown field"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /effects/0/valeu: not a field of effect class"));
 	EXPECT_TRUE(has_item("item_extra"));
@@ -353,7 +389,7 @@ TEST_F(BrokenContent, EntriesReadWithTheirLinks) {
 	ASSERT_EQ(content.weapons.size(), 2u);
 	EXPECT_EQ(content.weapons[0]->upgrades_into, content.weapons[1]);
 	EXPECT_EQ(content.weapons[0]->type, game::WeaponType::RANGED);
-	EXPECT_EQ(content.weapons[0]->stats.get("type").as_string(), "ranged");
+	EXPECT_TRUE(content.weapons[0]->stats->is_ranged());
 	ASSERT_EQ(content.weapons[0]->sets.size(), 1u);
 	EXPECT_EQ(content.weapons[0]->sets[0]->set_bonuses.size(), 2u);
 	ASSERT_EQ(content.characters.size(), 1u);
