@@ -136,8 +136,10 @@ const OptionSpec OPTIONS[] = {
 		{"--frames", "N", "stop after N frames with exit code 0",
 				[](std::string_view name, std::string_view value, Line& line) {
 					long long& frames = line.options.frames;
-					return read_number(value, frames) && frames >= 0 ? std::string()
-																	 : wants(name, "a whole number of 0 or more", value);
+					if (!read_number(value, frames) || frames < 0) {
+						return wants(name, "a whole number of 0 or more", value);
+					}
+					return std::string();
 				}},
 		{"--content", "DIR", "read the game's content from DIR",
 				[](std::string_view, std::string_view value, Line& line) {
@@ -149,7 +151,9 @@ const OptionSpec OPTIONS[] = {
 					line.options.save_dir = value;
 					return std::string();
 				}},
-		{"--seed", "N", "seed the gameplay random numbers with N, so a run repeats\nexactly (a developer run without it: 1)",
+		{"--seed", "N",
+				"seed the gameplay random numbers with N, so a run repeats\n"
+				"exactly (a developer run without it: 1)",
 				[](std::string_view name, std::string_view value, Line& line) {
 					std::uint64_t seed = 0;
 					if (!read_number(value, seed)) {
@@ -164,7 +168,9 @@ const OptionSpec OPTIONS[] = {
 							? std::string()
 							: wants(name, "WIDTHxHEIGHT, such as 1280x720", value);
 				}},
-		{"--setting", "KEY=VALUE", "give a key of the saved settings (such as manual_aim=true)\na value for this run only, never saved; repeatable",
+		{"--setting", "KEY=VALUE",
+				"give a key of the saved settings (such as manual_aim=true)\n"
+				"a value for this run only, never saved; repeatable",
 				[](std::string_view name, std::string_view value, Line& line) {
 					const std::size_t equals = value.find('=');
 					if (equals == std::string_view::npos || equals == 0) {
@@ -296,7 +302,9 @@ std::string App::usage() {
 		if (!option.value_name.empty()) {
 			line += " " + std::string(option.value_name);
 		}
-		line += line.size() + 1 < HELP_COLUMN ? std::string(HELP_COLUMN - line.size(), ' ') : "\n" + std::string(HELP_COLUMN, ' ');
+		// A long name and value push the help text to a line of its own.
+		line += line.size() + 1 < HELP_COLUMN ? std::string(HELP_COLUMN - line.size(), ' ')
+											  : "\n" + std::string(HELP_COLUMN, ' ');
 		for (char c : option.help) {
 			line += c == '\n' ? "\n" + std::string(HELP_COLUMN, ' ') : std::string(1, c);
 		}

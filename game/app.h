@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/dev_scene_options.h"
-
 #include "engine/core/variant.h"
+#include "game/dev_scene_options.h"
 
 #include <cstdint>
 #include <memory>

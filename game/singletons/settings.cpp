@@ -235,7 +235,8 @@ void from_saved(Settings& settings, const Field& field, const engine::Variant& v
 }
 
 const Field* find_field(std::string_view key) {
-	const Field* field = std::find_if(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return f.key == key; });
+	const Field* field =
+			std::find_if(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return f.key == key; });
 	return field == std::end(FIELDS) ? nullptr : field;
 }
 
@@ -359,7 +360,8 @@ void Settings::hold_for_run(std::string_view key, const engine::Variant& value) 
 		engine::log_warning("Settings: no key \"" + std::string(key) + "\" to set for the run");
 		return;
 	}
-	auto held = std::find_if(held_for_run.begin(), held_for_run.end(), [&](const HeldValue& h) { return h.key == key; });
+	auto held = std::find_if(
+			held_for_run.begin(), held_for_run.end(), [&](const HeldValue& h) { return h.key == key; });
 	if (held == held_for_run.end()) {
 		held = held_for_run.insert(held_for_run.end(), HeldValue{std::string(key), to_saved(*this, field->member), {}});
 	}

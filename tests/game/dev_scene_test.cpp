@@ -96,8 +96,8 @@ TEST(DevSceneOptions, ParsesAndChecksTheDeveloperStart) {
 	game::App::CommandLine sized = game::App::parse_command_line({"--window-size", "960x540"});
 	EXPECT_EQ(sized.options.window_width, 960);
 	EXPECT_EQ(sized.options.window_height, 540);
-	for (const char* option : {"--dev-scene PATH", "--dev-players N", "--start-wave N", "--dev-press", "--screenshot FILE",
-				 "--screenshot-at SECONDS"}) {
+	for (const char* option : {"--dev-scene PATH", "--dev-players N", "--start-wave N", "--dev-press",
+				 "--screenshot FILE", "--screenshot-at SECONDS", "--setting KEY=VALUE"}) {
 		EXPECT_NE(game::App::usage().find(option), std::string::npos) << option;
 	}
 	EXPECT_EQ(game::App::usage().find("--dev-seed"), std::string::npos);
