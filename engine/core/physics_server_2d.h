@@ -25,7 +25,8 @@ struct KinematicCollision2D;
 // fixed-rate callbacks of each tick. A step:
 //   1. reads the global transform of every collision object and its shapes;
 //   2. moves the rigid bodies (see RigidBody2D), in order of instance id:
-//      each travels by its velocity, stopping at rigid bodies at least as
+//      those put down on top of another since the last step (or left
+//      overlapping by a jam) are set down at a free point; then each travels by its velocity, stopping at rigid bodies at least as
 //      heavy and sliding along them and along the static, character and
 //      frozen bodies; then overlapping rigid bodies are pushed apart by their
 //      masses in up to `solver_iterations` passes, each ending with the
@@ -172,6 +173,9 @@ private:
 	int _occupancy_index(Vector2 point) const;
 	int _occupancy_at(Vector2 point) const;
 	void _move_occupancy(std::optional<Vector2> from, Vector2 to);
+	// The deepest overlap of the body at `slot` moved by `offset` with what
+	// it meets (stopping once past `enough`); `push`, if given, gathers the
+	// ways out of each overlap.
 	double _deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const;
 	// Whether moving the body's box `own` by `offset` passes through an obstacle.
 	bool _path_walled(int slot, const Rect2& own, Vector2 offset) const;
