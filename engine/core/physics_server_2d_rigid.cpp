@@ -249,8 +249,8 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 	// look starts each step where the last one ran out.
 	constexpr int NEAR_RINGS = 6; // half a thickness apart
 	constexpr int FAR_RINGS = 10; // a thickness apart, beyond those
-	constexpr int CELL_RINGS = 32; // then cells of the grid, around the body's own
-	constexpr std::size_t TRIES_PER_BODY = 32;
+	constexpr int CELL_RINGS = 8; // then cells of the grid, around the body's own
+	constexpr std::size_t TRIES_PER_BODY = 8;
 	// The points of each ring as directions, the same for every size of body:
 	// a thickness apart along it; rings start at different angles, so no
 	// direction is favoured.
