@@ -251,6 +251,7 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 	constexpr int FAR_RINGS = 10; // a thickness apart, beyond those
 	constexpr int CELL_RINGS = 8; // then cells of the grid, around the body's own
 	constexpr std::size_t TRIES_PER_BODY = 8;
+	constexpr std::size_t SMALLEST_BUDGET = 4096; // a few bodies may all look far
 	// The points of each ring as directions, the same for every size of body:
 	// a thickness apart along it; rings start at different angles, so no
 	// direction is favoured.
@@ -267,7 +268,7 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 	}();
 	_set_down.clear();
 	_set_down_cells.clear();
-	std::size_t budget = TRIES_PER_BODY * (_rigid_by_id.size() + 8);
+	std::size_t budget = std::max(SMALLEST_BUDGET, TRIES_PER_BODY * _rigid_by_id.size());
 	const std::size_t bodies = _rigid_by_id.size();
 	_occupancy.clear();
 	std::size_t resume = 0;
