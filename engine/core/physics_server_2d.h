@@ -259,19 +259,31 @@ private:
 			}
 			const long long x0 = _cell(box.position.x), x1 = _cell(box.position.x + box.size.x);
 			const long long y0 = _cell(box.position.y), y1 = _cell(box.position.y + box.size.y);
+			auto visit_cell = [&](long long x, long long y, const std::vector<std::pair<Rect2, int>>& placed) {
+				for (const auto& [placed_box, slot] : placed) {
+					// Reported in the first cell both cover only.
+					if (SpatialGrid::touches(placed_box, box) && x == std::max(x0, _cell(placed_box.position.x)) &&
+							y == std::max(y0, _cell(placed_box.position.y))) {
+						visit(slot);
+					}
+				}
+			};
+			if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > static_cast<double>(_cells.size())) {
+				// A box wider than what is filed: every filed cell is looked at instead.
+				for (const auto& [key, placed] : _cells) {
+					const auto x = static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint64_t>(key) >> 32));
+					const auto y = static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint64_t>(key) & 0xffffffffu));
+					if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+						visit_cell(x, y, placed);
+					}
+				}
+				return;
+			}
 			for (long long y = y0; y <= y1; ++y) {
 				for (long long x = x0; x <= x1; ++x) {
 					const auto found = _cells.find(_key(x, y));
-					if (found == _cells.end()) {
-						continue;
-					}
-					for (const auto& [placed_box, slot] : found->second) {
-						// Reported in the first cell both cover only.
-						if (SpatialGrid::touches(placed_box, box) &&
-								x == std::max(x0, _cell(placed_box.position.x)) &&
-								y == std::max(y0, _cell(placed_box.position.y))) {
-							visit(slot);
-						}
+					if (found != _cells.end()) {
+						visit_cell(x, y, found->second);
 					}
 				}
 			}
@@ -280,8 +292,13 @@ private:
 	private:
 		static constexpr double CELL = 64.0;
 		static constexpr long long MOST_CELLS = 8; // a side; wider boxes are looked at by every query
+		// Pinned to a range the keys can hold; NaN counts as the lowest cell.
 		static long long _cell(double coordinate) {
-			return static_cast<long long>(std::floor(std::clamp(coordinate / CELL, -1e9, 1e9)));
+			const double cell = coordinate / CELL;
+			if (!(cell > -1e9)) {
+				return -1000000000LL;
+			}
+			return static_cast<long long>(std::floor(std::min(cell, 1e9)));
 		}
 		static std::int64_t _key(long long x, long long y) {
 			return static_cast<std::int64_t>((static_cast<std::uint64_t>(x) << 32) ^ (static_cast<std::uint64_t>(y) & 0xffffffffu));
