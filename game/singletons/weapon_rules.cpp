@@ -4,7 +4,12 @@
 #include "game/effects/record_values.h"
 #include "game/effects/weapons/burning_effect.h"
 #include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
 #include "game/singletons/utils.h"
+
+#include "engine/core/log.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,5 +116,30 @@ std::string WeaponRules::get_best_ranged_weapon_name(int) const { return ""; }
 std::string WeaponRules::get_builder_turret_stats_text(int) const { return ""; }
 
 void WeaponRules::explode(const ExplodingEffect&, const WeaponServiceExplodeArgs&) {}
+
+std::unique_ptr<engine::Node> WeaponRules::instance_projectile(const engine::VariantMap& weapon_stats) const {
+	const engine::Variant* path = weapon_stats.find("projectile_scene");
+	if (path == nullptr || !path->is_string() || path->as_string().empty()) {
+		engine::log_warning("WeaponRules: the stats name no projectile scene");
+		return nullptr;
+	}
+	engine::ResourceLoader* loader = Services::get().resource_loader();
+	if (loader == nullptr) {
+		engine::log_warning("WeaponRules: no content loader for " + path->as_string());
+		return nullptr;
+	}
+	std::string error;
+	auto scene = loader->load_as<engine::PackedScene>(path->as_string(), &error);
+	if (!scene) {
+		engine::log_warning("WeaponRules: projectile scene " + path->as_string() + " cannot be loaded: " + error);
+		return nullptr;
+	}
+	return scene->instantiate();
+}
+
+engine::Node* WeaponRules::manage_special_spawn_projectile(Unit&, const engine::VariantMap&, double, bool,
+		engine::Node*, engine::Node*, WeaponServiceSpawnProjectileArgs) {
+	return nullptr;
+}
 
 } // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "engine/core/variant.h"
 
 #include <memory>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 namespace game {
 
 class BurningData;
+class Unit;
 class Effect;
 class ExplodingEffect;
 
@@ -26,6 +29,16 @@ struct WeaponServiceExplodeArgs {
 	int from_player_index = -1;
 	bool is_healing = false;
 	std::string damage_tracking_key;
+};
+
+// How a special projectile (one not fired by a weapon) is launched.
+struct WeaponServiceSpawnProjectileArgs {
+	engine::Vector2 knockback_direction;
+	bool deferred = false;
+	std::vector<std::shared_ptr<Effect>> effects;
+	std::string damage_tracking_key;
+	std::unique_ptr<engine::Node> instance_node; // launched in place of a new projectile when given
+	int from_player_index = -1;
 };
 
 // What effect texts and the run rules ask of the weapon stat computation,
@@ -85,6 +98,19 @@ public:
 
 	// Makes one explosion of `effect` with `args`. This base makes none.
 	virtual void explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args);
+
+	// A new projectile node from a ranged stats record's "projectile_scene"
+	// (a content path); null, with a log line, when it has none or the
+	// scene cannot be made.
+	virtual std::unique_ptr<engine::Node> instance_projectile(const engine::VariantMap& weapon_stats) const;
+	// Launches a projectile of `weapon_stats` from `entity_from` at the angle
+	// `direction` (radians), or toward a random enemy with
+	// `auto_target_enemy`, credited to `from`. Returns the projectile, or
+	// null when none was launched. This base launches none and drops
+	// `args.instance_node`.
+	virtual engine::Node* manage_special_spawn_projectile(Unit& entity_from, const engine::VariantMap& weapon_stats,
+			double direction, bool auto_target_enemy, engine::Node* entity_spawner_ref, engine::Node* from,
+			WeaponServiceSpawnProjectileArgs args);
 };
 
 } // namespace game
