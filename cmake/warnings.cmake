@@ -10,7 +10,10 @@ function(arena_target_defaults target)
 		target_compile_options(${target} PRIVATE -Werror)
 	endif()
 	if(ARENA_SANITIZE)
-		target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-		target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+		# float-cast-overflow is not in "undefined": a real too large for the
+		# whole-number type it is cast to.
+		target_compile_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+				-fno-sanitize-recover=undefined,float-cast-overflow)
+		target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
 	endif()
 endfunction()

@@ -14,6 +14,7 @@
 #include "engine/core/silent_audio_server.h"
 #include "engine/sdl/event_pump.h"
 #include "engine/sdl/input_devices.h"
+#include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/sdl_audio_server.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/boot.h"
+#include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/entities/register_entity_types.h"
@@ -36,6 +38,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/ui/menus/global/register_global_menu_types.h"
 
 #include <charconv>
 #include <chrono>
@@ -63,8 +66,8 @@ constexpr std::string_view SEED_PREFIX = "--seed=";
 // headless), the smallest font on the GUI's font scale.
 class AppSettingsTarget final : public SettingsTarget {
 public:
-	AppSettingsTarget(engine::AudioServer* audio, engine::Window* window, engine::Gui* gui)
-			: _audio(audio), _window(window), _gui(gui) {}
+	AppSettingsTarget(engine::AudioServer* audio, engine::Window* window, engine::Gui* gui, bool keep_windowed)
+			: _audio(audio), _window(window), _gui(gui), _keep_windowed(keep_windowed) {}
 
 	void set_bus_volume_db(std::string_view bus, double volume_db) override {
 		if (_audio) {
@@ -72,7 +75,7 @@ public:
 		}
 	}
 	void set_fullscreen(bool fullscreen) override {
-		if (_window) {
+		if (_window && !_keep_windowed) {
 			_window->set_fullscreen(fullscreen);
 		}
 	}
@@ -91,7 +94,19 @@ private:
 	engine::AudioServer* _audio; // not owned; all three live as long as the app
 	engine::Window* _window;
 	engine::Gui* _gui;
+	bool _keep_windowed; // a window size was asked for on the command line
 };
+
+// "1280x720": both sides from 1 to 16384.
+bool parse_window_size(std::string_view text, int& width, int& height) {
+	const char* end = text.data() + text.size();
+	auto [cross, error] = std::from_chars(text.data(), end, width);
+	if (error != std::errc() || cross == end || (*cross != 'x' && *cross != 'X')) {
+		return false;
+	}
+	auto [rest, error2] = std::from_chars(cross + 1, end, height);
+	return error2 == std::errc() && rest == end && width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
 
 bool parse_frames(std::string_view text, long long& frames) {
 	const char* end = text.data() + text.size();
@@ -125,13 +140,18 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--save-dir needs a folder";
 				return result;
 			}
+		} else if (DevSceneOptions::parse(args, i, result.options.dev, result.error)) {
+			if (!result.error.empty()) {
+				break;
+			}
 		} else if (arg.starts_with(SEED_PREFIX)) {
 			std::string_view value = arg.substr(SEED_PREFIX.size());
 			if (!parse_seed(value, result.options.seed)) {
 				result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
 				return result;
 			}
-		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed") {
+		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed" ||
+		           arg == "--window-size") {
 			if (i + 1 >= args.size()) {
 				result.error = std::string(arg) + " needs a value";
 				return result;
@@ -144,6 +164,11 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 			} else if (arg == "--seed") {
 				if (!parse_seed(value, result.options.seed)) {
 					result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
+					return result;
+				}
+			} else if (arg == "--window-size") {
+				if (!parse_window_size(value, result.options.window_width, result.options.window_height)) {
+					result.error = "--window-size wants WIDTHxHEIGHT, such as 1280x720, not '" + std::string(value) + "'";
 					return result;
 				}
 			} else if (!parse_frames(value, result.options.frames)) {
@@ -165,7 +190,8 @@ std::string App::usage() {
 		   "  --content DIR    read the game's content from DIR\n"
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
 		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
-		   "  --help           show this text\n";
+		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n" +
+			DevSceneOptions::usage() + "  --help           show this text\n";
 }
 
 std::string App::default_content_dir() {
@@ -190,6 +216,15 @@ int App::run_command_line(int argc, const char* const* argv) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
 		return 2;
 	}
+	if (command_line.error.empty()) {
+		const std::string content =
+				command_line.options.content_dir.empty() ? default_content_dir() : command_line.options.content_dir;
+		command_line.error = command_line.options.dev.check(content, command_line.options.frames);
+	}
+	if (!command_line.error.empty() && !command_line.show_help) {
+		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
+		return 2;
+	}
 	if (command_line.show_help) {
 		std::fputs(usage().c_str(), stdout);
 		return 0;
@@ -203,8 +238,8 @@ App::App(Options options)
 
 App::~App() {
 	if (_services_started) {
-		// The services outlive the app; nothing of the app's may stay attached.
-		Services& services = Services::get();
+		// The services outlive the tree; nothing of the app's may stay attached.
+		Services& services = *_services;
 		if (ProgressData* store = ProgressData::find(); store && store->settings_target() == _settings_target.get()) {
 			store->set_settings_target(nullptr);
 		}
@@ -234,6 +269,7 @@ int App::run() {
 	engine::register_physics_types();
 	register_entity_types();
 	engine::register_ui_types();
+	register_global_menu_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);
@@ -246,7 +282,15 @@ int App::run() {
 		}
 	}
 	_start_services();
-	_boot();
+	if (_options.dev.requested()) {
+		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev);
+		if (!error.empty()) {
+			std::fprintf(stderr, "arena: %s\n", error.c_str());
+			return 2;
+		}
+	} else {
+		_boot();
+	}
 
 	engine::EventPump pump(_devices.get());
 	engine::FixedStepClock clock(TICK, MAX_TICKS_PER_FRAME);
@@ -281,6 +325,9 @@ bool App::_open_window() {
 	}
 	engine::Window::Settings settings;
 	settings.title = "Arena";
+	if (_options.window_width > 0 && _options.window_height > 0) {
+		settings.size = {_options.window_width, _options.window_height};
+	}
 	_window = engine::Window::open(settings);
 	if (!_window) {
 		engine::log_error("App: cannot open the window; run with --headless to play without one");
@@ -320,7 +367,8 @@ void App::_start_services() {
 	engine::AudioServer& audio = _tree->add_server(std::move(audio_server));
 
 	// The game's own services, then the catalogue they answer from.
-	Services& services = Services::start();
+	_services = std::make_unique<Services>();
+	Services& services = *_services;
 	_services_started = true;
 	if (_options.seed) {
 		services.utils().seed_gameplay(*_options.seed);
@@ -354,8 +402,8 @@ void App::_boot() {
 	if (!store) {
 		return; // the services hold another kind of store (tests): nothing to start
 	}
-	_settings_target = std::make_unique<AppSettingsTarget>(
-			_tree->get_server<engine::AudioServer>(), _window.get(), engine::Gui::of(*_tree));
+	_settings_target = std::make_unique<AppSettingsTarget>(_tree->get_server<engine::AudioServer>(), _window.get(),
+			engine::Gui::of(*_tree), _options.window_width > 0);
 	store->set_settings_target(_settings_target.get());
 	if (!_tree->current_scene()) {
 		// Made before the store starts, so it hears the start-up end.
@@ -363,11 +411,11 @@ void App::_boot() {
 		_tree->set_current_scene(&boot);
 	}
 	const std::filesystem::path save_dir = _options.save_dir.empty()
-			? ModLoader::save_folder(Services::get().utils().get_startup_arguments())
+			? ModLoader::save_folder(_services->utils().get_startup_arguments())
 			: std::filesystem::path(_options.save_dir);
 	// The crash reporter first: it reads what the last run left in its log
 	// before this run's lines replace it.
-	Services::get().set_crash_reporter(std::make_unique<CrashReporter>(
+	_services->set_crash_reporter(std::make_unique<CrashReporter>(
 			CrashReporter::Config{save_dir / "logs" / "engine.log", save_dir / "mod_profiles.json"}));
 	store->start_up(save_dir);
 }
@@ -409,6 +457,9 @@ void App::_draw() {
 	_renderer->draw_tree(*_tree);
 	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
 		_ui_painter->draw_overlays(*gui);
+	}
+	if (!_options.dev.screenshot.empty() && _frames_run + 1 == _options.frames) {
+		engine::Offscreen::save_renderer_png(_window->renderer(), _options.dev.screenshot);
 	}
 	_window->present();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/dev_scene_options.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@ class Window;
 
 namespace game {
 
+class Services;
 class SettingsTarget;
 
 // The arena program: starts SDL, opens the window (unless headless), owns the
@@ -45,6 +48,9 @@ public:
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
 		// Seeds both gameplay generators (Utils::seed_gameplay); none: seeded from the OS and the clock.
 		std::optional<std::uint64_t> seed;
+		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
+		int window_height = 0;
+		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
 	};
 	struct CommandLine {
 		Options options;
@@ -93,6 +99,10 @@ private:
 	bool _services_started = false;
 	// Declared in teardown order, last first: the tree's nodes may hold
 	// textures, textures die before their window, the window before SDL.
+	// The game's services, made and installed by run() and owned here, so an
+	// app never starts on services someone else left installed; they go last,
+	// after everything of the app that may still reach them.
+	std::unique_ptr<Services> _services;
 	std::unique_ptr<engine::SdlContext> _sdl;
 	std::unique_ptr<engine::Window> _window;
 	std::unique_ptr<engine::InputDevices> _devices;

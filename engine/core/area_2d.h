@@ -18,11 +18,13 @@ class PhysicsBody2D;
 // movement of the tick: for each monitoring area in order of instance id
 // (creation order), first its exits, then its entries, each in order of the
 // other object's instance id. Each start and each end is signalled once.
-// Handlers may free or move anything: an area freed or removed from the tree
-// gets no further signals, and a freed object is never handed out. Switching
-// monitoring off ends its overlaps (exits are sent at the next step). An
-// object that leaves the tree drops out of the overlaps it was in without
-// an exit signal.
+// Handlers may free or move anything, and a freed object is never handed
+// out. Every entry is paired with one exit: switching monitoring off,
+// disabling shapes or clearing layers ends overlaps with exits at the next
+// step; an area or body that leaves the tree (removed, freed, pooled,
+// reparented) is signalled leaving as it goes, by every area that saw it
+// and, for an area, by itself for what it overlapped, and gets no signals
+// after that until it is back. A tree that is closing sends none.
 //
 // `monitoring` and `monitorable` follow the end-of-tick rule of layers (see
 // CollisionObject2D).
@@ -43,8 +45,8 @@ public:
 	bool is_monitoring_in_force() const { return _monitoring_in_force; }
 	bool is_monitorable_in_force() const { return _monitorable_in_force; }
 
-	// What overlapped at the last physics step, in instance-id order; empty
-	// while not monitoring. Objects freed since are left out.
+	// What it has signalled entering and not yet leaving, in instance-id
+	// order (what overlapped at the last physics step).
 	std::vector<Area2D*> get_overlapping_areas() const;
 	std::vector<PhysicsBody2D*> get_overlapping_bodies() const;
 	bool has_overlapping_areas() const;
@@ -52,7 +54,7 @@ public:
 	bool overlaps_area(const Area2D* area) const;
 	bool overlaps_body(const PhysicsBody2D* body) const;
 
-	// Plumbing for the server: the overlaps of the last step, by instance id.
+	// Plumbing for the server: the overlaps signalled, by instance id.
 	struct Overlap {
 		ObjectId id = 0;
 		int slot = -1;

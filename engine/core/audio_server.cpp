@@ -89,9 +89,9 @@ std::string AudioServer::_resolve(std::string_view path) const {
 		return std::string(path);
 	}
 	// Game sounds come from the content folder and nowhere else; a path that
-	// leaves it resolves to nothing, which then reads as a missing file.
-	std::optional<std::string> inside = ResourceLoader::normalize(path);
-	return inside ? (std::filesystem::path(_content_dir) / *inside).string() : std::string();
+	// leaves it (by "..", an absolute path or a link) resolves to nothing.
+	std::optional<std::filesystem::path> inside = ResourceLoader::resolve_in(_content_dir, path);
+	return inside ? inside->string() : std::string();
 }
 
 void AudioServer::_warn_once(const std::string& key, const std::string& message) {

@@ -139,7 +139,7 @@ bool ClassDB::set_property(Object& object, std::string_view property, const Vari
 	if (!info->set(object, value)) {
 		if (error) {
 			*error = "property '" + std::string(property) + "' of " + std::string(object.get_class()) + " wants " +
-					 std::string(info->type_name) + ", not " + std::string(Variant::type_name(value.type())) + " " +
+					 std::string(info->type_name) + (info->range.empty() ? "" : " " + info->range) + ", not " + std::string(Variant::type_name(value.type())) + " " +
 					 value.to_string();
 		}
 		return false;

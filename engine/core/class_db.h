@@ -4,19 +4,24 @@
 #include "engine/core/object.h"
 #include "engine/core/variant.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 // How a typed value travels in a Variant: what scene and resource files hold
 // and what deferred property sets carry. Whole numbers read from JSON arrive
-// as reals; an int property takes a real only when it has no fraction.
+// as reals; an int property takes a real only when it has no fraction and
+// fits the property's type, an enum one only a value of its list.
 // Vectors are [x, y]; colours are "#rrggbb[aa]" or [r, g, b(, a)].
 template <class T, class = void>
 struct VariantCast;
@@ -48,31 +53,68 @@ template <class T>
 struct VariantCast<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
 	static constexpr std::string_view type_name = "int";
 	static Variant to(T value) { return static_cast<long long>(value); }
+	// Refuses a value with a fraction or one that does not fit T, rather
+	// than wrapping it.
 	static bool from(const Variant& value, T& out) {
+		std::int64_t whole = 0;
 		if (value.is_int()) {
-			out = static_cast<T>(value.as_int());
-			return true;
+			whole = value.as_int();
+		} else if (value.is_real()) {
+			// Compared before the cast, which is only defined inside the range.
+			const double real = value.as_real();
+			if (!(real >= -0x1p63 && real < 0x1p63) || real != std::trunc(real)) {
+				return false;
+			}
+			whole = static_cast<std::int64_t>(real);
+		} else {
+			return false;
 		}
-		if (value.is_real() && value.as_real() == static_cast<double>(static_cast<long long>(value.as_real()))) {
-			out = static_cast<T>(value.as_real());
-			return true;
+		if (!std::in_range<T>(whole)) {
+			return false;
 		}
-		return false;
+		out = static_cast<T>(whole);
+		return true;
+	}
+	static std::string range() {
+		return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+			   std::to_string(std::numeric_limits<T>::max());
 	}
 };
 
+// An enum property takes the whole numbers 0 to enum_value_count(E{}) - 1.
+// An enum a class exposes declares its count beside itself, found by
+// argument-dependent lookup (a friend inside the class for a nested enum):
+//   enum class ProcessMode { INHERIT, PAUSABLE, ALWAYS };
+//   constexpr int enum_value_count(ProcessMode) { return 3; }
+// An enum without one takes any value of its underlying type.
 template <class T>
 struct VariantCast<T, std::enable_if_t<std::is_enum_v<T>>> {
 	static constexpr std::string_view type_name = "int";
 	static Variant to(T value) { return static_cast<long long>(value); }
 	static bool from(const Variant& value, T& out) {
-		long long raw = 0;
-		if (!VariantCast<long long>::from(value, raw)) {
+		using Raw = std::underlying_type_t<T>;
+		Raw raw{};
+		if (!VariantCast<Raw>::from(value, raw)) {
 			return false;
+		}
+		if constexpr (has_count) {
+			if (raw < 0 || raw >= enum_value_count(T{})) {
+				return false;
+			}
 		}
 		out = static_cast<T>(raw);
 		return true;
 	}
+	static std::string range() {
+		if constexpr (has_count) {
+			return "from 0 to " + std::to_string(enum_value_count(T{}) - 1);
+		} else {
+			return VariantCast<std::underlying_type_t<T>>::range();
+		}
+	}
+
+private:
+	static constexpr bool has_count = requires { enum_value_count(T{}); };
 };
 
 template <class T>
@@ -145,6 +187,7 @@ struct VariantCast<VariantMap> {
 struct PropertyInfo {
 	std::string name;
 	std::string_view type_name; // "real", "Vector2", ... for error messages
+	std::string range;          // the whole numbers it takes, "from 0 to 2"; empty for other types
 	std::function<Variant(const Object&)> get;
 	// False when the value has the wrong type (the object is unchanged).
 	std::function<bool(Object&, const Variant&)> set;
@@ -178,6 +221,9 @@ public:
 			PropertyInfo property;
 			property.name = std::move(name);
 			property.type_name = VariantCast<Value>::type_name;
+			if constexpr (requires { VariantCast<Value>::range(); }) {
+				property.range = VariantCast<Value>::range();
+			}
 			property.get = [getter](const Object& object) {
 				return VariantCast<Value>::to(std::invoke(getter, static_cast<const T&>(object)));
 			};

@@ -5,15 +5,25 @@
 namespace engine {
 
 namespace {
-// The newest queue made is the current one; tests that build a second tree
+// The newest living queue is the current one; tests that build a second tree
 // inside the first get the inner one until it is gone.
 MessageQueue* current_queue = nullptr;
 } // namespace
 
-MessageQueue::MessageQueue() : _previous(current_queue) { current_queue = this; }
+MessageQueue::MessageQueue() : _previous(current_queue) {
+	if (_previous) {
+		_previous->_next = this;
+	}
+	current_queue = this;
+}
 
 MessageQueue::~MessageQueue() {
-	if (current_queue == this) {
+	if (_previous) {
+		_previous->_next = _next;
+	}
+	if (_next) {
+		_next->_previous = _previous;
+	} else {
 		current_queue = _previous;
 	}
 }

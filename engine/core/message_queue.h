@@ -33,7 +33,10 @@ private:
 		std::function<void()> call;
 	};
 	std::vector<Call> _calls;
+	// Queues alive at once form a stack, newest on top; each one unlinks
+	// itself when it goes, whatever the order.
 	MessageQueue* _previous = nullptr;
+	MessageQueue* _next = nullptr;
 	bool _flushing = false;
 };
 

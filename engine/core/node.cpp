@@ -167,19 +167,31 @@ std::vector<Node*> Node::get_children() const {
 }
 
 Node* Node::_find_unique(std::string_view name) const {
-	const Node* scene = _owner ? _owner : this;
-	std::vector<const Node*> stack{scene};
-	while (!stack.empty()) {
-		const Node* node = stack.back();
-		stack.pop_back();
-		for (const auto& child : node->_children) {
-			if (child->_unique_name && child->_name == name && child->_owner == scene) {
-				return child.get();
+	// A node that owns unique names is a scene root (the main scene or the
+	// root of a nested one) and finds the names of its own scene; any other
+	// node finds those of the scene it belongs to, its owner's.
+	bool owns_unique = false;
+	auto search = [&](const Node* scene) -> Node* {
+		std::vector<const Node*> stack{scene};
+		while (!stack.empty()) {
+			const Node* node = stack.back();
+			stack.pop_back();
+			for (const auto& child : node->_children) {
+				if (child->_unique_name && child->_owner == scene) {
+					owns_unique = true;
+					if (child->_name == name) {
+						return child.get();
+					}
+				}
+				stack.push_back(child.get());
 			}
-			stack.push_back(child.get());
 		}
+		return nullptr;
+	};
+	if (Node* found = search(this); found || owns_unique || !_owner) {
+		return found;
 	}
-	return nullptr;
+	return search(_owner);
 }
 
 Node* Node::get_node_or_null(std::string_view path) const {

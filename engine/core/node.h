@@ -23,6 +23,7 @@ enum class ProcessMode {
 	PAUSABLE, // stops while paused
 	ALWAYS,   // keeps running while paused
 };
+constexpr int enum_value_count(ProcessMode) { return static_cast<int>(ProcessMode::ALWAYS) + 1; }
 
 
 // Declares a node class. Put it first in the class body, then declare any
@@ -97,7 +98,8 @@ struct OwnHook<C, R (C::*)(A...)> : std::true_type {};
 // A node of the scene tree. A parent owns its children; a node is freed with
 // `queue_free()` at the end of the frame (it is still readable until then and
 // gets no more callbacks). Names are unique among siblings; a name marked
-// unique in its scene is found with "%Name" from anywhere in that scene.
+// unique in its scene is found with "%Name" from anywhere in that scene (from
+// the root of a nested scene, in the nested scene itself).
 class Node : public Object {
 public:
 	using Super = Object;

@@ -108,7 +108,8 @@ void CollisionObject2D::_enter_tree() {
 
 void CollisionObject2D::_exit_tree() {
 	if (_server) {
-		_server->_unregister(*this);
+		// Whatever overlaps it hears it leave, unless the whole tree is closing.
+		_server->_unregister(*this, !get_tree()->is_closing());
 	}
 	_server = nullptr;
 	_ancestors_2d.clear();

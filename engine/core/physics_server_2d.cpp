@@ -91,6 +91,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
 		_stamp.push_back(0);
+		_watchers.emplace_back();
 	}
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	entry = Entry();
@@ -103,24 +104,88 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	++_live_count;
 }
 
-void PhysicsServer2D::_unregister(CollisionObject2D& object) {
+void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	const int slot = object._physics_slot;
 	if (slot < 0 || static_cast<std::size_t>(slot) >= _entries.size() ||
 			_entries[static_cast<std::size_t>(slot)].object != &object) {
 		return;
+	}
+	const ObjectId id = _entries[static_cast<std::size_t>(slot)].id;
+	const bool is_area = object.get_collision_kind() == Kind::AREA;
+	// Handlers may make other objects leave (which unlinks them from this
+	// one) or ask this one to leave again: the lists are read afresh each
+	// time round, and the slot is marked as leaving first.
+	object._physics_slot = -1;
+	while (!_watchers[static_cast<std::size_t>(slot)].empty()) {
+		std::vector<int>& current = _watchers[static_cast<std::size_t>(slot)];
+		const int watcher = *std::min_element(current.begin(), current.end(), [this](int a, int b) {
+			return _entries[static_cast<std::size_t>(a)].id < _entries[static_cast<std::size_t>(b)].id;
+		});
+		auto& monitor = static_cast<Area2D&>(*_entries[static_cast<std::size_t>(watcher)].object);
+		_unlink(watcher, monitor, id, slot);
+		if (announce) {
+			_emit(monitor, object, is_area, false);
+		}
+	}
+	if (is_area) {
+		auto& area = static_cast<Area2D&>(object);
+		while (!area._overlaps.empty()) {
+			const Area2D::Overlap other = area._overlaps.front();
+			_unlink(slot, area, other.id, other.slot);
+			CollisionObject2D* other_object = get_object(other.slot, other.id);
+			if (announce && other_object) {
+				_emit(area, *other_object, other.is_area, false);
+			}
+		}
 	}
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	entry.object = nullptr;
 	entry.id = 0;
 	entry.shape_count = 0;
 	entry.overlapping = false;
-	object._physics_slot = -1;
-	if (object.get_collision_kind() == Kind::AREA) {
-		static_cast<Area2D&>(object)._overlaps.clear();
-	}
 	_free_slots.push_back(slot);
 	_order_dirty = true;
 	--_live_count;
+}
+
+bool PhysicsServer2D::_link(int slot, Area2D& monitor, const Area2D::Overlap& other) {
+	std::vector<Area2D::Overlap>& overlaps = monitor._overlaps;
+	auto it = std::lower_bound(overlaps.begin(), overlaps.end(), other.id,
+			[](const Area2D::Overlap& overlap, ObjectId value) { return overlap.id < value; });
+	if (it != overlaps.end() && it->id == other.id) {
+		return false;
+	}
+	overlaps.insert(it, other);
+	_watchers[static_cast<std::size_t>(other.slot)].push_back(slot);
+	_entries[static_cast<std::size_t>(slot)].overlapping = true;
+	return true;
+}
+
+bool PhysicsServer2D::_unlink(int slot, Area2D& monitor, ObjectId other_id, int other_slot) {
+	std::vector<Area2D::Overlap>& overlaps = monitor._overlaps;
+	auto it = std::lower_bound(overlaps.begin(), overlaps.end(), other_id,
+			[](const Area2D::Overlap& overlap, ObjectId value) { return overlap.id < value; });
+	if (it == overlaps.end() || it->id != other_id) {
+		return false;
+	}
+	overlaps.erase(it);
+	std::vector<int>& watchers = _watchers[static_cast<std::size_t>(other_slot)];
+	if (auto found = std::find(watchers.begin(), watchers.end(), slot); found != watchers.end()) {
+		*found = watchers.back();
+		watchers.pop_back();
+	}
+	_entries[static_cast<std::size_t>(slot)].overlapping = !overlaps.empty();
+	return true;
+}
+
+void PhysicsServer2D::_emit(Area2D& monitor, CollisionObject2D& other, bool is_area, bool entered) {
+	if (is_area) {
+		auto* other_area = static_cast<Area2D*>(&other);
+		(entered ? monitor.area_entered : monitor.area_exited).emit(other_area);
+	} else {
+		auto* body = static_cast<PhysicsBody2D*>(&other);
+		(entered ? monitor.body_entered : monitor.body_exited).emit(body);
+	}
 }
 
 void PhysicsServer2D::_refresh_order() {
@@ -340,9 +405,10 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 	if (found.empty() && !entry.overlapping) {
 		return;
 	}
-	std::vector<Area2D::Overlap>& old = area._overlaps;
-	// Exits first, then entries, each in id order of the other object. An
-	// object gone from the tree since drops out without a signal.
+	const std::vector<Area2D::Overlap>& old = area._overlaps;
+	// Exits first, then entries, each in id order of the other object; the
+	// lists change as they are signalled. (An object that left the tree was
+	// dropped from them, with its exit, as it left.)
 	auto contains = [](const std::vector<Area2D::Overlap>& list, ObjectId id) {
 		auto it = std::lower_bound(list.begin(), list.end(), id,
 				[](const Area2D::Overlap& overlap, ObjectId value) { return overlap.id < value; });
@@ -358,12 +424,12 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
 		}
 	}
-	old.assign(found.begin(), found.end());
-	entry.overlapping = !old.empty();
 }
 
 void PhysicsServer2D::_dispatch() {
-	// Handlers may register, free and move objects: everything is looked up again by id.
+	// Handlers may register, free and move objects: everything is looked up
+	// again by id. An overlap is noted as it is signalled, so what an area
+	// lists is always what it has been told of.
 	for (std::size_t e = 0; e < _events.size(); ++e) {
 		const Event event = _events[e];
 		auto* area = static_cast<Area2D*>(get_object(event.monitor, event.monitor_id));
@@ -371,12 +437,11 @@ void PhysicsServer2D::_dispatch() {
 		if (!area || !other) {
 			continue;
 		}
-		if (event.is_area) {
-			auto* other_area = static_cast<Area2D*>(other);
-			(event.entered ? area->area_entered : area->area_exited).emit(other_area);
-		} else {
-			auto* body = static_cast<PhysicsBody2D*>(other);
-			(event.entered ? area->body_entered : area->body_exited).emit(body);
+		const bool changed = event.entered
+									 ? _link(event.monitor, *area, {event.other_id, event.other, event.is_area})
+									 : _unlink(event.monitor, *area, event.other_id, event.other);
+		if (changed) {
+			_emit(*area, *other, event.is_area, event.entered);
 		}
 	}
 	_events.clear();

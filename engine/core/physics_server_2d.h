@@ -76,7 +76,12 @@ public:
 
 	// Plumbing for collision objects; not for game code.
 	void _register(CollisionObject2D& object);
-	void _unregister(CollisionObject2D& object);
+	// The object leaves the tree: first every area that signalled it entering
+	// gets its exit (in order of the area's instance id), then, for an area,
+	// its own exits for what it overlaps (in order of instance id); then it is
+	// dropped. With `announce` false (the tree closing, the object dying) it
+	// is dropped without signals.
+	void _unregister(CollisionObject2D& object, bool announce = false);
 	// Casts `body` from `from` along `motion`; fills travel and remainder always
 	// and the rest on a hit. True on a hit.
 	bool _test_motion(PhysicsBody2D& body, const Transform2D& from, Vector2 motion, double safe_margin,
@@ -157,6 +162,11 @@ private:
 	void _detect_overlaps();
 	void _detect_for(int slot, Area2D& area);
 	void _dispatch();
+	// Notes that the monitor at `slot` has signalled `other` entering / is
+	// signalling it leaving; false when that is already so / was not so.
+	bool _link(int slot, Area2D& monitor, const Area2D::Overlap& other);
+	bool _unlink(int slot, Area2D& monitor, ObjectId other_id, int other_slot);
+	void _emit(Area2D& monitor, CollisionObject2D& other, bool is_area, bool entered);
 	// With the values in force now / as read at the start of the step.
 	bool _blocks(const Entry& mover, const Entry& other) const;
 	static bool _blocks_in_step(const Entry& mover, const Entry& other) { return (mover.mask & other.layer) != 0; }
@@ -167,6 +177,9 @@ private:
 	std::vector<int> _areas_by_id;
 	std::vector<int> _rigid_by_id;
 	std::vector<int> _fresh_slots; // registered since the grid was built
+	// By slot: the monitoring areas whose overlaps hold the object (the other
+	// side of Area2D::_overlaps), so one leaving the tree can tell them.
+	std::vector<std::vector<int>> _watchers;
 	bool _order_dirty = false;
 	int _live_count = 0;
 

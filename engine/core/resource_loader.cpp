@@ -61,12 +61,39 @@ std::optional<std::string> ResourceLoader::normalize(std::string_view path, std:
 	return result;
 }
 
-std::optional<std::filesystem::path> ResourceLoader::resolve(std::string_view path, std::string* error) const {
+std::optional<std::filesystem::path> ResourceLoader::resolve_in(const std::filesystem::path& root,
+		std::string_view path, std::string* error) {
 	std::optional<std::string> normal = normalize(path, error);
 	if (!normal) {
 		return std::nullopt;
 	}
-	return _root / *normal;
+	std::filesystem::path file = root / *normal;
+	// The real paths, links followed; a part that does not exist yet is kept
+	// as written, and a missing file is reported by whoever reads it.
+	std::error_code ec;
+	std::filesystem::path real_root = std::filesystem::weakly_canonical(root, ec);
+	std::filesystem::path real_file = ec ? std::filesystem::path() : std::filesystem::weakly_canonical(file, ec);
+	bool inside = !ec;
+	if (inside) {
+		auto file_part = real_file.begin();
+		for (auto root_part = real_root.begin(); root_part != real_root.end(); ++root_part, ++file_part) {
+			if (root_part->empty()) {
+				continue; // the trailing "" of a root written with a final slash
+			}
+			if (file_part == real_file.end() || *file_part != *root_part) {
+				inside = false;
+				break;
+			}
+		}
+	}
+	if (!inside) {
+		if (error) {
+			*error = "resource path '" + std::string(path) +
+					 "' leads out through a link; only paths inside the content folder are read";
+		}
+		return std::nullopt;
+	}
+	return file;
 }
 
 bool ResourceLoader::exists(std::string_view path) const {
@@ -108,7 +135,12 @@ std::shared_ptr<Resource> ResourceLoader::load(std::string_view path, std::strin
 		_report(error, *normal + ": includes itself");
 		return nullptr;
 	}
-	std::filesystem::path file = _root / *normal;
+	std::optional<std::filesystem::path> located = resolve(path, &why);
+	if (!located) {
+		_report(error, why);
+		return nullptr;
+	}
+	std::filesystem::path file = *located;
 	std::string extension = file.extension().string();
 	std::shared_ptr<Resource> resource;
 	_loading.insert(*normal);

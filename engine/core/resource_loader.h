@@ -15,8 +15,8 @@ namespace engine {
 
 // Reads resources from the content folder and only from there. Paths are
 // content paths: relative, "/"-separated, optionally written "res://...";
-// an absolute path, a drive or a ".." that climbs out is refused with a
-// clear error, never read. Loaded resources are cached by path.
+// an absolute path, a drive, a ".." or a link that leads out is refused
+// with a clear error, never read. Loaded resources are cached by path.
 //
 // JSON files (".json") name their class in "type" and are built through the
 // ClassDB, which must know the class as a Resource; other formats (".png",
@@ -35,7 +35,14 @@ public:
 	// is empty, absolute or leaves the content folder.
 	static std::optional<std::string> normalize(std::string_view path, std::string* error = nullptr);
 	// The file on disk for a content path, or nothing (and `error`).
-	std::optional<std::filesystem::path> resolve(std::string_view path, std::string* error = nullptr) const;
+	std::optional<std::filesystem::path> resolve(std::string_view path, std::string* error = nullptr) const {
+		return resolve_in(_root, path, error);
+	}
+	// Same under any content folder (the texture and sound loaders use it).
+	// Links are followed before the check: a file or folder link that leads
+	// out of `root` is refused like a "..".
+	static std::optional<std::filesystem::path> resolve_in(const std::filesystem::path& root, std::string_view path,
+			std::string* error = nullptr);
 	bool exists(std::string_view path) const;
 	std::optional<std::string> read_text(std::string_view path, std::string* error = nullptr) const;
 

@@ -13,6 +13,7 @@ SceneTree::SceneTree() : _root(std::make_unique<Node>()) {
 }
 
 SceneTree::~SceneTree() {
+	_closing = true;
 	_pending_scene.reset();
 	_root->_clear_tree_root();
 	_root.reset();
@@ -232,7 +233,7 @@ void SceneTree::_advance_timers(double delta, bool physics) {
 			continue;
 		}
 		timer->time_left -= delta;
-		if (timer->time_left <= 0.0) {
+		if (timer->time_left <= SceneTreeTimer::TIME_EPSILON) {
 			timer->time_left = 0.0;
 			due.push_back(timer);
 		}

@@ -18,6 +18,11 @@ namespace engine {
 class SceneTreeTimer : public Object {
 	ENGINE_OBJECT(SceneTreeTimer, Object)
 public:
+	// Fires once this little is left: a whole number of ticks summed in
+	// floating point falls a hair short of the time (the tolerance Timer,
+	// Tween and AnimationPlayer use too).
+	static constexpr double TIME_EPSILON = 1e-9;
+
 	Signal<> timeout;
 	double time_left = 0.0;
 	bool process_always = true; // keeps counting while the tree is paused
@@ -117,6 +122,9 @@ public:
 	bool quit_requested() const { return _quit_requested; }
 	int exit_code() const { return _exit_code; }
 
+	// True while the tree is being destroyed and its nodes leave it for good.
+	bool is_closing() const { return _closing; }
+
 	std::uint64_t get_frame() const { return _frames; }
 	std::uint64_t get_physics_frame() const { return _physics_frames; }
 	int node_count() const { return _node_count; }
@@ -155,6 +163,7 @@ private:
 	GuiInputHook _gui_input_hook;
 	InputEvent* _current_input = nullptr;
 	bool _paused = false;
+	bool _closing = false;
 	bool _quit_requested = false;
 	int _exit_code = 0;
 	int _node_count = 0;

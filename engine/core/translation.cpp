@@ -72,6 +72,7 @@ std::string TranslationServer::normalize_locale(std::string_view locale) {
 }
 
 void TranslationServer::set_locale(std::string locale) {
+	const std::string before = _locale;
 	_locale = normalize_locale(locale);
 	if (_locale.empty()) {
 		_locale = FALLBACK_LOCALE;
@@ -89,6 +90,9 @@ void TranslationServer::set_locale(std::string locale) {
 	}
 	if (std::find(_lookup_locales.begin(), _lookup_locales.end(), FALLBACK_LOCALE) == _lookup_locales.end()) {
 		_lookup_locales.emplace_back(FALLBACK_LOCALE);
+	}
+	if (_locale != before) {
+		locale_changed.emit();
 	}
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/signal.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,6 +47,9 @@ private:
 class TranslationServer {
 public:
 	static constexpr std::string_view FALLBACK_LOCALE = "en";
+
+	// The locale changed (texts shown from keys are looked up again).
+	Signal<> locale_changed;
 
 	TranslationServer();
 	TranslationServer(const TranslationServer&) = delete;

@@ -57,9 +57,14 @@ Renderer::~Renderer() = default;
 void Renderer::flush() { _batch->flush(); }
 
 void Renderer::draw_tree(SceneTree& tree) {
+	// Black bars where the window's shape differs from the picture's, the
+	// clear colour on the picture (the viewport).
+	SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+	SDL_RenderClear(_renderer);
+	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
 	SDL_SetRenderDrawColor(_renderer, _options.clear_colour.r, _options.clear_colour.g, _options.clear_colour.b,
 			_options.clear_colour.a);
-	SDL_RenderClear(_renderer);
+	SDL_RenderFillRect(_renderer, nullptr);
 	draw_subtree(tree.root());
 }
 

@@ -85,23 +85,23 @@ int TextureCache::missing_count() const {
 
 TextureCache::SurfacePtr TextureCache::_load_surface(const std::string& path, std::string& resolved,
 		std::string& error) const {
-	std::filesystem::path base(path);
-	if (!_content_dir.empty()) {
-		// Game textures come from the content folder and nowhere else.
-		std::optional<std::string> inside = ResourceLoader::normalize(path, &error);
-		if (!inside) {
-			return SurfacePtr(nullptr, free_surface);
-		}
-		base = std::filesystem::path(_content_dir) / *inside;
-	}
-	std::vector<std::filesystem::path> candidates;
+	std::vector<std::string> names;
 	if (has_extension(path)) {
-		candidates.push_back(base);
+		names.push_back(path);
 	} else {
-		candidates.push_back(std::filesystem::path(base.string() + ".png"));
-		candidates.push_back(std::filesystem::path(base.string() + ".svg"));
+		names.push_back(path + ".png");
+		names.push_back(path + ".svg");
 	}
-	for (const auto& candidate : candidates) {
+	for (const std::string& name : names) {
+		std::filesystem::path candidate(name);
+		if (!_content_dir.empty()) {
+			// Game textures come from the content folder and nowhere else.
+			std::optional<std::filesystem::path> inside = ResourceLoader::resolve_in(_content_dir, name, &error);
+			if (!inside) {
+				return SurfacePtr(nullptr, free_surface);
+			}
+			candidate = *inside;
+		}
 		std::error_code ec;
 		if (!std::filesystem::is_regular_file(candidate, ec)) {
 			error = "no such file";

@@ -115,6 +115,7 @@ void UiPainter::_paint(Control& control, Vector2 offset, const std::optional<Rec
 		_modulate = modulate;
 		_set_clip(clip);
 		control._draw(*this);
+		_drop_pushed_clips();
 		for (Node* node : control.get_children()) {
 			if (auto* child = dynamic_cast<Control*>(node); child && !child->top_level) {
 				_paint(*child, offset, clip);
@@ -124,12 +125,34 @@ void UiPainter::_paint(Control& control, Vector2 offset, const std::optional<Rec
 		_modulate = modulate;
 		_set_clip(clip);
 		control._draw_over(*this);
+		_drop_pushed_clips();
 	}
 	if (control.has_focus_anywhere()) {
 		_origin = global;
 		_modulate = modulate;
 		_set_clip(parent_clip);
 		Button::draw_focus(*this, control);
+	}
+}
+
+void UiPainter::push_clip(const Rect2& rect) {
+	_pushed_clips.push_back(_clip);
+	_set_clip(intersect(_clip, Rect2(_origin + rect.position, rect.size)));
+}
+
+void UiPainter::pop_clip() {
+	if (_pushed_clips.empty()) {
+		return;
+	}
+	std::optional<Rect2> previous = _pushed_clips.back();
+	_pushed_clips.pop_back();
+	_set_clip(previous);
+}
+
+void UiPainter::_drop_pushed_clips() {
+	if (!_pushed_clips.empty()) {
+		_set_clip(_pushed_clips.front());
+		_pushed_clips.clear();
 	}
 }
 

@@ -61,10 +61,13 @@ public:
 	void draw_texture_rect(const TextureRef& texture, const Rect2& rect, Color modulate = Color(),
 			const Rect2& source = Rect2()) override;
 	Vector2 texture_size(const TextureRef& texture) override;
+	void push_clip(const Rect2& rect) override;
+	void pop_clip() override;
 
 private:
 	void _paint(Control& control, Vector2 offset, const std::optional<Rect2>& clip);
 	void _set_clip(const std::optional<Rect2>& clip);
+	void _drop_pushed_clips();
 	void _fill_polygon(const std::vector<Vector2>& points, Color color);
 	void _fill_ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color color);
 	void _draw_tooltip(Gui& gui);
@@ -76,6 +79,7 @@ private:
 	Vector2 _origin;
 	Color _modulate;
 	std::optional<Rect2> _clip;
+	std::vector<std::optional<Rect2>> _pushed_clips; // the clip before each push
 };
 
 } // namespace engine

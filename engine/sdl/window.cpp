@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,26 @@ PixelSize Window::fit_to_screen(PixelSize wanted, PixelSize usable) {
 	return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
 }
 
+Window::Letterbox Window::letterbox(PixelSize base, PixelSize output) {
+	Letterbox box;
+	if (base.width <= 0 || base.height <= 0 || output.width <= 0 || output.height <= 0) {
+		box.width = std::max(0, output.width);
+		box.height = std::max(0, output.height);
+		return box;
+	}
+	box.scale = std::min(static_cast<double>(output.width) / base.width, static_cast<double>(output.height) / base.height);
+	box.width = std::min(output.width, static_cast<int>(std::lround(base.width * box.scale)));
+	box.height = std::min(output.height, static_cast<int>(std::lround(base.height * box.scale)));
+	box.x = (output.width - box.width) / 2;
+	box.y = (output.height - box.height) / 2;
+	return box;
+}
+
+void Window::output_to_base(const Letterbox& box, double x, double y, float& base_x, float& base_y) {
+	base_x = static_cast<float>((x - box.x) / box.scale);
+	base_y = static_cast<float>((y - box.y) / box.scale);
+}
+
 std::unique_ptr<Window> Window::open(const Settings& settings) {
 	if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
 		log_error("Window: video is not started (headless, or SdlContext failed)");
@@ -64,9 +85,6 @@ std::unique_ptr<Window> Window::open(const Settings& settings) {
 	Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
 	if (settings.resizable) {
 		flags |= SDL_WINDOW_RESIZABLE;
-	}
-	if (settings.fullscreen) {
-		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 	}
 	SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
 			size.width, size.height, flags);
@@ -83,12 +101,16 @@ std::unique_ptr<Window> Window::open(const Settings& settings) {
 		log_sdl_error("cannot set the logical size");
 	}
 	SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-	return std::unique_ptr<Window>(new Window(window, renderer, settings));
+	std::unique_ptr<Window> result(new Window(window, renderer, settings));
+	if (settings.fullscreen) {
+		result->set_fullscreen(true); // opened as a window, then sized to the screen
+	}
+	return result;
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings)
-		: _window(window), _renderer(renderer), _base_size(settings.base_size), _fullscreen(settings.fullscreen),
-		  _vsync(settings.vsync) {
+		: _window(window), _renderer(renderer), _base_size(settings.base_size), _fullscreen(false),
+		  _windowed_size(settings.size), _vsync(settings.vsync) {
 	set_max_fps(settings.max_fps);
 }
 
@@ -133,9 +155,27 @@ void Window::set_max_fps(int fps) {
 bool Window::save_screenshot(const std::string& path) const { return Offscreen::save_renderer_png(_renderer, path); }
 
 void Window::set_fullscreen(bool fullscreen) {
+	if (fullscreen == _fullscreen) {
+		return;
+	}
+	if (fullscreen) {
+		// Sized to the screen first: without a window manager to do it (a
+		// bare X server), the window would keep its size while the renderer
+		// draws for the screen's, cut off at the window's edge.
+		_windowed_size = size();
+		SDL_Rect bounds{};
+		if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &bounds) == 0) {
+			SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+			SDL_SetWindowSize(_window, bounds.w, bounds.h);
+		}
+	}
 	if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
 		log_sdl_error(fullscreen ? "cannot go full screen" : "cannot leave full screen");
 		return;
+	}
+	if (!fullscreen && _windowed_size.width > 0 && _windowed_size.height > 0) {
+		SDL_SetWindowSize(_window, _windowed_size.width, _windowed_size.height);
+		SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 	}
 	_fullscreen = fullscreen;
 }
@@ -149,7 +189,13 @@ void Window::set_vsync(bool vsync) {
 }
 
 void Window::window_to_base(int window_x, int window_y, float& base_x, float& base_y) const {
-	SDL_RenderWindowToLogical(_renderer, window_x, window_y, &base_x, &base_y);
+	// Window points to output pixels (they differ on high-density screens), then the letterbox off.
+	PixelSize output;
+	SDL_GetRendererOutputSize(_renderer, &output.width, &output.height);
+	const PixelSize window = size();
+	const double ratio_x = window.width > 0 ? static_cast<double>(output.width) / window.width : 1.0;
+	const double ratio_y = window.height > 0 ? static_cast<double>(output.height) / window.height : 1.0;
+	output_to_base(letterbox(_base_size, output), window_x * ratio_x, window_y * ratio_y, base_x, base_y);
 }
 
 PixelSize Window::size() const {

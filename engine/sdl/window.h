@@ -38,6 +38,17 @@ public:
 	// screen leaves free); `wanted` itself when it fits or `usable` is unknown.
 	static PixelSize fit_to_screen(PixelSize wanted, PixelSize usable);
 
+	// Where the base-size picture goes in an output of `output` pixels: as
+	// large as fits with its shape kept, centred, bars on the two sides left
+	// over. Whole pixels; `scale` is output pixels per base unit.
+	struct Letterbox {
+		int x = 0, y = 0, width = 0, height = 0;
+		double scale = 1.0;
+	};
+	static Letterbox letterbox(PixelSize base, PixelSize output);
+	// A point of the output in base coordinates (outside the base size on the bars).
+	static void output_to_base(const Letterbox& box, double x, double y, float& base_x, float& base_y);
+
 	void clear(Rgba8 colour);
 	// Shows the frame, then waits out the rest of the frame time when a
 	// frame-rate cap is set.
@@ -73,6 +84,7 @@ private:
 	SDL_Renderer* _renderer;
 	PixelSize _base_size;
 	bool _fullscreen;
+	PixelSize _windowed_size; // given back when leaving full screen
 	bool _vsync;
 	int _max_fps = 0;
 	Clock::time_point _frame_due{};

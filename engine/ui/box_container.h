@@ -13,6 +13,7 @@ class BoxContainer : public Container {
 	ENGINE_NODE(BoxContainer, Container)
 public:
 	enum class Alignment { BEGIN, CENTER, END };
+	friend constexpr int enum_value_count(Alignment) { return static_cast<int>(Alignment::END) + 1; }
 
 	explicit BoxContainer(bool vertical = false);
 	bool is_vertical() const { return _vertical; }
@@ -30,7 +31,7 @@ private:
 	bool _vertical;
 };
 
-class HBoxContainer final : public BoxContainer {
+class HBoxContainer : public BoxContainer {
 	ENGINE_NODE(HBoxContainer, BoxContainer)
 public:
 	HBoxContainer() : BoxContainer(false) { _push_theme_type("HBoxContainer"); }

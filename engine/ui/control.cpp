@@ -359,6 +359,9 @@ bool Control::is_focus_selectable() const {
 // --- theme ---
 
 void Control::add_theme_color_override(std::string_view name, Color color) {
+	if (!_accepts_color_override(name)) {
+		return;
+	}
 	_color_overrides[std::string(name)] = color;
 }
 
@@ -368,6 +371,9 @@ void Control::add_theme_constant_override(std::string_view name, int value) {
 }
 
 void Control::add_theme_font_override(std::string_view name, std::shared_ptr<UiFont> font) {
+	if (!_accepts_font_override(name)) {
+		return;
+	}
 	_font_overrides[std::string(name)] = std::move(font);
 	propagate_theme_changed();
 }
@@ -380,6 +386,26 @@ void Control::add_theme_font_size_override(std::string_view name, int size) {
 void Control::add_theme_stylebox_override(std::string_view name, std::shared_ptr<StyleBox> style) {
 	_style_overrides[std::string(name)] = std::move(style);
 	propagate_theme_changed();
+}
+
+std::shared_ptr<UiFont> Control::get_theme_font_override(std::string_view name) const {
+	auto it = _font_overrides.find(name);
+	return it != _font_overrides.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<void> Control::get_attachment(std::string_view key) const {
+	auto it = _attachments.find(key);
+	return it != _attachments.end() ? it->second : nullptr;
+}
+
+void Control::set_attachment(std::string_view key, std::shared_ptr<void> data) {
+	if (!data) {
+		if (auto it = _attachments.find(key); it != _attachments.end()) {
+			_attachments.erase(it);
+		}
+		return;
+	}
+	_attachments[std::string(key)] = std::move(data);
 }
 
 void Control::remove_theme_color_override(std::string_view name) {

@@ -54,6 +54,9 @@ public:
 	enum class MouseFilter { STOP, PASS, IGNORE };
 	enum class FocusMode { NONE, CLICK, ALL };
 	enum class LayoutDirection { INHERITED, LTR, RTL };
+	friend constexpr int enum_value_count(MouseFilter) { return static_cast<int>(MouseFilter::IGNORE) + 1; }
+	friend constexpr int enum_value_count(FocusMode) { return static_cast<int>(FocusMode::ALL) + 1; }
+	friend constexpr int enum_value_count(LayoutDirection) { return static_cast<int>(LayoutDirection::RTL) + 1; }
 	enum class Preset { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER, TOP_WIDE, BOTTOM_WIDE, FULL_RECT };
 
 	Signal<> resized;
@@ -179,6 +182,13 @@ public:
 	bool has_theme_stylebox_override(std::string_view name) const;
 	std::shared_ptr<StyleBox> get_theme_stylebox_override(std::string_view name) const;
 	std::optional<Color> get_theme_color_override(std::string_view name) const;
+	std::shared_ptr<UiFont> get_theme_font_override(std::string_view name) const;
+
+	// Data another object keeps on this control (a per-player cursor's
+	// record of what it changed), dropped with the control. Null when none.
+	std::shared_ptr<void> get_attachment(std::string_view key) const;
+	// Null removes it.
+	void set_attachment(std::string_view key, std::shared_ptr<void> data);
 
 	Color get_theme_color(std::string_view name, Color fallback = Color(1, 1, 1, 1)) const;
 	int get_theme_constant(std::string_view name, int fallback = 0) const;
@@ -221,6 +231,16 @@ public:
 	virtual bool _places_children() const { return false; }
 	// A descendant took some focus (scroll containers follow it).
 	virtual void _descendant_focused(Control& control) { (void)control; }
+	// Whether this control takes a font or font-colour override; refused
+	// ones are dropped silently (a widget that keeps its own look).
+	virtual bool _accepts_font_override(std::string_view name) const {
+		(void)name;
+		return true;
+	}
+	virtual bool _accepts_color_override(std::string_view name) const {
+		(void)name;
+		return true;
+	}
 
 protected:
 	void _enter_tree();
@@ -255,6 +275,7 @@ private:
 	std::map<std::string, std::shared_ptr<UiFont>, std::less<>> _font_overrides;
 	std::map<std::string, int, std::less<>> _font_size_overrides;
 	std::map<std::string, std::shared_ptr<StyleBox>, std::less<>> _style_overrides;
+	std::map<std::string, std::shared_ptr<void>, std::less<>> _attachments;
 };
 
 } // namespace engine

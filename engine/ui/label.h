@@ -9,6 +9,8 @@ namespace engine {
 
 enum class HorizontalAlignment { LEFT, CENTER, RIGHT };
 enum class VerticalAlignment { TOP, CENTER, BOTTOM };
+constexpr int enum_value_count(HorizontalAlignment) { return static_cast<int>(HorizontalAlignment::RIGHT) + 1; }
+constexpr int enum_value_count(VerticalAlignment) { return static_cast<int>(VerticalAlignment::BOTTOM) + 1; }
 
 // A plain text. With `autowrap` it breaks into lines that fit its width and
 // asks for the height they need; with `clip_text` it asks for no width and

@@ -55,6 +55,8 @@ class AspectRatioContainer final : public Container {
 public:
 	enum class StretchMode { WIDTH_CONTROLS_HEIGHT, HEIGHT_CONTROLS_WIDTH, FIT, COVER };
 	enum class Alignment { BEGIN, CENTER, END };
+	friend constexpr int enum_value_count(StretchMode) { return static_cast<int>(StretchMode::COVER) + 1; }
+	friend constexpr int enum_value_count(Alignment) { return static_cast<int>(Alignment::END) + 1; }
 
 	AspectRatioContainer() { _push_theme_type("AspectRatioContainer"); }
 	double ratio = 1.0;

@@ -45,7 +45,7 @@ private:
 // (the track), "grabber_area" (the part up to the grabber),
 // "grabber_area_highlight" (the same while hovered or focused); colours
 // "grabber_color", "grabber_highlight_color"; constant "grabber_size".
-class HSlider final : public Range {
+class HSlider : public Range {
 	ENGINE_NODE(HSlider, Range)
 public:
 	HSlider();
@@ -68,6 +68,7 @@ class ProgressBar final : public Range {
 	ENGINE_NODE(ProgressBar, Range)
 public:
 	enum class FillMode { BEGIN_TO_END, END_TO_BEGIN };
+	friend constexpr int enum_value_count(FillMode) { return static_cast<int>(FillMode::END_TO_BEGIN) + 1; }
 
 	ProgressBar();
 	bool show_percentage = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/locked_label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/panel.h"
@@ -146,6 +147,7 @@ void register_ui_types() {
 			.FIELD(Label, "horizontal_alignment", horizontal_alignment)
 			.FIELD(Label, "vertical_alignment", vertical_alignment)
 			.property("uppercase", &Label::is_uppercase, &Label::set_uppercase);
+	db.register_class<LockedLabel>();
 	db.register_class<RichTextLabel>()
 			.property("text", &RichTextLabel::get_text, &RichTextLabel::set_text)
 			.property("fit_content", [](const RichTextLabel& l) { return l.fit_content; }, &RichTextLabel::set_fit_content)
@@ -173,7 +175,45 @@ void register_ui_types() {
 			.FIELD(Button, "alignment", alignment)
 			.property("clip_text", [](const Button& b) { return b.clip_text; }, &Button::set_clip_text);
 	db.register_class<CheckButton>();
-	db.register_class<OptionButton>();
+	// Choices as scene files write them: texts, or records {"text", "id", "disabled"}.
+	db.register_class<OptionButton>()
+			.property(
+					"items",
+					[](const OptionButton& o) {
+						VariantList items;
+						for (int i = 0; i < o.get_item_count(); ++i) {
+							VariantMap item;
+							item.set("text", o.get_item(i).text);
+							item.set("id", o.get_item(i).id);
+							item.set("disabled", o.get_item(i).disabled);
+							items.emplace_back(std::move(item));
+						}
+						return items;
+					},
+					[](OptionButton& o, const VariantList& items) {
+						o.clear();
+						for (const Variant& item : items) {
+							if (item.is_string()) {
+								o.add_item(item.as_string());
+							} else if (item.is_map()) {
+								const VariantMap& fields = item.as_map();
+								const Variant* text = fields.find("text");
+								const Variant* id = fields.find("id");
+								const Variant* disabled = fields.find("disabled");
+								int id_value = -1;
+								if (id) {
+									VariantCast<int>::from(*id, id_value);
+								}
+								o.add_item(text && text->is_string() ? text->as_string() : std::string(), id_value);
+								if (disabled && disabled->is_bool()) {
+									o.set_item_disabled(o.get_item_count() - 1, disabled->as_bool());
+								}
+							} else {
+								log_warning("OptionButton: an item wants a text or a record");
+							}
+						}
+					})
+			.property("selected", &OptionButton::get_selected, &OptionButton::select);
 	auto texture_button = db.register_class<TextureButton>();
 	texture_button.property(
 			"texture_normal", [](const TextureButton& b) { return b.texture_normal.path(); },

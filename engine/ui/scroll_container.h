@@ -13,6 +13,7 @@ class ScrollContainer final : public Container {
 	ENGINE_NODE(ScrollContainer, Container)
 public:
 	enum class ScrollMode { DISABLED, AUTO, ALWAYS, NEVER }; // NEVER: scrolls, shows no bar
+	friend constexpr int enum_value_count(ScrollMode) { return static_cast<int>(ScrollMode::NEVER) + 1; }
 	static constexpr double WHEEL_STEP = 48.0;
 
 	Signal<> scrolled;

@@ -13,6 +13,7 @@ class TextureButton final : public BaseButton {
 	ENGINE_NODE(TextureButton, BaseButton)
 public:
 	enum class StretchMode { SCALE, KEEP_CENTERED, KEEP_ASPECT_CENTERED };
+	friend constexpr int enum_value_count(StretchMode) { return static_cast<int>(StretchMode::KEEP_ASPECT_CENTERED) + 1; }
 
 	TextureButton();
 	TextureRef texture_normal;

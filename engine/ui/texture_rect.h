@@ -6,7 +6,7 @@
 namespace engine {
 
 // An image in a rectangle.
-class TextureRect final : public Control {
+class TextureRect : public Control {
 	ENGINE_NODE(TextureRect, Control)
 public:
 	enum class StretchMode {
@@ -20,6 +20,8 @@ public:
 	};
 	// Whether the image's size is the minimum size.
 	enum class ExpandMode { KEEP_SIZE, IGNORE_SIZE };
+	friend constexpr int enum_value_count(StretchMode) { return static_cast<int>(StretchMode::KEEP_ASPECT_COVERED) + 1; }
+	friend constexpr int enum_value_count(ExpandMode) { return static_cast<int>(ExpandMode::IGNORE_SIZE) + 1; }
 
 	TextureRect();
 	explicit TextureRect(TextureRef texture) : TextureRect() { set_texture(std::move(texture)); }

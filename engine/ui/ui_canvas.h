@@ -30,6 +30,11 @@ public:
 			const Rect2& source = Rect2()) = 0;
 	// The image's size in pixels ({0, 0} when it cannot be loaded).
 	virtual Vector2 texture_size(const TextureRef& texture) = 0;
+	// Limits what is drawn next to `rect` (inside any clip already in force)
+	// until the matching pop_clip; the painter drops what is left pushed
+	// once the control is drawn. A canvas that cannot clip ignores both.
+	virtual void push_clip(const Rect2& rect) { (void)rect; }
+	virtual void pop_clip() {}
 };
 
 } // namespace engine

@@ -7,7 +7,7 @@
 #include "game/singletons/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/log.h"
 
@@ -268,8 +268,8 @@ std::string Effect::get_arg_value(const CustomArg& custom_arg, const std::string
 	case ArgValue::SCALING_STAT:
 		return Utils::get().get_scaling_stat_icon_text(key, static_cast<double>(value) / 100.0, false);
 	case ArgValue::SCALING_STAT_VALUE: {
-		const WeaponRules::ScalingStats pair = {{key, static_cast<double>(value) / 100.0}};
-		return Utils::real_to_text(services().weapon_rules().get_scaling_stats_value(pair, player_index));
+		const WeaponService::ScalingStats pair = {{key, static_cast<double>(value) / 100.0}};
+		return Utils::real_to_text(WeaponService::get().sum_scaling_stat_values(pair, player_index));
 	}
 	case ArgValue::MAX_NB_OF_WAVES:
 		return Utils::whole_to_text(RunData::get().nb_of_waves);

@@ -39,6 +39,10 @@ bool EffectLedger::remove_key_holder(std::string_view list_key, std::string_view
 	return false;
 }
 
+void EffectLedger::add_restored_key_holder(std::string_view list_key, std::string_view key) {
+	++_key_holders[_list_entry(list_key, key)];
+}
+
 int EffectLedger::key_holders(std::string_view list_key, std::string_view key) const {
 	auto it = _key_holders.find(_list_entry(list_key, key));
 	return it == _key_holders.end() ? 0 : it->second;

@@ -22,9 +22,10 @@ class Effect;
 //   removed and the key still ends with the value of the latest one left (or
 //   the original when none is left).
 // A plain value owned by the player's run record and copied with it. It is
-// not saved: after a resume a key found in a list without a count counts as
-// one holder, and a REPLACE effect unknown to the ledger restores its own
-// remembered value.
+// not saved: a resumed record rebuilds it from the effects of what the
+// player owns (PlayerRunData::rebuild_effect_ledger). A key listed by a
+// holder it still does not know counts as one holder, and a REPLACE effect
+// unknown to it restores its own remembered value.
 class EffectLedger {
 public:
 	// Called by APPEND_KEY apply; `already_listed` tells whether the list held
@@ -33,6 +34,9 @@ public:
 	// Called by APPEND_KEY unapply; returns true when the key must leave the list.
 	bool remove_key_holder(std::string_view list_key, std::string_view key, bool listed);
 	int key_holders(std::string_view list_key, std::string_view key) const;
+	// One more holder of a key already listed, for a ledger rebuilt from the
+	// effects that hold it (a resumed run).
+	void add_restored_key_holder(std::string_view list_key, std::string_view key);
 
 	// Called by REPLACE apply after `effect` replaced `covered` under `key`.
 	void push_replacement(std::string_view key, const Effect& effect, engine::Variant covered);

@@ -6,10 +6,19 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/text.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/melee_weapon_stats.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/log.h"
 
 namespace game {
+
+WeaponData::WeaponData() : stats(std::make_shared<MeleeWeaponStats>()) {}
+
+std::string WeaponData::get_weapon_stats_text(int player_index) const {
+	return WeaponService::get().get_weapon_stats_text(*this, player_index);
+}
 
 std::string WeaponData::get_name_text() const {
 	const std::string numeral = get_tier_number(tier);
@@ -33,7 +42,7 @@ engine::VariantMap WeaponData::serialize() const {
 	engine::VariantMap record = ItemParentData::serialize();
 	record.set("weapon_id", weapon_id);
 	record.set("type", Utils::whole_to_text(static_cast<int>(type)));
-	record.set("stats", stats);
+	record.set("stats", stats ? stats->serialize() : engine::VariantMap());
 	record.set("dmg_dealt_last_wave", Utils::whole_to_text(dmg_dealt_last_wave));
 	record.set("tracked_value", Utils::whole_to_text(tracked_value));
 	record.set("tracked_value_added_this_wave", Utils::whole_to_text(tracked_value_added_this_wave));
@@ -57,7 +66,11 @@ void WeaponData::deserialize_and_merge(const engine::VariantMap& record) {
 	}
 	type = read_whole(record, "type", static_cast<int>(type)) == 1 ? WeaponType::RANGED : WeaponType::MELEE;
 	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map()) {
-		stats = saved->as_map();
+		engine::VariantMap numbers = saved->as_map();
+		if (!numbers.has("type")) { // a record without its class is read as the weapon's kind
+			numbers.set("type", type == WeaponType::RANGED ? "ranged" : "melee");
+		}
+		stats = WeaponStats::from_record(numbers);
 	}
 	dmg_dealt_last_wave = static_cast<int>(read_whole(record, "dmg_dealt_last_wave", dmg_dealt_last_wave));
 	tracked_value = static_cast<int>(read_whole(record, "tracked_value", tracked_value));
@@ -93,7 +106,7 @@ void WeaponData::_copy_to(ItemParentData& into) const {
 	weapon.type = type;
 	weapon.sets = sets;
 	weapon.scene = scene;
-	weapon.stats = stats;
+	weapon.stats = stats ? stats->duplicate() : nullptr;
 	weapon.upgrades_into = upgrades_into;
 	weapon.add_to_chars_as_starting = add_to_chars_as_starting;
 	weapon.dmg_dealt_last_wave = dmg_dealt_last_wave;
@@ -113,7 +126,7 @@ void WeaponData::load_content(ContentReader& in) {
 	upgrades_into_id = in.get_string("upgrades_into");
 	add_to_chars_as_starting = in.get_string_list("add_to_chars_as_starting");
 	if (std::optional<ContentReader> numbers = in.get_object("stats")) {
-		stats = numbers->fields();
+		engine::VariantMap fields = numbers->fields();
 		for (std::string_view field : {"damage", "cooldown"}) {
 			if (!numbers->has(field)) {
 				numbers->error(field, "missing required field");
@@ -125,8 +138,17 @@ void WeaponData::load_content(ContentReader& in) {
 		if (numbers->has("type") && numbers->get_string("type") != kind) {
 			numbers->error("type", "must be \"" + kind + "\" like the weapon's \"weapon_type\"");
 		}
-		stats.set("type", kind);
+		fields.set("type", kind);
+		stats = WeaponStats::from_record(fields);
+		// Every field of the record's class is known; anything else is a typo or another class's field.
+		for (const auto& [field, value] : stats->serialize()) {
+			numbers->get_raw(field);
+		}
+		numbers->get_raw("custom_on_cooldown_sprite");
+		numbers->get_raw("projectile_scene");
+		numbers->warn_unknown_keys();
 	} else {
+		stats = WeaponStats::from_record({{"type", type == WeaponType::RANGED ? "ranged" : "melee"}});
 		in.error("stats", "missing required field");
 	}
 }

@@ -11,18 +11,22 @@
 namespace game {
 
 class SetData;
+class WeaponStats;
 
 // One tier of a weapon. Its tiers share `weapon_id`, by which unlocks and
 // duplicate checks go; `upgrades_into` is the next tier reached by combining.
 class WeaponData : public ItemParentData {
 	ENGINE_OBJECT(WeaponData, ItemParentData)
 public:
+	WeaponData();
+
 	WeaponType type = WeaponType::MELEE;
 	std::vector<std::shared_ptr<SetData>> sets; // the weapon classes it counts for
 	std::string scene;                          // content path of the weapon node's scene
-	// The base numbers as a weapon stats record ("type" is "melee" or
-	// "ranged"); the weapon service builds its typed stats from it.
-	engine::VariantMap stats;
+	// The base numbers: a MeleeWeaponStats or RangedWeaponStats after
+	// `weapon_type`; the weapon service builds the live stats from it. Never
+	// null; a copy of the entry takes its own copy of the record.
+	std::shared_ptr<WeaponStats> stats;
 	std::shared_ptr<WeaponData> upgrades_into;
 	std::vector<std::string> add_to_chars_as_starting; // character ids a content pack gives it to
 	// Run counters of a player's copy.
@@ -40,6 +44,8 @@ public:
 	std::string get_effects_text(int player_index) const override { return get_effects_text(player_index, true); }
 	// With `with_tracking_text`, one more line with this copy's own `tracked_value`.
 	std::string get_effects_text(int player_index, bool with_tracking_text) const;
+	// The tooltip of the weapon's live stats for the player against `stats`.
+	std::string get_weapon_stats_text(int player_index) const;
 	// The weapon's node (and the builder turret) call this on its tracked event.
 	void on_tracked_value_updated();
 	// The run clears these counters of every weapon copy at each reset and wave start.
@@ -48,7 +54,8 @@ public:
 
 	engine::VariantMap serialize() const override;
 	// Sets become copies of the catalogue's sets with the records' ids (an id
-	// the catalogue lacks is skipped); the stats keep the record's "type".
+	// the catalogue lacks is skipped); the stats are read as the class their
+	// record's "type" names.
 	void deserialize_and_merge(const engine::VariantMap& record) override;
 	void load_content(ContentReader& in) override;
 

@@ -3,7 +3,7 @@
 #include "game/effects/burning_data.h"
 #include "game/overlap/hit_source.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/collision_shape_2d.h"
 

@@ -27,7 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view CRLF = "\r\n";
 // Stands for the user-data folder while the user id is masked, so the
 // marker that replaces it is never itself masked.
 constexpr std::string_view FOLDER_SENTINEL = "\x01\x02";
@@ -70,9 +69,27 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 using engine::strings::to_lower;
 
-bool is_loopback_host(std::string_view host) {
-	return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+// A dotted quad of decimal numbers 0 to 255 whose first number is 127.
+bool is_loopback_ipv4(std::string_view host) {
+	int numbers = 0;
+	while (true) {
+		const std::size_t dot = host.find('.');
+		const std::string_view number = host.substr(0, dot);
+		if (number.empty() || number.size() > 3 ||
+				!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+				std::stoi(std::string(number)) > 255 || (numbers == 0 && number != "127")) {
+			return false;
+		}
+		++numbers;
+		if (dot == std::string_view::npos) {
+			return numbers == 4;
+		}
+		host.remove_prefix(dot + 1);
+	}
 }
+
+// Plain http is allowed only to this machine: the literal loopback addresses and "localhost".
+bool is_loopback_host(std::string_view host) { return host == "localhost" || host == "[::1]" || is_loopback_ipv4(host); }
 
 } // namespace
 
@@ -142,13 +159,9 @@ BugReporter::Result BugReporter::submit(std::string_view feedback) {
 		report(why);
 		return {false, {}, why};
 	}
-	const std::vector<Part> parts = collect_parts(feedback, make_salt());
-	const auto now = std::chrono::system_clock::now().time_since_epoch();
-	std::string boundary = std::string(26, '-') + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 	HttpClient::Request request;
 	request.url = *url;
-	request.body = serialize_form(parts, boundary);
-	request.headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary}};
+	request.form = collect_parts(feedback, make_salt());
 	request.timeout_seconds = _config.timeout_seconds;
 
 	const HttpClient::Response response = _client->post(request);
@@ -178,6 +191,10 @@ std::vector<BugReporter::Part> BugReporter::collect_parts(std::string_view feedb
 	parts.push_back({"file", "current_progress_data.json", "application/json",
 			anonymize_text(engine::to_json(engine::Variant(progress), "\t"), salt, false)});
 	parts.push_back({"file", "screenshot.png", "image/png", _screen_png});
+	for (Part& part : parts) {
+		part.name = quoted_header_value(part.name);
+		part.file_name = quoted_header_value(part.file_name);
+	}
 	return parts;
 }
 
@@ -205,32 +222,6 @@ void BugReporter::_add_files(
 	if (!any) {
 		report(std::string(save_files ? "Failed to collect save files in " : "Failed to collect logs in ") + folder.string());
 	}
-}
-
-std::string BugReporter::serialize_form(const std::vector<Part>& parts, std::string& boundary) {
-	const auto holds_boundary = [&] {
-		return std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
-			return part.content.find(boundary) != std::string::npos ||
-				   part.file_name.find(boundary) != std::string::npos;
-		});
-	};
-	while (holds_boundary()) {
-		boundary += sha1_hex(boundary).substr(0, 8);
-	}
-	std::string body;
-	for (const Part& part : parts) {
-		body += "--" + boundary + std::string(CRLF);
-		body += "Content-Disposition: form-data; name=\"" + quoted_header_value(part.name) + "\"";
-		if (!part.file_name.empty()) {
-			body += "; filename=\"" + quoted_header_value(part.file_name) + "\"" + std::string(CRLF);
-			body += "Content-Type: " + part.content_type;
-		}
-		body += std::string(CRLF) + std::string(CRLF);
-		body += part.content;
-		body += CRLF;
-	}
-	body += "--" + boundary + "--" + std::string(CRLF);
-	return body;
 }
 
 std::string BugReporter::anonymize_text(std::string_view text, std::string_view salt, bool for_filename) const {

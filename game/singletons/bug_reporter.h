@@ -65,12 +65,7 @@ public:
 	};
 
 	// One field of the form.
-	struct Part {
-		std::string name;
-		std::string file_name; // empty for a text field
-		std::string content_type;
-		std::string content;
-	};
+	using Part = HttpClient::FormField;
 
 	struct Result {
 		bool ok = false;
@@ -108,10 +103,9 @@ public:
 	// is logged with the prefix "BugReporter: ".
 	Result submit(std::string_view feedback);
 
-	// The form's fields in order, with files masked with `salt`.
+	// The form's fields in order, with files masked with `salt` and names
+	// made safe for a quoted header value (quotes and line breaks percent-encoded).
 	std::vector<Part> collect_parts(std::string_view feedback, std::string_view salt) const;
-	// The body: `boundary` lengthened while some part holds it.
-	static std::string serialize_form(const std::vector<Part>& parts, std::string& boundary);
 	std::string anonymize_text(std::string_view text, std::string_view salt, bool for_filename) const;
 
 	// The full submit address, or nothing (with the reason in `why`).

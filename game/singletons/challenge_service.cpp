@@ -79,14 +79,11 @@ const std::vector<std::shared_ptr<ChallengeData>>& ChallengeService::challenges(
 }
 
 const std::vector<std::shared_ptr<ChallengeData>>& ChallengeService::stat_challenges() {
-	if (_stat_table_size != challenges().size()) {
-		set_stat_challenges();
-	}
+	_sync_table();
 	return _stat_challenges;
 }
 
 void ChallengeService::set_stat_challenges() {
-	_stat_table_size = challenges().size();
 	_stat_challenges.clear();
 	for (const auto& challenge : challenges()) {
 		if (challenge && !challenge->stat.empty() && challenge->my_id != ADVANCED_TECHNOLOGY &&
@@ -96,35 +93,29 @@ void ChallengeService::set_stat_challenges() {
 	}
 }
 
-void ChallengeService::_sync_index() {
+void ChallengeService::_sync_table() {
+	// The table is compared entry by entry, not by its size: a pack swapped
+	// for another with as many challenges changes it all the same.
 	const auto& table = challenges();
-	if (_indexed_size == table.size() && _by_id.size() <= table.size()) {
+	const bool same = table.size() == _indexed_table.size() &&
+			std::equal(table.begin(), table.end(), _indexed_table.begin(),
+					[](const std::shared_ptr<ChallengeData>& entry, const ChallengeData* seen) { return entry.get() == seen; });
+	if (same) {
 		return;
 	}
+	_indexed_table.clear();
 	_by_id.clear();
 	for (const auto& challenge : table) {
+		_indexed_table.push_back(challenge.get());
 		if (challenge) {
 			_by_id.emplace(challenge->my_id, challenge);
 		}
 	}
-	_indexed_size = table.size();
-}
-
-void ChallengeService::_sync_completed() {
-	ProgressData* store = ProgressData::find();
-	const std::size_t size = store ? store->challenges_completed.size() : 0;
-	if (size == _completed_size && _completed.size() <= size) {
-		return;
-	}
-	_completed.clear();
-	if (store) {
-		_completed.insert(store->challenges_completed.begin(), store->challenges_completed.end());
-	}
-	_completed_size = size;
+	set_stat_challenges();
 }
 
 std::shared_ptr<ChallengeData> ChallengeService::get_chal(std::string_view my_id) {
-	_sync_index();
+	_sync_table();
 	if (auto found = _by_id.find(std::string(my_id)); found != _by_id.end()) {
 		return found->second;
 	}
@@ -132,8 +123,10 @@ std::shared_ptr<ChallengeData> ChallengeService::get_chal(std::string_view my_id
 }
 
 bool ChallengeService::is_challenge_completed(std::string_view chal_id) {
-	_sync_completed();
-	return _completed.contains(chal_id);
+	// The store's list is read each time: a load may replace it with another of the same length.
+	const ProgressData* store = ProgressData::find();
+	return store && std::find(store->challenges_completed.begin(), store->challenges_completed.end(), chal_id) !=
+			store->challenges_completed.end();
 }
 
 void ChallengeService::complete_challenge(std::string_view chal_id) {
@@ -151,8 +144,6 @@ void ChallengeService::complete_challenge(std::string_view chal_id) {
 		return;
 	}
 	store->challenges_completed.emplace_back(chal_id);
-	_completed.emplace(chal_id);
-	_completed_size = store->challenges_completed.size();
 	if (_unlock_reward(*challenge)) {
 		RunData::get().challenges_completed_this_run.push_back(challenge);
 	}

@@ -5,7 +5,6 @@
 #include "engine/core/signal.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +34,7 @@ public:
 	// The challenge table, in order.
 	const std::vector<std::shared_ptr<ChallengeData>>& challenges() const;
 	// The challenges with a stat threshold (not the three checked by hand), in table order.
-	// Rebuilt whenever the table's size changed (content packs add and remove challenges).
+	// Rebuilt whenever the table changed (content packs add and remove challenges).
 	const std::vector<std::shared_ptr<ChallengeData>>& stat_challenges();
 	void set_stat_challenges();
 
@@ -60,15 +59,12 @@ public:
 private:
 	// True when the reward was newly added to the store's list.
 	bool _unlock_reward(const ChallengeData& challenge);
-	void _sync_index();
-	void _sync_completed();
+	// Rebuilds the id index and the stat list whenever the table differs from the one they were built from.
+	void _sync_table();
 
 	std::vector<std::shared_ptr<ChallengeData>> _stat_challenges;
-	std::size_t _stat_table_size = 0; // table size when `_stat_challenges` was built
 	std::unordered_map<std::string, std::shared_ptr<ChallengeData>> _by_id;
-	std::size_t _indexed_size = 0;
-	std::set<std::string, std::less<>> _completed;
-	std::size_t _completed_size = 0;
+	std::vector<const ChallengeData*> _indexed_table; // the table the two above were built from; never dereferenced
 };
 
 } // namespace game

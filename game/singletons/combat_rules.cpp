@@ -6,7 +6,8 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/weapon_stats.h"
 
 #include "engine/core/random_number_generator.h"
 
@@ -51,29 +52,31 @@ bool CombatRules::handle_explode_effect(std::string_view key, engine::Vector2 po
 		return false;
 	}
 
-	WeaponRules& rules = services().weapon_rules();
-	const std::vector<std::shared_ptr<Effect>> as_explosion = {std::make_shared<ExplodingEffect>()};
+	WeaponService& weapons = WeaponService::get();
+	WeaponServiceInitStatsArgs as_explosion;
+	as_explosion.effects = {std::make_shared<ExplodingEffect>()};
 	int damage = 0;
 	for (const ItemExplodingEffect* effect : effects) {
-		damage += rules.init_stats(effect->stats, player_index, WeaponRules::StatsUse::BASE, as_explosion).damage;
+		damage += weapons.init_base_stats(*WeaponStats::from_record(effect->stats), player_index, as_explosion)->damage;
 	}
 
 	// The first effect's own stats, as the data gives them, carry the rest.
 	const ItemExplodingEffect& first = *effects.front();
+	const auto first_stats = WeaponStats::from_record(first.stats);
 	WeaponServiceExplodeArgs args;
 	args.pos = Utils::get().get_random_offset_position(position, 10);
 	args.damage = damage;
-	args.scaling_stats = WeaponRules::read_scaling_stats(first.stats);
-	args.accuracy = first.stats.get("accuracy", 1.0).as_real();
-	args.crit_chance = first.stats.get("crit_chance", 0.03).as_real();
-	args.crit_damage = first.stats.get("crit_damage", 1.5).as_real();
+	args.scaling_stats = first.stats.empty() ? WeaponStats::ScalingStats() : first_stats->scaling_stats;
+	args.accuracy = first_stats->accuracy;
+	args.crit_chance = first_stats->crit_chance;
+	args.crit_damage = first_stats->crit_damage;
 	if (const auto* burning = dynamic_cast<const ItemExplodingAndBurnEffect*>(&first); burning && burning->burning_data) {
 		args.burning_data = burning->burning_data->duplicate();
 	}
 	args.from_player_index = player_index;
-	args.is_healing = first.stats.get("is_healing", false).as_bool();
+	args.is_healing = first_stats->is_healing;
 	args.damage_tracking_key = first.tracking_key;
-	rules.explode(first, args);
+	weapons.explode(first, args);
 	return true;
 }
 

@@ -12,7 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <sstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace game {
 
@@ -60,6 +64,45 @@ std::string mod_named_in(std::string_view message) {
 		}
 	}
 	return {};
+}
+
+// The time stamp and count of a name this reporter gives an earlier log of
+// `log_path` ("engine_2026-12-31_03.37.40.log", "engine_2026-12-31_03.37.40_2.log");
+// nothing for any other name.
+std::optional<std::pair<std::string, long long>> earlier_log_name(
+		const std::filesystem::path& log_path, std::string_view name) {
+	constexpr std::string_view STAMP_SHAPE = "dddd-dd-dd_dd.dd.dd";
+	const std::string stem = log_path.stem().string() + "_";
+	const std::string extension = log_path.extension().string();
+	if (name.size() < stem.size() + STAMP_SHAPE.size() + extension.size() || !name.starts_with(stem) ||
+			!name.ends_with(extension)) {
+		return std::nullopt;
+	}
+	name.remove_prefix(stem.size());
+	name.remove_suffix(extension.size());
+	const std::string_view stamp = name.substr(0, STAMP_SHAPE.size());
+	for (std::size_t i = 0; i < STAMP_SHAPE.size(); ++i) {
+		const bool digit = std::isdigit(static_cast<unsigned char>(stamp[i])) != 0;
+		if (STAMP_SHAPE[i] == 'd' ? !digit : stamp[i] != STAMP_SHAPE[i]) {
+			return std::nullopt;
+		}
+	}
+	std::string_view rest = name.substr(STAMP_SHAPE.size());
+	long long count = 1;
+	if (!rest.empty()) {
+		if (rest.size() < 2 || rest.size() > 10 || rest[0] != '_' || rest[1] == '0') {
+			return std::nullopt;
+		}
+		rest.remove_prefix(1);
+		count = 0;
+		for (char c : rest) {
+			if (!std::isdigit(static_cast<unsigned char>(c))) {
+				return std::nullopt;
+			}
+			count = count * 10 + (c - '0');
+		}
+	}
+	return std::pair<std::string, long long>(std::string(stamp), count);
 }
 
 } // namespace
@@ -110,16 +153,29 @@ std::vector<std::filesystem::path> CrashReporter::get_directory_file_paths(const
 
 std::vector<std::filesystem::path> CrashReporter::earlier_logs(
 		const std::filesystem::path& log_path, const std::vector<std::filesystem::path>& paths) {
-	const std::string base = without_extension(log_path);
-	std::vector<std::filesystem::path> found;
+	struct Earlier {
+		std::string stamp;
+		long long count = 1; // the "_N" a second log of the same second gets
+		std::filesystem::path path;
+	};
+	std::vector<Earlier> found;
 	for (const std::filesystem::path& path : paths) {
-		const std::string text = path.string();
-		if (text != log_path.string() && text.rfind(base, 0) == 0) {
-			found.push_back(path);
+		if (path.parent_path() != log_path.parent_path()) {
+			continue;
+		}
+		if (std::optional<std::pair<std::string, long long>> name = earlier_log_name(log_path, path.filename().string())) {
+			found.push_back({std::move(name->first), name->second, path});
 		}
 	}
-	std::sort(found.begin(), found.end());
-	return found;
+	std::sort(found.begin(), found.end(), [](const Earlier& a, const Earlier& b) {
+		return a.stamp != b.stamp ? a.stamp < b.stamp : a.count < b.count;
+	});
+	std::vector<std::filesystem::path> sorted;
+	sorted.reserve(found.size());
+	for (Earlier& earlier : found) {
+		sorted.push_back(std::move(earlier.path));
+	}
+	return sorted;
 }
 
 CrashReporter::CrashInfo CrashReporter::read_crash(std::string_view log_text) {
@@ -239,8 +295,7 @@ void CrashReporter::_detect_previous_crash() {
 	}
 	const std::vector<std::filesystem::path> earlier = earlier_logs(_config.log_path, paths);
 	if (earlier.empty()) {
-		report("Failed to find engine logs in " + folder.string());
-		return;
+		return; // a first start: no earlier run left a log
 	}
 	// Only the newest few are kept; the one read below is the newest.
 	for (std::size_t i = 0; i + KEPT_EARLIER_LOGS < earlier.size(); ++i) {

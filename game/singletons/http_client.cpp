@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace game {
 
@@ -15,6 +16,29 @@ struct CurlDeleter {
 struct SlistDeleter {
 	void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct MimeDeleter {
+	void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+
+// The form as a libcurl MIME structure tied to `handle`; null when a field cannot be made.
+std::unique_ptr<curl_mime, MimeDeleter> make_form(CURL* handle, const std::vector<HttpClient::FormField>& fields) {
+	std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(handle));
+	if (!mime) {
+		return nullptr;
+	}
+	for (const HttpClient::FormField& field : fields) {
+		curl_mimepart* part = curl_mime_addpart(mime.get());
+		if (!part || curl_mime_name(part, field.name.c_str()) != CURLE_OK ||
+				curl_mime_data(part, field.content.data(), field.content.size()) != CURLE_OK) {
+			return nullptr;
+		}
+		if (!field.file_name.empty() && (curl_mime_filename(part, field.file_name.c_str()) != CURLE_OK ||
+												curl_mime_type(part, field.content_type.c_str()) != CURLE_OK)) {
+			return nullptr;
+		}
+	}
+	return mime;
+}
 
 struct Sink {
 	std::string* body;
@@ -69,9 +93,19 @@ HttpClient::Response CurlHttpClient::post(const Request& request) {
 	Sink sink{&response.body};
 	CURL* handle = curl.get();
 	curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-	curl_easy_setopt(handle, CURLOPT_POST, 1L);
-	curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-	curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+	std::unique_ptr<curl_mime, MimeDeleter> form;
+	if (!request.form.empty()) {
+		form = make_form(handle, request.form);
+		if (!form) {
+			response.error = "cannot build the form";
+			return response;
+		}
+		curl_easy_setopt(handle, CURLOPT_MIMEPOST, form.get());
+	} else {
+		curl_easy_setopt(handle, CURLOPT_POST, 1L);
+		curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+		curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+	}
 	curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 	curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http");
 	curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);

@@ -11,10 +11,24 @@ namespace game {
 // network.
 class HttpClient {
 public:
+	// One field of a multipart form ("multipart/form-data"). Names reach the
+	// field's header as given, so a caller passes them already safe for a
+	// quoted header value.
+	struct FormField {
+		std::string name;
+		std::string file_name; // empty for a text field
+		std::string content_type; // for a file field
+		std::string content;
+	};
+
 	struct Request {
 		std::string url;
 		std::vector<std::pair<std::string, std::string>> headers; // name, value
+		// Posted as the body when `form` is empty.
 		std::string body;
+		// When not empty, the body is this form, in this order; the client
+		// writes it, with its boundary and the Content-Type header.
+		std::vector<FormField> form;
 		long timeout_seconds = 30;
 	};
 
@@ -31,10 +45,12 @@ public:
 	virtual Response post(const Request& request) = 0;
 };
 
-// The real client over libcurl: certificates and host names verified, no
-// redirects followed, only the scheme of the address itself allowed
-// (https, or http when the caller chose it), the whole exchange bounded by
-// the request's timeout and the answer by MAX_RESPONSE_BYTES.
+// The real client over libcurl: a form is written by libcurl's MIME API,
+// which draws a fresh random boundary for every request; certificates and
+// host names verified, no redirects followed, only the scheme of the address
+// itself allowed (https, or http when the caller chose it), the whole
+// exchange bounded by the request's timeout and the answer by
+// MAX_RESPONSE_BYTES.
 class CurlHttpClient final : public HttpClient {
 public:
 	static constexpr std::size_t MAX_RESPONSE_BYTES = 1 << 20;

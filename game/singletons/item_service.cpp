@@ -17,6 +17,7 @@
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/backgrounds/background_data.h"
 #include "game/zones/zone_data.h"
 
@@ -355,12 +356,10 @@ bool ItemService::is_same_weapon(const WeaponData& a, const WeaponData& b) {
 	if (a.my_id != b.my_id || a.is_cursed != b.is_cursed) {
 		return false;
 	}
-	if (a.stats.get("damage") != b.stats.get("damage")) {
-		return false;
+	if (!a.stats || !b.stats) {
+		return a.stats == b.stats;
 	}
-	const engine::Variant scaling_a = a.stats.get("scaling_stats", engine::VariantList());
-	const engine::Variant scaling_b = b.stats.get("scaling_stats", engine::VariantList());
-	if (scaling_a != scaling_b) {
+	if (a.stats->damage != b.stats->damage || a.stats->scaling_stats != b.stats->scaling_stats) {
 		return false;
 	}
 	if (a.effects.size() != b.effects.size()) {

@@ -84,6 +84,13 @@ public:
 	// drop their element.
 	engine::VariantMap serialize() const;
 	PlayerRunData& deserialize(const engine::VariantMap& data);
+	// Rebuilds `effect_ledger` from the owned entries (items in the order
+	// they were taken, then weapons, then set bonuses) and `effects`: every
+	// APPEND_KEY effect whose key is listed holds it, and every REPLACE
+	// effect whose key exists is stacked with the value it covered. A record
+	// read back from a save, or resumed from a copy, takes out exactly what
+	// each effect put in, as before.
+	void rebuild_effect_ledger();
 	// A copy for a run-state record: `duplicate()` with weapon copies of its
 	// own, so counters the live run changes later never reach the record.
 	PlayerRunData duplicate_for_state() const;

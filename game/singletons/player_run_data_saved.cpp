@@ -385,7 +385,44 @@ PlayerRunData& PlayerRunData::deserialize(const engine::VariantMap& data) {
 	tier_i_weapon_effects = read_pairs(get("tier_i_weapon_effects"));
 	chal_recycling_current = static_cast<int>(read_whole(data, "chal_recycling_current", 0));
 	consumables_picked_up_this_run = static_cast<int>(read_whole(data, "consumables_picked_up_this_run", 0));
+	rebuild_effect_ledger();
 	return *this;
+}
+
+void PlayerRunData::rebuild_effect_ledger() {
+	effect_ledger.clear();
+	const auto rebuild = [this](const Effect& effect) {
+		if (effect.key.empty()) {
+			return;
+		}
+		if (effect.storage_method == StorageMethod::APPEND_KEY) {
+			const engine::Variant* list = effects.find(effect.custom_key);
+			if (list && list->is_list() &&
+					std::find(list->as_list().begin(), list->as_list().end(), engine::Variant(effect.key)) !=
+							list->as_list().end()) {
+				effect_ledger.add_restored_key_holder(effect.custom_key, effect.key);
+			}
+		} else if (effect.storage_method == StorageMethod::REPLACE && effects.has(effect.key)) {
+			effect_ledger.push_replacement(effect.key, effect, effect.base_value);
+		}
+	};
+	for (const EntryList* holders : {&items, &weapons}) {
+		for (const auto& holder : *holders) {
+			if (!holder) {
+				continue;
+			}
+			for (const auto& effect : holder->effects) {
+				if (effect) {
+					rebuild(*effect);
+				}
+			}
+		}
+	}
+	for (const auto& [set_id, effect] : active_set_effects) {
+		if (effect) {
+			rebuild(*effect);
+		}
+	}
 }
 
 PlayerRunData PlayerRunData::duplicate_for_state() const {

@@ -23,12 +23,16 @@
 #include "game/zones/zone_data.h"
 
 #include "engine/core/files.h"
+#include "engine/core/input.h"
+#include "engine/core/input_event.h"
 #include "engine/core/json_object.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 #include <tuple>
 
@@ -391,6 +395,8 @@ void ProgressData::load_game_file(bool try_fallback) {
 	load_with_generic_loader(legacy);
 	if (load_status == LoadStatus::SAVE_OK) {
 		engine::log_info("Migrating v1 save to v2");
+	} else if (static_cast<int>(load_status) >= static_cast<int>(LoadStatus::CORRUPTED_ALL_SAVES)) {
+		return; // no old file could be read: they stay as they are, and a rebuild writes for itself
 	} else if (load_status != LoadStatus::SAVE_MISSING) {
 		engine::log_info("Migrating corrupted v1 save to v2");
 	} else if (try_fallback) {
@@ -508,9 +514,10 @@ void ProgressData::_load_with(Loader& loader) {
 	ProgressStore::settings() = record.run_settings();
 
 	data = Utils::merge_dictionaries(data, loader.data);
+	// A counter only ever grows from 0: a negative saved count is read as 0.
 	for (std::string_view key : COUNTER_KEYS) {
 		if (engine::Variant* value = data.find(key)) {
-			*value = read_whole(*value);
+			*value = std::max<std::int64_t>(0, read_whole(*value));
 		}
 	}
 
@@ -669,6 +676,19 @@ void ProgressData::set_fps_limit(bool enabled) {
 	settings_record().set_fps_limit(enabled, _settings_target ? *_settings_target : none);
 }
 
+bool ProgressData::is_manual_aim(int player_index) const {
+	const Settings& settings = Services::get().settings();
+	const Utils& utils = Utils::get();
+	const bool coop = RunData::get().is_coop_run;
+	const bool gamepad = utils.is_player_using_gamepad(player_index);
+	if (settings.manual_aim_on_mouse_press) {
+		const engine::Input* input = engine::Input::current();
+		const bool mouse_held = input && input->is_mouse_button_pressed(engine::MouseButton::LEFT);
+		return (!coop && mouse_held) || (gamepad && utils.get_player_rjoy_vector(player_index) != engine::Vector2());
+	}
+	return settings.manual_aim && (!coop || gamepad);
+}
+
 void ProgressData::add_unlocked_by_default() {
 	for (const auto& zone : ZoneService::get().zones) {
 		if (zone && zone->unlocked_by_default && !contains(zones_unlocked, zone->my_id)) {
@@ -755,13 +775,17 @@ void ProgressData::sync_stats() {
 }
 
 void ProgressData::add_lifetime_stat(std::string_view name, long long amount) {
+	// Counters stay from 0 to the largest whole number: never negative, never wrapping.
 	engine::Variant& counter = data[name];
-	counter = engine::Variant(static_cast<long long>(read_whole(counter)) + amount);
+	const long long current = std::max<long long>(0, read_whole(counter));
+	const long long most = std::numeric_limits<long long>::max();
+	const long long sum = amount > 0 && current > most - amount ? most : current + amount;
+	counter = engine::Variant(std::max<long long>(0, sum));
 }
 
 long long ProgressData::get_lifetime_stat(std::string_view name) const {
 	const engine::Variant* counter = data.find(name);
-	return counter ? static_cast<long long>(read_whole(*counter)) : 0;
+	return counter ? std::max<long long>(0, read_whole(*counter)) : 0;
 }
 
 // Content packs.

@@ -189,6 +189,11 @@ public:
 	void apply_settings();
 	void set_font_size(double value);
 	void set_fps_limit(bool enabled);
+	// Whether the player's weapons aim where the player points. With
+	// "manual_aim_on_mouse_press": while the left mouse button is held (solo
+	// runs only) or the player's right stick is pushed. Otherwise the
+	// "manual_aim" setting, for a solo player or a co-op player on a gamepad.
+	bool is_manual_aim(int player_index) const;
 
 	// Content packs.
 	std::vector<std::string> get_all_available_dlc_ids() const;

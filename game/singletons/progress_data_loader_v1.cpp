@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace game {
 
@@ -210,33 +211,31 @@ void ProgressDataLoaderV1::load_game_file(const std::string& path) {
 		error("Loading failed - missing save path");
 		return;
 	}
-	bool after_failure = false;
-	while (true) {
+	// Each file that is missing or damaged hands over to the next one; the
+	// status says how far the load went. Only when none of the files is there
+	// is there no save: a damaged one must never be written over as if the
+	// player had no history.
+	bool any_file = false;
+	LoadStatus status = LoadStatus::SAVE_OK;
+	while (!target.empty()) {
 		info("Loading " + target);
-		if (!engine::files::exists(target)) {
-			// A backup that was never written must not hide the one after it:
-			// the new save would shadow the old files for good.
-			if (auto [next, status] = _next_after(target); after_failure && !next.empty()) {
-				info(target + " not found, trying the next file");
+		if (engine::files::exists(target)) {
+			any_file = true;
+			if (_read_file(target)) {
 				load_status = status;
-				target = next;
-				continue;
+				return;
 			}
-			info("No v1 save found");
-			load_status = LoadStatus::SAVE_MISSING;
-			return;
+		} else {
+			info(target + " not found, trying the next file");
 		}
-		if (_read_file(target)) {
-			return; // the status of the failure before, if any
-		}
-		auto [next, status] = _next_after(target);
-		load_status = status;
-		if (next.empty()) {
-			return;
-		}
-		target = next;
-		after_failure = true;
+		std::tie(target, status) = _next_after(target);
 	}
+	if (!any_file) {
+		info("No v1 save found");
+		load_status = LoadStatus::SAVE_MISSING;
+		return;
+	}
+	load_status = LoadStatus::CORRUPTED_ALL_SAVES;
 }
 
 bool ProgressDataLoaderV1::_read_file(const std::string& path) {

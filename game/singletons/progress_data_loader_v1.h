@@ -56,10 +56,10 @@ public:
 	const std::string& latest_path() const { return _latest_path; }
 	const std::string& stable_path() const { return _stable_path; }
 
-	// Loads "save.json" when `path` is empty, else that file; a damaged file
-	// hands over to the next one (CORRUPTED_SAVE, then CORRUPTED_SAVE_LATEST,
-	// then CORRUPTED_ALL_SAVES). A backup that is not there is passed over;
-	// when no later file is there the load ends as SAVE_MISSING.
+	// Loads "save.json" when `path` is empty, else that file; a damaged or
+	// missing file hands over to the next one (CORRUPTED_SAVE, then
+	// CORRUPTED_SAVE_LATEST). SAVE_MISSING only when none of the files is
+	// there; CORRUPTED_ALL_SAVES when some are and none reads well.
 	void load_game_file(const std::string& path = "");
 
 	// An old saved run in the current record's shape, with live objects:

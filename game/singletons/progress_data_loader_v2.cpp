@@ -60,8 +60,15 @@ std::shared_ptr<T> object_of(const engine::Variant& value) {
 
 // Keys of saved records whose text is a content path.
 bool is_path_key(std::string_view key) {
-	return key == "sprite" || key == "icon" || key == "extra_group_path" || key == "scene" ||
-			(key.size() > 6 && key.substr(key.size() - 6) == "_scene");
+	if (key == "sprite" || key == "icon" || key == "scene" || key == "extra_group_data") {
+		return true;
+	}
+	for (std::string_view end : {"_path", "_scene", "_sprite", "_icon"}) {
+		if (key.size() > end.size() && key.ends_with(end)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 bool is_content_path(const std::string& path) { return path.empty() || engine::ResourceLoader::normalize(path); }
@@ -158,6 +165,21 @@ engine::VariantList deserialize_offers(const engine::Variant& lists, bool skip_t
 		restored.emplace_back(std::move(pairs));
 	}
 	return restored;
+}
+
+// The number of a name shaped "save_v2_<digits>.json.bak", or -1.
+int backup_number_of(std::string_view name) {
+	constexpr std::string_view PREFIX = "save_v2_";
+	constexpr std::string_view SUFFIX = ".json.bak";
+	if (!name.starts_with(PREFIX) || !name.ends_with(SUFFIX)) {
+		return -1;
+	}
+	const std::string_view digits = name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size());
+	if (digits.empty() || digits.size() > 9 ||
+			!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
+		return -1;
+	}
+	return std::stoi(std::string(digits));
 }
 
 void make_whole(engine::VariantMap& state, std::string_view key) {
@@ -371,17 +393,13 @@ std::vector<std::string> ProgressDataLoaderV2::collect_backups() const {
 	}
 	std::vector<std::pair<int, std::string>> numbered_paths;
 	for (const std::string& name : names) {
-		const std::filesystem::path path(name);
-		if (name.rfind("save_v2", 0) != 0 || path.extension() != ".bak") {
-			continue;
+		// Only the names the rotation gives ("save_v2_07.json.bak", never
+		// "save_v2_7.json.bak" or "save_v2_0.json.bak"): any other file is
+		// left alone and never stops the rotation.
+		const int number = backup_number_of(name);
+		if (number >= 0 && std::filesystem::path(backup_path(number)).filename().string() == name) {
+			numbered_paths.emplace_back(number, (folder / name).string());
 		}
-		const int number = BackupFilenameSorter::parse_backup_number(name);
-		if (number < 0) {
-			// A stray file must not cost the other backups their rotation.
-			error("Could not parse number from backup filename: " + name + ", skipped");
-			continue;
-		}
-		numbered_paths.emplace_back(number, (folder / name).string());
 	}
 	std::sort(numbered_paths.begin(), numbered_paths.end());
 	std::vector<std::string> paths;
@@ -401,6 +419,13 @@ void ProgressDataLoaderV2::load_game_file(const std::string& path) {
 	}
 	info("Loading " + target);
 	if (!engine::files::exists(target)) {
+		// A lost main file with backups beside it is a damaged save, not a
+		// new player: the newest good backup is used, as for a damaged file.
+		if (path.empty() && !collect_backups().empty()) {
+			error("Main save file " + target + " is missing, trying the backups");
+			_load_backups(target);
+			return;
+		}
 		info("No v2 save found");
 		load_status = LoadStatus::SAVE_MISSING;
 		return;
@@ -519,7 +544,11 @@ engine::VariantMap ProgressDataLoaderV2::serialize_run_state(const engine::Varia
 	return stored;
 }
 
-engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::VariantMap& state) {
+engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::VariantMap& saved) {
+	// Every part of the record is filtered, the shop's offers as much as the players.
+	engine::Variant filtered(saved);
+	drop_unsafe_paths(filtered);
+	const engine::VariantMap& state = filtered.as_map();
 	engine::VariantMap restored = state;
 	if (!state.get("has_run_state", false).as_bool()) {
 		return {{"has_run_state", false}};
@@ -535,7 +564,6 @@ engine::VariantMap ProgressDataLoaderV2::deserialize_run_state(const engine::Var
 		error("The saved run has no player records: no run to continue");
 		return {{"has_run_state", false}};
 	}
-	drop_unsafe_paths(stored_players);
 	engine::VariantList players;
 	for (const engine::Variant& element : stored_players.as_list()) {
 		if (!element.is_map()) {

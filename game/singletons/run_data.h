@@ -272,8 +272,8 @@ public:
 	// × "recycling_gains" / 100 to its tracked value.
 	void update_recycling_tracking_value(const RunEntry& item_data, int player_index);
 	// The price of an entry at a wave for a player, as the shop computes it
-	// treating the entry as a weapon; the entry's base `value` while no
-	// price source is plugged in.
+	// treating the entry as a weapon. Services plugs the shop's price rule in;
+	// without a source, the entry's base `value`.
 	using PriceSource = std::function<int(const RunEntry& entry, int wave, int player_index)>;
 	void set_recycling_price_source(PriceSource source) { _price_source = std::move(source); }
 

@@ -185,12 +185,22 @@ void RunData::remove_currency(int value, int player_index) {
 		remove_stat("stat_max_hp", value, player_index);
 		return;
 	}
-	// The currency shown is the permanent value times the gain factor: the
-	// permanent value drops by value / gain so that exactly `value` is paid.
+	// The currency shown is the whole part of the permanent value times the
+	// gain factor, and the permanent value stays a whole number: it drops to
+	// the largest whole value whose currency is at most what is left after
+	// paying, so at least `value` is paid and as little more as can be.
 	engine::Variant& stat = record->effects["stat_max_hp"];
-	const double paid = stat.as_real() - static_cast<double>(value) / gain;
-	const double rounded = std::round(paid);
-	stat = std::abs(paid - rounded) < 1e-9 ? engine::Variant(static_cast<std::int64_t>(rounded)) : engine::Variant(paid);
+	const double current = stat.as_real();
+	const double left = static_cast<double>(Utils::whole_part(current * gain)) - value;
+	auto shown = [gain](double permanent) { return static_cast<double>(Utils::whole_part(permanent * gain)); };
+	double paid = std::floor(left / gain);
+	while (paid + 1.0 <= current && shown(paid + 1.0) <= left) {
+		paid += 1.0;
+	}
+	while (shown(paid) > left) {
+		paid -= 1.0;
+	}
+	stat = engine::Variant(static_cast<std::int64_t>(std::min(paid, std::floor(current))));
 	stat_removed.emit("stat_max_hp", value, 0.0, player_index);
 	_are_player_stats_dirty[static_cast<std::size_t>(player_index)] = true;
 }

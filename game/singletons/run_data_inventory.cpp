@@ -220,8 +220,9 @@ std::optional<RunData::LinkSource> RunData::get_link_source(
 	}
 	if (source == "percent_player_missing_health") {
 		const int max_health = get_player_max_health(player_index);
-		const double percent =
-				max_health == 0 ? 0.0 : std::round(100.0 * get_player_missing_health(player_index) / max_health);
+		// Health above the maximum (healed past a lowered cap) misses nothing.
+		const int missing = std::max(0, get_player_missing_health(player_index));
+		const double percent = max_health == 0 ? 0.0 : std::round(100.0 * missing / max_health);
 		return whole(percent, LinkRefresh::EVERY_HALF_SEC);
 	}
 	if (source == "different_item") {

@@ -126,6 +126,7 @@ bool RunData::resume_from_state(const engine::VariantMap& state) {
 		for (const engine::Variant& element : saved_players.as_list()) {
 			if (auto holder = object_of<PlayerRunDataObject>(element)) {
 				players.push_back(holder->record.duplicate_for_state());
+				players.back().rebuild_effect_ledger(); // the copy's weapons are new objects
 			}
 		}
 	}

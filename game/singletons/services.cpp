@@ -12,6 +12,7 @@
 #include "game/singletons/entity_service.h"
 #include "game/singletons/focus_emulator_signal.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/music_manager.h"
@@ -20,12 +21,13 @@
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
+#include "game/singletons/run_entry.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/sound_manager.h"
 #include "game/singletons/sound_manager_2d.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 #include "game/singletons/zone_service.h"
 
 #include "engine/core/log.h"
@@ -78,12 +80,18 @@ Services::Services() : _previous(g_installed) {
 	_challenge_service = std::make_unique<ChallengeService>();
 	_app_hooks = std::make_unique<ServiceHooks>();
 	_catalogue = std::make_unique<RunCatalogue>();
-	_weapon_rules = std::make_unique<WeaponRules>();
+	_weapon_service = std::make_unique<WeaponService>();
 	_text_builder = std::make_unique<RichTextBuilder>();
 	_effect_registry = std::make_unique<EffectRegistry>();
 	_effect_registry->add_base_classes();
 	_utils = std::make_unique<Utils>();
 	_run_data = std::make_unique<RunData>();
+	// Recycling pays the shop's price of the entry, as a weapon, while the
+	// catalogue is the shop's; looked up per call, as a test may swap it.
+	_run_data->set_recycling_price_source([](const RunEntry& entry, int wave, int player_index) {
+		const ItemService* shop = ItemService::find();
+		return shop ? shop->get_value(wave, entry.value, player_index, true, true, entry.my_id) : entry.value;
+	});
 	_temp_stats = std::make_unique<TempStats>();
 	_linked_stats = std::make_unique<LinkedStats>();
 	_entity_service = std::make_unique<EntityService>();
@@ -122,7 +130,7 @@ Services::~Services() {
 	_utils.reset();
 	_effect_registry.reset();
 	_text_builder.reset();
-	_weapon_rules.reset();
+	_weapon_service.reset();
 	_catalogue.reset();
 	_app_hooks.reset();
 	_challenge_service.reset();
@@ -131,8 +139,17 @@ Services::~Services() {
 	_platform.reset();
 	_debug_service.reset();
 	_translations.reset();
+	// Taken out of the chain of installed services wherever it is in it, so
+	// none of those installed later is left pointing at it.
 	if (g_installed == this) {
 		g_installed = _previous;
+	} else {
+		for (Services* later = g_installed; later; later = later->_previous) {
+			if (later->_previous == this) {
+				later->_previous = _previous;
+				break;
+			}
+		}
 	}
 }
 
@@ -156,6 +173,8 @@ Services& Services::reset_for_tests() {
 	return *program_services();
 }
 
+void Services::discard_for_tests() { program_services().reset(); }
+
 DebugFlags& Services::debug_flags() { return _debug_service->flags; }
 
 void Services::attach_audio_server(engine::AudioServer* server) {
@@ -171,7 +190,6 @@ void Services::set_progress_store(std::unique_ptr<ProgressStore> store) { _progr
 void Services::set_platform(std::unique_ptr<Platform> platform) { _platform = std::move(platform); }
 void Services::set_app_hooks(std::unique_ptr<AppHooks> hooks) { _app_hooks = std::move(hooks); }
 void Services::set_catalogue(std::unique_ptr<RunCatalogue> catalogue) { _catalogue = std::move(catalogue); }
-void Services::set_weapon_rules(std::unique_ptr<WeaponRules> rules) { _weapon_rules = std::move(rules); }
 void Services::set_text_builder(std::unique_ptr<RichTextBuilder> builder) { _text_builder = std::move(builder); }
 void Services::set_crash_reporter(std::unique_ptr<CrashReporter> reporter) {
 	// The old one closes its log file first, so the new one finds it complete.

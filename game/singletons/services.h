@@ -38,7 +38,7 @@ class SoundManager;
 class SoundManager2D;
 class TempStats;
 class Utils;
-class WeaponRules;
+class WeaponService;
 class ZoneService;
 struct DebugFlags;
 struct Settings;
@@ -48,16 +48,18 @@ struct Settings;
 // `run_data()`, `utils()`...). One `Services` object owns them all: its
 // constructor builds them in a fixed order, each able to use the ones built
 // before it, and installs itself so the accessors answer from it; its
-// destructor tears them down in reverse. The program calls `start()` once at
-// start-up; a test calls `reset_for_tests()` (or builds its own Services,
-// which stays installed until destroyed) and starts from fresh state.
+// destructor tears them down in reverse. The app builds its own Services
+// and owns them while it runs; a test calls `reset_for_tests()` (or builds
+// its own Services, which stays installed until destroyed) and starts from
+// fresh state. The test support throws the services away before every test.
 //
 // Adding a service: a member below, one line in the constructor at its
 // place in the order, an accessor here and, if wanted, a `get()` on the
 // class. Seams (`ProgressStore`, whose real one is ProgressData; `AppHooks`,
 // whose challenge calls reach ChallengeService; and the plain bases
-// `RunCatalogue`, `WeaponRules`, `RichTextBuilder`) are built first, and a
-// test or a fuller service swaps one with its `set_` function.
+// `RunCatalogue`, `RichTextBuilder`) are built first, and a test or a fuller
+// service swaps one with its `set_` function. `WeaponService` is built with
+// them: it reads the other services only when called.
 class Services {
 public:
 	Services();
@@ -71,6 +73,9 @@ public:
 	static Services& start();
 	// Throws the installed services away and builds fresh ones.
 	static Services& reset_for_tests();
+	// Throws away the services `get()` built on first use; the next `get()`
+	// builds fresh ones. Services built and owned elsewhere are left alone.
+	static void discard_for_tests();
 
 	engine::TranslationServer& translations() { return *_translations; }
 	DebugService& debug_service() { return *_debug_service; }
@@ -83,7 +88,7 @@ public:
 	AppHooks& app_hooks() { return *_app_hooks; }
 	ChallengeService& challenge_service() { return *_challenge_service; }
 	RunCatalogue& catalogue() { return *_catalogue; }
-	WeaponRules& weapon_rules() { return *_weapon_rules; }
+	WeaponService& weapon_service() { return *_weapon_service; }
 	RichTextBuilder& text_builder() { return *_text_builder; }
 	EffectRegistry& effect_registry() { return *_effect_registry; }
 	Utils& utils() { return *_utils; }
@@ -109,7 +114,6 @@ public:
 	void set_platform(std::unique_ptr<Platform> platform);
 	void set_app_hooks(std::unique_ptr<AppHooks> hooks);
 	void set_catalogue(std::unique_ptr<RunCatalogue> catalogue);
-	void set_weapon_rules(std::unique_ptr<WeaponRules> rules);
 	void set_text_builder(std::unique_ptr<RichTextBuilder> builder);
 	// The program's crash reporter, made with its log path as early as the
 	// app can (the one built here is idle); a test's bug reporter.
@@ -146,7 +150,7 @@ private:
 	std::unique_ptr<ChallengeService> _challenge_service;
 	std::unique_ptr<AppHooks> _app_hooks;
 	std::unique_ptr<RunCatalogue> _catalogue;
-	std::unique_ptr<WeaponRules> _weapon_rules;
+	std::unique_ptr<WeaponService> _weapon_service;
 	std::unique_ptr<RichTextBuilder> _text_builder;
 	std::unique_ptr<EffectRegistry> _effect_registry;
 	std::unique_ptr<Utils> _utils;

@@ -23,7 +23,8 @@ namespace {
 enum class Group { RUN, GENERAL, GAMEPLAY };
 
 // How a real is checked on reading; a value that fails keeps the default.
-enum class Range { ANY, UNIT, POSITIVE };
+// FONT: a positive factor, cut down to Settings::MAX_FONT_SIZE.
+enum class Range { ANY, UNIT, POSITIVE, FONT };
 
 struct RealField {
 	double Settings::*member;
@@ -78,7 +79,7 @@ const Field FIELDS[] = {
 		{"enemy_scaling", Group::GAMEPLAY, &Settings::enemy_scaling},
 		{"explosion_opacity", Group::GAMEPLAY, RealField{&Settings::explosion_opacity, Range::UNIT}},
 		{"projectile_opacity", Group::GAMEPLAY, RealField{&Settings::projectile_opacity, Range::UNIT}},
-		{"font_size", Group::GAMEPLAY, RealField{&Settings::font_size, Range::POSITIVE}},
+		{"font_size", Group::GAMEPLAY, RealField{&Settings::font_size, Range::FONT}},
 		{"character_highlighting", Group::GAMEPLAY, &Settings::character_highlighting},
 		{"weapon_highlighting", Group::GAMEPLAY, &Settings::weapon_highlighting},
 		{"projectile_highlighting", Group::GAMEPLAY, &Settings::projectile_highlighting},
@@ -104,19 +105,29 @@ bool real_fits(double value, Range range) {
 	case Range::UNIT:
 		return value >= 0.0 && value <= 1.0;
 	case Range::POSITIVE:
+	case Range::FONT:
 		return value > 0.0;
 	}
 	return false;
 }
 
+double clamped_font_size(std::string_view what, double value) {
+	if (value > Settings::MAX_FONT_SIZE) {
+		engine::log_warning("Settings: " + std::string(what) + " " + std::to_string(value) + " is above " +
+				std::to_string(Settings::MAX_FONT_SIZE) + ", using that");
+		return Settings::MAX_FONT_SIZE;
+	}
+	return value;
+}
+
 void read_real(const engine::Variant& value, std::string_view key, Range range, double& out) {
 	if (!value.is_number() || !real_fits(value.as_real(), range)) {
-		warn_kind(key, range == Range::UNIT       ? "a number from 0 to 1"
-					   : range == Range::POSITIVE ? "a positive number"
-												  : "a number");
+		warn_kind(key, range == Range::UNIT                               ? "a number from 0 to 1"
+					   : range == Range::POSITIVE || range == Range::FONT ? "a positive number"
+																		  : "a number");
 		return;
 	}
-	out = value.as_real();
+	out = range == Range::FONT ? clamped_font_size(key, value.as_real()) : value.as_real();
 }
 
 void read_int(const engine::Variant& value, std::string_view key, int& out) {
@@ -325,7 +336,7 @@ void Settings::set_font_size(double value, SettingsTarget& target) {
 				"Settings: font size " + std::to_string(value) + " refused, keeping " + std::to_string(font_size));
 		return;
 	}
-	font_size = value;
+	font_size = clamped_font_size("font size", value);
 	target.set_smallest_font_size(smallest_font_size());
 }
 

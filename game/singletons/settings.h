@@ -31,6 +31,8 @@ struct VolumeSettings {
 struct Settings {
 	static constexpr int FPS_LIMIT = 60;
 	static constexpr int SMALLEST_FONT_BASE_SIZE = 21;
+	// The largest font factor kept; a larger saved or chosen one is cut to it.
+	static constexpr double MAX_FONT_SIZE = 4.0;
 
 	// Run set-up.
 	std::string version; // the program version, stamped when the saved run is reset

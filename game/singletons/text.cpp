@@ -165,13 +165,19 @@ std::string Text::text(const std::string& key, const std::vector<std::string>& a
 	if (key == EMPTY_KEY) {
 		return "";
 	}
+	// Translation keys are upper case; a key written in another case is the
+	// same key, and an untranslated one still shows as it was written.
 	engine::TranslationServer& translations = services().translations();
-	std::string working = translations.translate(key);
+	const std::string upper = to_upper(key);
+	std::string working = translations.translate(upper);
+	if (working == upper) {
+		working = key;
+	}
 
 	const std::vector<int> operators = get_args_needing_operator(key);
 	const std::vector<int> percents = get_args_needing_percent(key);
 
-	if (contains(operators, 0) && translations.translate(to_upper(key)).find("{0}") == std::string::npos) {
+	if (contains(operators, 0) && working.find("{0}") == std::string::npos) {
 		working = "{0} " + working;
 	}
 

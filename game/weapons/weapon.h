@@ -5,7 +5,6 @@
 #include "engine/core/math.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/signal.h"
-#include "engine/core/variant.h"
 
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@ namespace game {
 class Effect;
 class Player;
 class SetData;
+class WeaponStats;
 
 // One weapon a player carries: a child of the player's weapons container,
 // floating beside the body. The player fills the fields below before the
@@ -34,7 +34,7 @@ public:
 
 	// Set before entering the scene.
 	int weapon_pos = 0; // slot among the player's weapons
-	engine::VariantMap stats;
+	std::shared_ptr<WeaponStats> stats; // the weapon's own copy of its base stats
 	std::string weapon_id;
 	int tier = 0;
 	std::vector<std::shared_ptr<SetData>> weapon_sets;

@@ -193,6 +193,24 @@ TEST(App, HeadlessBootsThroughTheBootSceneToTheTitleScreen) {
 	}
 }
 
+TEST(App, StartsOnServicesOfItsOwnWhateverIsInstalled) {
+	// Services left installed with a store already started somewhere else.
+	game::Services& left = game::Services::reset_for_tests();
+	const test::TempDir elsewhere;
+	game::ProgressData::get().start_up(elsewhere.path());
+	ASSERT_TRUE(game::ProgressData::get().is_set_up_finished());
+	{
+		const game::App::Options options = make_options(true, 4);
+		game::App app(options);
+		EXPECT_EQ(app.run(), 0);
+		ASSERT_NE(app.tree().current_scene(), nullptr);
+		EXPECT_EQ(app.tree().current_scene()->get_name(), "TitleScreen");
+		EXPECT_NE(&game::services(), &left);
+		EXPECT_EQ(game::ProgressData::get().SAVE_DIR, std::filesystem::path(options.save_dir));
+	}
+	EXPECT_EQ(&game::services(), &left); // what the app made went with it
+}
+
 TEST(App, DefaultContentFolderHasTheFonts) {
 	std::string dir = game::App::default_content_dir();
 	EXPECT_FALSE(dir.empty());

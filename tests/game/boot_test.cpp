@@ -235,8 +235,12 @@ TEST_F(StartUpTest, AMissingSaveIsCopiedFromTheFallbackFolderThenLoaded) {
 	EXPECT_FALSE(engine::files::exists(fresh / "sub"));
 	EXPECT_FALSE(log.contains("No save found, creating new save"));
 
-	// The fallback folder itself copies nothing onto itself.
-	ASSERT_TRUE(engine::files::remove_tree(old_place / "save_v2.json").ok());
+	// The fallback folder itself copies nothing onto itself (its saves gone, backups too).
+	for (const std::string& name : engine::files::list_dir(old_place)) {
+		if (name.starts_with("save_v2")) {
+			ASSERT_TRUE(engine::files::remove_tree(old_place / name).ok()) << name;
+		}
+	}
 	engine::LogCapture again;
 	start(old_place);
 	EXPECT_FALSE(again.contains("fallback save dir found"));

@@ -3,7 +3,8 @@
 #include "game/effects/effect_helpers.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/combat_node_hooks.h"
+#include "game/singletons/weapon_service.h"
 
 namespace game {
 
@@ -25,14 +26,14 @@ int BuilderTurretEffect::get_next_level_requirement(int player_index) {
 }
 
 std::string BuilderTurretEffect::get_text(int player_index, bool colored) {
-	const std::string weapon_block = services().weapon_rules().get_builder_turret_stats_text(player_index);
+	const std::string weapon_block = WeaponService::get().node_hooks().get_builder_turret_stats_text(player_index);
 	const std::string line = TurretEffect::get_text(player_index, colored);
 	return weapon_block.empty() ? line : weapon_block + "\n" + line;
 }
 
 std::vector<std::string> BuilderTurretEffect::get_args(int player_index) const {
 	std::vector<std::string> args = TurretEffect::get_args(player_index);
-	const std::string weapon = services().weapon_rules().get_best_ranged_weapon_name(player_index);
+	const std::string weapon = WeaponService::get().node_hooks().get_best_ranged_weapon_name(player_index);
 	args.push_back(weapon.empty() ? "-" : effect_helpers::tr_upper(weapon));
 	return args;
 }

@@ -4,7 +4,7 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/log.h"
 
@@ -43,7 +43,7 @@ void BurnChanceEffect::unapply(int player_index) {
 }
 
 std::vector<std::string> BurnChanceEffect::get_args(int player_index) const {
-	const auto burn = services().weapon_rules().init_burning_data(burning_data.get(), player_index, true);
+	const auto burn = WeaponService::get().init_burning_data(burning_data.get(), player_index, true);
 	return {
 			Utils::real_to_text(burn->chance * 100.0),
 			Utils::whole_to_text(burn->duration),

@@ -4,7 +4,7 @@
 #include "game/effects/record_values.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ std::vector<std::string> ChanceStatDamageEffect::get_args(int player_index) cons
 	const Utils& utils = Utils::get();
 	const double factor = static_cast<double>(value) / 100.0;
 	const int base = static_cast<int>(std::trunc(factor * utils.get_stat(key, player_index)));
-	const int damage = services().weapon_rules().apply_damage_bonus(base, player_index);
+	const int damage = WeaponService::get().apply_damage_bonus(base, player_index);
 	return {Utils::whole_to_text(chance), Utils::whole_to_text(damage), utils.get_scaling_stat_icon_text(key, factor, false)};
 }
 

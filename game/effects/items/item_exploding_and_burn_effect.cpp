@@ -3,13 +3,13 @@
 #include "game/effects/burning_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 namespace game {
 
 std::vector<std::string> ItemExplodingAndBurnEffect::get_args(int player_index) const {
 	std::vector<std::string> args = ItemExplodingEffect::get_args(player_index);
-	const auto burn = services().weapon_rules().init_burning_data(burning_data.get(), player_index);
+	const auto burn = WeaponService::get().init_burning_data(burning_data.get(), player_index);
 	args.push_back(Utils::whole_to_text(burn->duration));
 	args.push_back(Utils::whole_to_text(burn->damage));
 	args.push_back(Utils::get().get_scaling_stat_icon_text("stat_elemental_damage"));

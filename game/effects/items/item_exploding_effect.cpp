@@ -5,7 +5,8 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/weapon_stats.h"
 
 namespace game {
 
@@ -25,17 +26,19 @@ int ItemExplodingEffect::get_additional_scaling_damage(int player_index) const {
 }
 
 int ItemExplodingEffect::get_total_damage(int player_index) const {
-	const auto live = services().weapon_rules().init_stats(
-			stats, player_index, WeaponRules::StatsUse::BASE, {std::make_shared<ExplodingEffect>()});
-	return live.damage + get_additional_scaling_damage(player_index);
+	WeaponServiceInitStatsArgs args;
+	args.effects = {std::make_shared<ExplodingEffect>()};
+	const auto live = WeaponService::get().init_base_stats(*WeaponStats::from_record(stats), player_index, args);
+	return live->damage + get_additional_scaling_damage(player_index);
 }
 
 std::vector<std::string> ItemExplodingEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
+	const WeaponService& weapons = WeaponService::get();
 	return {
 			Utils::real_to_text(chance * 100.0),
 			Utils::whole_to_text(get_total_damage(player_index)),
-			rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(stats)),
+			stats.empty() ? std::string()
+						  : weapons.get_scaling_stats_icon_text(WeaponStats::from_record(stats)->scaling_stats),
 			Utils::whole_to_text(value),
 	};
 }

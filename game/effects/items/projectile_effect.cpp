@@ -5,7 +5,8 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/log.h"
 
@@ -49,13 +50,14 @@ void ProjectileEffect::unapply(int player_index) {
 }
 
 std::vector<std::string> ProjectileEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
-	const auto live = rules.init_stats(weapon_stats, player_index, WeaponRules::StatsUse::RANGED, {});
+	const WeaponService& weapons = WeaponService::get();
+	const auto base = RangedWeaponStats::from_ranged_record(weapon_stats);
+	const auto live = weapons.init_ranged_stats(*base, player_index, true);
 	return {
 			Utils::whole_to_text(value),
-			Utils::whole_to_text(live.damage),
-			Utils::whole_to_text(live.bounce + 1),
-			rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(weapon_stats)),
+			Utils::whole_to_text(live->damage),
+			Utils::whole_to_text(live->bounce + 1),
+			weapon_stats.empty() ? std::string() : weapons.get_scaling_stats_icon_text(base->scaling_stats),
 			Utils::whole_to_text(cooldown),
 	};
 }

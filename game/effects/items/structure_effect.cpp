@@ -4,7 +4,8 @@
 #include "game/effects/record_values.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 namespace game {
 
@@ -15,13 +16,16 @@ void StructureEffect::apply(int player_index) {
 void StructureEffect::unapply(int player_index) { effect_helpers::unfile_effect(*this, "structures", player_index); }
 
 std::vector<std::string> StructureEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
-	const auto live = rules.init_stats(stats, player_index, WeaponRules::StatsUse::STRUCTURE, effects);
+	const WeaponService& weapons = WeaponService::get();
+	const auto base = RangedWeaponStats::from_ranged_record(stats);
+	WeaponServiceInitStatsArgs args;
+	args.effects = effects;
+	const auto live = weapons.init_structure_stats(*base, player_index, args);
 	return {
 			Utils::whole_to_text(value),
-			Utils::whole_to_text(rules.apply_structure_attack_speed_effects(spawn_cooldown, player_index)),
-			Utils::whole_to_text(live.damage),
-			rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(stats)),
+			Utils::whole_to_text(weapons.apply_structure_attack_speed_effects(spawn_cooldown, player_index)),
+			Utils::whole_to_text(live->damage),
+			stats.empty() ? std::string() : weapons.get_scaling_stats_icon_text(base->scaling_stats),
 	};
 }
 

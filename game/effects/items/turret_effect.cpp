@@ -4,31 +4,35 @@
 #include "game/effects/effect_helpers.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include <cmath>
 
 namespace game {
 
 std::vector<std::string> TurretEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
-	const auto live = rules.init_stats(stats, player_index, WeaponRules::StatsUse::STRUCTURE, effects);
+	const WeaponService& weapons = WeaponService::get();
+	const auto base = RangedWeaponStats::from_ranged_record(stats);
+	WeaponServiceInitStatsArgs args;
+	args.effects = effects;
+	const auto live = weapons.init_structure_stats(*base, player_index, args);
 	if (is_spawning) {
-		const int ticks = rules.apply_structure_attack_speed_effects(live.cooldown, player_index);
+		const int ticks = weapons.apply_structure_attack_speed_effects(live->cooldown, player_index);
 		const double seconds = std::round(ticks / 60.0 * 10.0) / 10.0;
 		return {Utils::real_to_text(seconds)};
 	}
-	const std::string scaling = rules.get_scaling_stats_icon_text(WeaponRules::read_scaling_stats(stats));
+	const std::string scaling = stats.empty() ? std::string() : weapons.get_scaling_stats_icon_text(base->scaling_stats);
 	if (is_burning) {
-		const int duration = live.burning_data ? live.burning_data->duration : 0;
-		const int damage = live.burning_data ? live.burning_data->damage : 0;
+		const int duration = live->burning_data->duration;
+		const int damage = live->burning_data->damage;
 		return {Utils::whole_to_text(duration), Utils::whole_to_text(damage), scaling, effect_helpers::tr_upper(key)};
 	}
 	return {
-			Utils::whole_to_text(live.damage),
+			Utils::whole_to_text(live->damage),
 			scaling,
-			Utils::whole_to_text(live.nb_projectiles),
-			Utils::whole_to_text(live.bounce),
+			Utils::whole_to_text(live->nb_projectiles),
+			Utils::whole_to_text(live->bounce),
 			effect_helpers::tr_upper(key),
 	};
 }

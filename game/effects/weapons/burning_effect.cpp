@@ -3,12 +3,12 @@
 #include "game/effects/burning_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 namespace game {
 
 std::vector<std::string> BurningEffect::get_args(int player_index) const {
-	const WeaponRules& rules = services().weapon_rules();
+	const WeaponService& rules = WeaponService::get();
 	Utils& utils = Utils::get();
 	std::shared_ptr<BurningData> burn;
 	std::string icon;

@@ -4,13 +4,13 @@
 #include "game/effects/record_values.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 namespace game {
 
 int PlayerHealthStatEffect::get_bonus_damage(int player_index) const {
 	const RunData& run = RunData::get();
-	return WeaponRules::apply_inverted_health_bonus(static_cast<int>(value), for_every_health_percent,
+	return WeaponService::apply_inverted_health_bonus(static_cast<int>(value), for_every_health_percent,
 			run.get_player_current_health(player_index), run.get_player_max_health(player_index));
 }
 

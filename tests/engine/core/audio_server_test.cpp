@@ -72,6 +72,17 @@ TEST_F(SilentAudioTest, MissingFilesAreReportedOnce) {
 	EXPECT_TRUE(log.contains("music/missing.ogg"));
 }
 
+TEST_F(SilentAudioTest, SoundsThroughLinksOutOfTheContentFolderAreRefused) {
+	const std::filesystem::path outside = make_content("silent_audio_outside");
+	std::filesystem::remove(content / "sounds" / "leak.wav");
+	std::filesystem::create_symlink(outside / "sounds" / "tone.wav", content / "sounds" / "leak.wav");
+	log.clear();
+	EXPECT_EQ(audio.load_sound("sounds/leak.wav"), nullptr);
+	EXPECT_EQ(audio.load_music("sounds/leak.wav"), nullptr);
+	EXPECT_TRUE(log.contains("AudioServer: sound path 'sounds/leak.wav' is outside the content folder"));
+	EXPECT_NE(audio.load_sound("sounds/tone.wav"), nullptr);
+}
+
 TEST_F(SilentAudioTest, BusesCombineWithMaster) {
 	EXPECT_TRUE(audio.has_bus("Master"));
 	EXPECT_TRUE(audio.has_bus("Music"));

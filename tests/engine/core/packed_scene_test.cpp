@@ -5,6 +5,7 @@
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/node_2d.h"
+#include "engine/core/physics_server_2d.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/sprite_2d.h"
@@ -79,6 +80,47 @@ TEST_F(PackedSceneTest, InstantiatesTheTreeWithPropertiesGroupsAndOwners) {
 	EXPECT_EQ(root->get_position(), Vector2(10, -4));
 }
 
+// "%Name" from the root of a nested scene looks in the nested scene; a
+// nested root whose scene marks no unique names looks in the outer one.
+TEST_F(PackedSceneTest, NestedSceneRootFindsTheUniqueNamesOfItsOwnScene) {
+	dir.write("scenes/weapon.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Weapon",
+		"children": [{"class": "Node2D", "name": "Body", "children": [
+			{"class": "Timer", "name": "Cooldown", "unique": true}]}]}})");
+	dir.write("scenes/badge.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Badge", "children": [{"class": "Node2D", "name": "Icon"}]}})");
+	dir.write("scenes/player.json", R"({"type": "PackedScene", "root": {
+		"class": "Node2D", "name": "Player",
+		"children": [
+			{"class": "Timer", "name": "Cooldown", "unique": true},
+			{"scene": "scenes/weapon.json"},
+			{"scene": "scenes/badge.json"}]}})");
+	auto scene = load("scenes/player.json");
+	ASSERT_NE(scene, nullptr);
+	std::unique_ptr<Node> player = scene->instantiate();
+	Node* players = player->get_node_or_null("Cooldown");
+	Node* weapons = player->get_node_or_null("Weapon/Body/Cooldown");
+	ASSERT_NE(players, nullptr);
+	ASSERT_NE(weapons, nullptr);
+	const struct {
+		const char* from;
+		Node* expected;
+	} cases[] = {
+			{".", players},
+			{"Weapon", weapons},
+			{"Weapon/Body", weapons},
+			{"Weapon/Body/Cooldown", weapons},
+			{"Badge", players},
+			{"Badge/Icon", nullptr}, // written in the badge scene, which has no Cooldown
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.from);
+		Node* from = player->get_node_or_null(c.from);
+		ASSERT_NE(from, nullptr);
+		EXPECT_EQ(from->get_node_or_null("%Cooldown"), c.expected);
+	}
+}
+
 TEST_F(PackedSceneTest, EngineDrawablesCanBeWrittenInScenes) {
 	dir.write("scenes/view.json", R"({"type": "PackedScene", "root": {"class": "Node2D", "children": [
 		{"class": "Camera2D", "properties": {"zoom": [2, 2]}},
@@ -127,6 +169,50 @@ TEST_F(PackedSceneTest, RefusesBadFilesNamingTheFileAndTheField) {
 		loader.clear_cache();
 		std::string error;
 		EXPECT_EQ(load("scenes/bad.json", &error), nullptr);
+		EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+	}
+}
+
+// A whole number that does not fit the property is refused like a wrong
+// type, never wrapped; the edges of each range are taken.
+TEST_F(PackedSceneTest, RefusesWholeNumbersThatDoNotFitTheProperty) {
+	engine::register_physics_types();
+	struct Case {
+		const char* root;
+		const char* expected; // nullptr: taken
+	};
+	const Case cases[] = {
+			{R"({"class": "Node2D", "properties": {"z_index": 3000000000}})",
+			 "scenes/bad.json: /root/properties/z_index: property 'z_index' of Node2D wants int from -2147483648 to "
+			 "2147483647, not real 3e+09"},
+			{R"({"class": "Node2D", "properties": {"z_index": -2147483649}})", "/root/properties/z_index: property 'z_index'"},
+			{R"({"class": "Node2D", "properties": {"z_index": 1e300}})", "/root/properties/z_index: property 'z_index'"},
+			{R"({"class": "Node2D", "properties": {"z_index": 2.5}})", "/root/properties/z_index: property 'z_index'"},
+			{R"({"class": "Node2D", "properties": {"z_index": 2147483647}})", nullptr},
+			{R"({"class": "Node2D", "properties": {"z_index": -2147483648}})", nullptr},
+			{R"({"class": "Area2D", "properties": {"collision_mask": -1}})",
+			 "/root/properties/collision_mask: property 'collision_mask' of Area2D wants int from 0 to 4294967295"},
+			{R"({"class": "Area2D", "properties": {"collision_layer": 4294967296}})",
+			 "/root/properties/collision_layer: property 'collision_layer' of Area2D wants int from 0 to 4294967295"},
+			{R"({"class": "Area2D", "properties": {"collision_layer": 4294967295}})", nullptr},
+			{R"({"class": "Node", "properties": {"process_mode": 7}})",
+			 "/root/properties/process_mode: property 'process_mode' of Node wants int from 0 to 2, not real 7"},
+			{R"({"class": "Node", "properties": {"process_mode": -1}})", "/root/properties/process_mode"},
+			{R"({"class": "Node", "children": [{"class": "Node", "properties": {"process_mode": 3}}]})",
+			 "/root/children/0/properties/process_mode"},
+			{R"({"class": "Node", "properties": {"process_mode": 2}})", nullptr},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.root);
+		dir.write("scenes/bad.json", std::string(R"({"type": "PackedScene", "root": )") + c.root + "}");
+		loader.clear_cache();
+		std::string error;
+		std::shared_ptr<PackedScene> scene = load("scenes/bad.json", &error);
+		if (!c.expected) {
+			EXPECT_NE(scene, nullptr) << error;
+			continue;
+		}
+		EXPECT_EQ(scene, nullptr);
 		EXPECT_NE(error.find(c.expected), std::string::npos) << error;
 	}
 }

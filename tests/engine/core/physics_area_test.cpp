@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,11 +258,11 @@ TEST_F(PhysicsArea, FreeingAnAreaInItsOwnEnteredSignalIsSafe) {
 	Area2D& a = add_area("A", {0, 0});
 	Area2D& b = add_area("B", {15, 0});
 	add_area("C", {15, 10});
-	// A is deleted outright on its first entry: its second entry and B's
-	// entry of A must not touch it.
+	// A is deleted outright on its first entry: it signals that overlap ending
+	// as it leaves, and its second entry and B's entry of A must not touch it.
 	a.area_entered.connect(&a, [this, &a](Area2D*) { tree.root().remove_child(a).reset(); });
 	step();
-	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+C", "C+B"}));
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "A-B", "B+C", "C+B"}));
 	log.clear();
 	step(2);
 	EXPECT_TRUE(log.empty());
@@ -273,14 +274,109 @@ TEST_F(PhysicsArea, QueueFreeInAHandlerAndMovingAwayLeaveNoDanglingOverlaps) {
 	add_area("B", {15, 0});
 	a.area_entered.connect(&a, [&a](Area2D*) { a.queue_free(); });
 	step();
+	// A is freed at the end of the frame: both hear the overlap end as it goes.
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+A", "B-A", "A-B"}));
 	log.clear();
 	step(3);
-	// A is gone; B drops it silently and is left overlapping nothing.
 	EXPECT_TRUE(log.empty());
 	auto* b = static_cast<Area2D*>(tree.root().get_node_or_null("B"));
 	ASSERT_NE(b, nullptr);
 	EXPECT_TRUE(b->get_overlapping_areas().empty());
 	EXPECT_EQ(engine::PhysicsServer2D::of(tree).object_count(), 1);
+}
+
+// However an overlapping area leaves (the tree or the overlap), the one that
+// saw it hears it go, once: a list kept by adding on entry and removing on
+// exit never holds a stale or a doubled entry.
+TEST_F(PhysicsArea, AListKeptFromEntriesAndExitsMatchesTheOverlaps) {
+	Area2D& watcher = add_area("W", {0, 0}, 50.0);
+	std::vector<Area2D*> targets;
+	watcher.area_entered.connect(&watcher, [&targets](Area2D* other) {
+		EXPECT_EQ(std::count(targets.begin(), targets.end(), other), 0) << other->get_name() << " entered twice";
+		targets.push_back(other);
+	});
+	watcher.area_exited.connect(&watcher, [&targets](Area2D* other) {
+		EXPECT_EQ(std::count(targets.begin(), targets.end(), other), 1) << other->get_name() << " left unannounced";
+		targets.erase(std::remove(targets.begin(), targets.end(), other), targets.end());
+	});
+	auto& holder = tree.root().add_child(std::make_unique<engine::Node2D>());
+	std::vector<Area2D*> pool;
+	for (const char* name : {"Pooled", "Freed", "Moved", "Hidden", "Shapeless", "Layerless", "Killed"}) {
+		pool.push_back(&add_area(name, {0, 0}, 5.0));
+	}
+	// By address: a stale entry may point at a freed area.
+	auto sorted = [](std::vector<Area2D*> list) {
+		std::sort(list.begin(), list.end(), std::less<Area2D*>());
+		return list;
+	};
+	step();
+	EXPECT_EQ(sorted(targets), sorted(pool));
+
+	// Every way out at once, some from a fixed-rate callback in the middle of a tick.
+	std::unique_ptr<engine::Node> kept = tree.root().remove_child(*pool[0]);
+	pool[1]->queue_free();
+	pool[2]->reparent(holder);
+	pool[3]->set_monitorable(false);
+	pool[4]->get_shapes().front()->set_disabled(true);
+	TickHook& hook = add_hook();
+	hook.on_tick = [&] {
+		pool[5]->set_collision_layer(0);
+		tree.root().remove_child(*pool[6]).reset();
+	};
+	step();
+	hook.on_tick = nullptr;
+	step();
+	EXPECT_EQ(sorted(targets), (std::vector<Area2D*>{pool[2]})); // back in the tree under its new parent
+	EXPECT_EQ(sorted(watcher.get_overlapping_areas()), sorted(targets));
+
+	// Back from the pool and switched on again: each enters once more.
+	tree.root().add_child(std::move(kept));
+	pool[3]->set_monitorable(true);
+	pool[4]->get_shapes().front()->set_disabled(false);
+	pool[5]->set_collision_layer(1);
+	step();
+	const std::vector<Area2D*> back{pool[0], pool[2], pool[3], pool[4], pool[5]};
+	EXPECT_EQ(sorted(targets), sorted(back));
+
+	// The watcher itself leaving hears every overlap end; back, it sees them again.
+	std::unique_ptr<engine::Node> pooled_watcher = tree.root().remove_child(watcher);
+	EXPECT_TRUE(targets.empty());
+	tree.root().add_child(std::move(pooled_watcher));
+	step();
+	EXPECT_EQ(sorted(targets), sorted(back));
+	EXPECT_EQ(sorted(watcher.get_overlapping_areas()), sorted(targets));
+}
+
+// The order of the signals as an object leaves: the areas that saw it, then
+// its own overlaps, each by instance id; a closing tree sends none.
+TEST_F(PhysicsArea, LeavingTheTreeSignalsWhoSawItThenWhatItSaw) {
+	Area2D& a = add_area("A", {0, 0});
+	Area2D& b = add_area("B", {5, 0});
+	add_area("C", {10, 0});
+	auto& body = tree.root().add_child(std::make_unique<engine::StaticBody2D>());
+	body.set_name("Rock");
+	body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(3.0)));
+	step();
+	log.clear();
+	std::unique_ptr<engine::Node> kept = tree.root().remove_child(b);
+	EXPECT_EQ(log, (std::vector<std::string>{"A-B", "C-B", "B-A", "B-C", "B-Rock"}));
+	log.clear();
+	kept = tree.root().remove_child(body);
+	EXPECT_EQ(log, (std::vector<std::string>{"A-Rock", "C-Rock"}));
+	EXPECT_FALSE(a.overlaps_body(static_cast<engine::StaticBody2D*>(kept.get())));
+
+	auto closing = std::make_unique<SceneTree>();
+	int closing_exits = 0;
+	auto& x = closing->root().add_child(std::make_unique<Area2D>());
+	x.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+	auto& y = closing->root().add_child(std::make_unique<Area2D>());
+	y.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+	x.area_exited.connect([&closing_exits](Area2D*) { ++closing_exits; });
+	y.area_exited.connect([&closing_exits](Area2D*) { ++closing_exits; });
+	closing->step(TICK);
+	ASSERT_TRUE(x.overlaps_area(&y));
+	closing.reset();
+	EXPECT_EQ(closing_exits, 0);
 }
 
 TEST_F(PhysicsArea, ShapesFollowTheirNodesAndRotation) {

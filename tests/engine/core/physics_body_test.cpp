@@ -264,7 +264,7 @@ TEST_F(PhysicsBody, BodiesFreedMidTickAreNeverTouched) {
 	hook.run = [this, &doomed] { tree.root().remove_child(doomed).reset(); };
 	step(3);
 	EXPECT_TRUE(watcher.get_overlapping_bodies().empty());
-	EXPECT_EQ(exits, 0); // gone from the tree: dropped without a signal
+	EXPECT_EQ(exits, 1); // signalled as it left the tree, before it was freed
 }
 
 } // namespace

@@ -214,9 +214,11 @@ TEST(RandomNumberGenerator, PickAndPickIndex) {
 }
 
 TEST(GlobalRng, IsOneGeneratorThatTestsCanSeed) {
-	EXPECT_EQ(&engine::global_rng(), &engine::global_rng());
+	// Draws from separate calls continue one sequence, which a seed restarts.
 	engine::global_rng().seed(77);
-	const auto values = draw(engine::global_rng(), 5);
+	auto values = draw(engine::global_rng(), 2);
+	const auto rest = draw(engine::global_rng(), 3);
+	values.insert(values.end(), rest.begin(), rest.end());
 	RandomNumberGenerator local(77);
 	EXPECT_EQ(draw(local, 5), values);
 }

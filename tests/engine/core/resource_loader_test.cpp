@@ -79,6 +79,40 @@ TEST_F(ResourceLoaderTest, RefusesAPathThatClimbsOutWithoutReadingIt) {
 	EXPECT_TRUE(log.contains("climbs out"));
 }
 
+// Links are followed before the check: one that leads out of the content
+// folder is refused by every reader, one that stays inside is read.
+TEST_F(ResourceLoaderTest, RefusesLinksThatLeadOutOfTheContentFolder) {
+	dir.write("outside/secret.json", R"({"type": "Recipe", "title": "secret"})");
+	dir.write("content/food/soup.json", R"({"type": "Recipe", "title": "soup"})");
+	const std::filesystem::path content = dir.path() / "content";
+	std::filesystem::create_symlink(dir.path() / "outside" / "secret.json", content / "leak.json");
+	std::filesystem::create_directory_symlink(dir.path() / "outside", content / "shared");
+	std::filesystem::create_symlink("../../outside/secret.json", content / "food" / "relative_leak.json");
+	std::filesystem::create_symlink("soup.json", content / "food" / "alias.json");
+	std::filesystem::create_directory_symlink(content / "food", content / "meals");
+	ResourceLoader inner(content);
+	for (const char* path : {"leak.json", "shared/secret.json", "food/relative_leak.json"}) {
+		SCOPED_TRACE(path);
+		log.clear();
+		std::string error;
+		EXPECT_EQ(inner.load(path, &error), nullptr);
+		EXPECT_NE(error.find(std::string("'") + path + "'"), std::string::npos) << error;
+		EXPECT_NE(error.find("only paths inside the content folder are read"), std::string::npos) << error;
+		EXPECT_TRUE(log.contains("ResourceLoader: "));
+		EXPECT_FALSE(inner.read_text(path).has_value());
+		EXPECT_FALSE(inner.exists(path));
+		EXPECT_FALSE(ResourceLoader::resolve_in(content, path).has_value());
+	}
+	for (const char* path : {"food/alias.json", "meals/soup.json"}) {
+		SCOPED_TRACE(path);
+		std::shared_ptr<Recipe> soup = inner.load_as<Recipe>(path);
+		ASSERT_NE(soup, nullptr);
+		EXPECT_EQ(soup->title, "soup");
+	}
+	// A file not made yet is inside: it is reported missing when read, not refused.
+	EXPECT_TRUE(ResourceLoader::resolve_in(content, "food/new.json").has_value());
+}
+
 TEST_F(ResourceLoaderTest, BuildsTypedResourcesAndCachesThem) {
 	dir.write("food/soup.json", R"({"type": "Recipe", "title": "soup", "cost": 2.5, "servings": 4})");
 	std::shared_ptr<Recipe> soup = loader.load_as<Recipe>("res://food/soup.json");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 constexpr double TICK = 1.0 / 60.0;
@@ -70,4 +73,31 @@ TEST(SceneTreeTimer, CanIgnoreThePause) {
 	tree.set_pause(false);
 	run(tree, 40);
 	EXPECT_EQ(pausable, 1);
+}
+
+// A time of a whole number of ticks fires on that tick, counted per frame or
+// per physics tick, the same as a Timer node of that time.
+TEST(SceneTreeTimer, FiresOnTheTickItsTimeEnds) {
+	struct Case {
+		double seconds;
+		int tick;
+	};
+	const Case cases[] = {{0.5, 30}, {0.1, 6}, {1.0, 60}, {0.25, 15}, {2.0, 120}, {0.01, 1}};
+	for (const Case& c : cases) {
+		for (bool physics : {false, true}) {
+			SCOPED_TRACE(std::to_string(c.seconds) + (physics ? " physics" : " frame"));
+			engine::SceneTree tree;
+			int fired_on = 0;
+			auto timer = tree.create_timer(c.seconds, true, physics);
+			timer->timeout.connect([&] { fired_on = static_cast<int>(physics ? tree.get_physics_frame() : tree.get_frame()); });
+			auto& node = tree.root().add_child(std::make_unique<engine::Timer>());
+			node.one_shot = true;
+			node.start(c.seconds);
+			int node_fired_on = 0;
+			node.timeout.connect([&] { node_fired_on = static_cast<int>(tree.get_frame()); });
+			run(tree, c.tick + 5);
+			EXPECT_EQ(fired_on, c.tick);
+			EXPECT_EQ(node_fired_on, c.tick);
+		}
+	}
 }

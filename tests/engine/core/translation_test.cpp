@@ -234,3 +234,14 @@ TEST(TranslationServer, FormatReplacesNumberedArguments) {
 		EXPECT_EQ(TranslationServer::format(c.text, c.args), c.expected);
 	}
 }
+
+TEST_F(TranslationServerTest, TellsWhenTheLocaleReallyChanges) {
+	int changes = 0;
+	server.locale_changed.connect([&changes] { ++changes; });
+	server.set_locale("fr-FR");
+	server.set_locale("fr_FR"); // the same locale written otherwise
+	EXPECT_EQ(changes, 1);
+	server.set_locale("");
+	EXPECT_EQ(server.get_locale(), "en");
+	EXPECT_EQ(changes, 2);
+}

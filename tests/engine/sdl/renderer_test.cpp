@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -217,6 +218,25 @@ TEST_F(RendererTest, TexturesOutsideTheContentFolderAreRefused) {
 	EXPECT_TRUE(log.contains("climbs out"));
 	EXPECT_TRUE(log.contains("is absolute"));
 	EXPECT_EQ(at(1, 1), (Rgba8{255, 0, 255, 255})); // the placeholder, not the square
+}
+
+TEST_F(RendererTest, TexturesThroughLinksOutOfTheContentFolderAreRefused) {
+	const std::filesystem::path content = std::filesystem::path(test::output_dir()) / "texture_links";
+	std::filesystem::remove_all(content);
+	std::filesystem::create_directories(content / "art");
+	const std::filesystem::path square = std::filesystem::path(test::content_dir()) / "art" / "test" / "square16.png";
+	std::filesystem::copy_file(square, content / "art" / "copy.png");
+	std::filesystem::create_symlink(square, content / "art" / "leak.png");
+	std::filesystem::create_directory_symlink(square.parent_path(), content / "shared");
+	engine::LogCapture log;
+	engine::TextureCache cache(target->renderer(), content.string());
+	EXPECT_FALSE(cache.get("art/copy.png").missing);
+	for (const char* path : {"art/leak.png", "art/leak", "shared/square16.png"}) {
+		SCOPED_TRACE(path);
+		EXPECT_TRUE(cache.get(path).missing);
+		EXPECT_TRUE(log.contains(std::string("resource path '") + path));
+	}
+	EXPECT_TRUE(log.contains("only paths inside the content folder are read"));
 }
 
 TEST_F(RendererTest, LoadsSvgAndPathsWithoutExtension) {

@@ -264,3 +264,43 @@ TEST_F(UiPainterTest, GalleryOfEveryControl) {
 }
 
 } // namespace
+
+namespace {
+
+// Draws a red square far larger than itself, inside a pushed clip of its own
+// rectangle's left half.
+class ClippedSquare final : public Control {
+	ENGINE_NODE(ClippedSquare, Control)
+public:
+	bool clip = true;
+	void _draw(engine::UiCanvas& canvas) override {
+		if (clip) {
+			canvas.push_clip({{0, 0}, {get_size().x / 2.0, get_size().y}});
+		}
+		canvas.draw_rect({{-20, -20}, get_size() + Vector2(40, 40)}, Color(1, 0, 0));
+		if (clip) {
+			canvas.pop_clip();
+		}
+		canvas.draw_rect({{-10, 0}, {5, 5}}, Color(0, 0, 1)); // after the pop: not clipped
+	}
+};
+
+} // namespace
+
+TEST_F(UiPainterTest, PushedClipLimitsDrawingUntilPopped) {
+	auto& square = add(std::make_unique<ClippedSquare>());
+	square.set_position({40, 40});
+	square.set_size({40, 40});
+	render("pushed_clip", {120, 120});
+	const engine::Rgba8 red{255, 0, 0, 255};
+	EXPECT_EQ(offscreen->pixel(45, 60), red);  // inside the clip
+	EXPECT_NE(offscreen->pixel(70, 60), red);  // right half: clipped
+	EXPECT_NE(offscreen->pixel(30, 60), red);  // beyond the rectangle: clipped
+	EXPECT_EQ(offscreen->pixel(32, 42), (engine::Rgba8{0, 0, 255, 255}));
+
+	// A clip left pushed ends with the control: the next one draws whole.
+	square.clip = false;
+	render("no_pushed_clip", {120, 120});
+	EXPECT_EQ(offscreen->pixel(70, 60), red);
+	EXPECT_EQ(offscreen->pixel(25, 25), red);
+}

@@ -28,6 +28,56 @@ TEST(Window, FitToScreenKeepsTheShape) {
 	}
 }
 
+// The base picture scaled into any output with its shape kept and centred,
+// and points of the output mapped back to base coordinates.
+TEST(Window, LetterboxScalesTheBaseIntoAnyOutputAndMapsPointsBack) {
+	struct Case {
+		engine::PixelSize output;
+		int x, y, width, height;
+	};
+	const Case cases[] = {
+			{{1920, 1080}, 0, 0, 1920, 1080},  // the base size itself
+			{{1280, 720}, 0, 0, 1280, 720},    // the default window: two thirds
+			{{960, 540}, 0, 0, 960, 540},
+			{{3840, 2160}, 0, 0, 3840, 2160},  // larger than the base
+			{{1000, 800}, 0, 118, 1000, 563},  // taller: bars above and below
+			{{2560, 1080}, 320, 0, 1920, 1080}, // wider: bars left and right
+			{{1024, 768}, 0, 96, 1024, 576},
+	};
+	const engine::PixelSize base{1920, 1080};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << c.output.width << "x" << c.output.height);
+		const engine::Window::Letterbox box = engine::Window::letterbox(base, c.output);
+		EXPECT_EQ(box.x, c.x);
+		EXPECT_EQ(box.y, c.y);
+		EXPECT_EQ(box.width, c.width);
+		EXPECT_EQ(box.height, c.height);
+		EXPECT_NEAR(box.scale, static_cast<double>(c.width) / base.width, 1e-3);
+		// Corners and centre of the picture land on the base's.
+		const struct {
+			double x, y;
+			float base_x, base_y;
+		} points[] = {{static_cast<double>(c.x), static_cast<double>(c.y), 0.0f, 0.0f},
+				{c.x + c.width / 2.0, c.y + c.height / 2.0, 960.0f, 540.0f},
+				{static_cast<double>(c.x + c.width), static_cast<double>(c.y + c.height), 1920.0f, 1080.0f}};
+		for (const auto& p : points) {
+			float bx = 0.0f, by = 0.0f;
+			engine::Window::output_to_base(box, p.x, p.y, bx, by);
+			EXPECT_NEAR(bx, p.base_x, 2.0f);
+			EXPECT_NEAR(by, p.base_y, 2.0f);
+		}
+		// A point on a bar is outside the base.
+		if (c.x > 0 || c.y > 0) {
+			float bx = 0.0f, by = 0.0f;
+			engine::Window::output_to_base(box, 0.0, 0.0, bx, by);
+			EXPECT_TRUE(bx < 0.0f || by < 0.0f);
+		}
+	}
+	const engine::Window::Letterbox none = engine::Window::letterbox(base, {0, 0});
+	EXPECT_EQ(none.width, 0);
+	EXPECT_EQ(none.height, 0);
+}
+
 TEST(Window, RefusesToOpenHeadless) {
 	engine::SdlContext sdl({.headless = true});
 	EXPECT_EQ(engine::Window::open({}), nullptr);

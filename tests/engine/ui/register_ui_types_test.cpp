@@ -7,6 +7,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/option_button.h"
 #include "engine/ui/range.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -70,6 +71,38 @@ TEST_F(RegisterUiTypesTest, SceneFilesSetThemeOverridesByName) {
 	EXPECT_FALSE(title.theme_font_size_overrides().count("bad"));
 	EXPECT_TRUE(log.contains("font size override 'bad'"));
 	EXPECT_TRUE(log.contains("colour override 'bad'"));
+}
+
+} // namespace
+
+namespace {
+
+class OptionButtonFileTest : public test::UiFixture {
+protected:
+	void SetUp() override {
+		engine::register_core_types();
+		engine::register_ui_types();
+	}
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
+};
+
+TEST_F(OptionButtonFileTest, SceneFilesListChoicesAsTextsOrRecords) {
+	engine::LogCapture log;
+	dir.write("options.json", R"({"type": "PackedScene", "root": {
+		"class": "OptionButton", "name": "Difficulty",
+		"properties": {"items": ["Easy", {"text": "Normal", "id": 7, "disabled": true}, 3], "selected": 1}}})");
+	std::string error;
+	auto scene = loader.load_as<engine::PackedScene>("options.json", &error);
+	ASSERT_NE(scene, nullptr) << error;
+	auto options = scene->instantiate_as<engine::OptionButton>();
+	ASSERT_NE(options, nullptr);
+	ASSERT_EQ(options->get_item_count(), 2); // the number is no choice
+	EXPECT_EQ(options->get_item(0).text, "Easy");
+	EXPECT_EQ(options->get_item(1).id, 7);
+	EXPECT_TRUE(options->get_item(1).disabled);
+	EXPECT_EQ(options->get_selected(), 1);
+	EXPECT_TRUE(log.contains("OptionButton: an item wants a text or a record"));
 }
 
 } // namespace

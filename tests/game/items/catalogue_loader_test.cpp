@@ -21,6 +21,7 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/zones/wave_data.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/zone_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
@@ -319,8 +320,13 @@ TEST_F(BrokenContent, UnknownFieldsAreWarningsAndTheEntryStays) {
 	dir.write("items/good.json", GOOD_ITEM);
 	dir.write("items/extra.json", R"({"type": "ItemData", "my_id": "item_extra", "name": "X", "colour": "blue",
 		"effects": [{"key": "stat_armor", "value": 1, "valeu": 2}]})");
+	dir.write("weapons/w.json", R"({"type": "WeaponData", "my_id": "w_1", "weapon_id": "w", "name": "W",
+		"stats": {"damage": 1, "cooldown": 10, "nb_projectiles": 2, "crit_chance": 0.1}})");
 	const ContentErrors errors = load();
 	EXPECT_TRUE(errors.errors().empty()) << errors.to_text();
+	// A melee weapon has no projectiles.
+	EXPECT_TRUE(has_message(errors.warnings(), "weapons/w.json: /stats/nb_projectiles: unknown field"));
+	EXPECT_FALSE(has_message(errors.warnings(), "crit_chance"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /colour: unknown field"));
 	EXPECT_TRUE(has_message(errors.warnings(), "items/extra.json: /effects/0/valeu: not a field of effect class"));
 	EXPECT_TRUE(has_item("item_extra"));
@@ -353,7 +359,7 @@ TEST_F(BrokenContent, EntriesReadWithTheirLinks) {
 	ASSERT_EQ(content.weapons.size(), 2u);
 	EXPECT_EQ(content.weapons[0]->upgrades_into, content.weapons[1]);
 	EXPECT_EQ(content.weapons[0]->type, game::WeaponType::RANGED);
-	EXPECT_EQ(content.weapons[0]->stats.get("type").as_string(), "ranged");
+	EXPECT_TRUE(content.weapons[0]->stats->is_ranged());
 	ASSERT_EQ(content.weapons[0]->sets.size(), 1u);
 	EXPECT_EQ(content.weapons[0]->sets[0]->set_bonuses.size(), 2u);
 	ASSERT_EQ(content.characters.size(), 1u);

@@ -12,6 +12,7 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/text.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -243,7 +244,10 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	knife.tier = 1;
 	knife.type = game::WeaponType::RANGED;
 	knife.sets = {blade};
-	knife.stats = {{"type", "ranged"}, {"damage", 12}, {"cooldown", 30}};
+	auto numbers = std::make_shared<game::RangedWeaponStats>();
+	numbers->damage = 12;
+	numbers->cooldown = 30;
+	knife.stats = numbers;
 	knife.dmg_dealt_last_wave = 340;
 	knife.tracked_value = 7;
 	knife.add_to_chars_as_starting = {"character_king"};
@@ -253,7 +257,8 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	restored.deserialize_and_merge(record);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored.serialize())).value.as_map()), printed(record));
 	EXPECT_EQ(restored.type, game::WeaponType::RANGED);
-	EXPECT_EQ(restored.stats.get("type").as_string(), "ranged");
+	ASSERT_TRUE(restored.stats && restored.stats->is_ranged());
+	EXPECT_EQ(restored.stats->cooldown, 30);
 	ASSERT_EQ(restored.sets.size(), 1u);
 	EXPECT_NE(restored.sets[0], blade);
 	ASSERT_EQ(restored.sets[0]->set_bonuses.size(), 3u);
@@ -268,6 +273,15 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	without.deserialize_and_merge(stale);
 	EXPECT_TRUE(without.sets.empty());
 	EXPECT_EQ(without.tracked_value_added_this_wave, 0);
+
+	// Stats saved as a plain record without their class: the weapon's kind decides.
+	engine::VariantMap untyped = record;
+	untyped.set("stats", engine::VariantMap{{"damage", 9}, {"nb_projectiles", 2}});
+	WeaponData plain;
+	plain.deserialize_and_merge(untyped);
+	ASSERT_TRUE(plain.stats->is_ranged());
+	EXPECT_EQ(plain.stats->damage, 9);
+	EXPECT_EQ(static_cast<const game::RangedWeaponStats&>(*plain.stats).nb_projectiles, 2);
 }
 
 } // namespace

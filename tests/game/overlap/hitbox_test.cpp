@@ -3,7 +3,7 @@
 #include "game/effects/burning_data.h"
 #include "game/entities/register_entity_types.h"
 #include "game/overlap/collision_layers.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 #include "tests/game/entities/units/unit/unit_fixture.h"
 #include "tests/support/test_paths.h"
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,36 +34,26 @@ private:
 	std::shared_ptr<Shared> _shared;
 };
 
-// One form field as read back from a body.
+// One form field as its header line would read, with its type and content.
 struct ReadPart {
 	std::string disposition;
 	std::string content_type;
 	std::string content;
 };
 
-std::vector<ReadPart> parts_of(const std::string& body, const std::string& boundary) {
+std::vector<ReadPart> parts_of(const HttpClient::Request& request) {
+	EXPECT_TRUE(request.body.empty()); // the client writes the form
 	std::vector<ReadPart> parts;
-	const std::string separator = "--" + boundary + "\r\n";
-	std::size_t at = 0;
-	while (body.compare(at, separator.size(), separator) == 0) {
-		at += separator.size();
+	for (const HttpClient::FormField& field : request.form) {
 		ReadPart part;
-		std::size_t end = body.find("\r\n", at);
-		part.disposition = body.substr(at, end - at);
-		at = end + 2;
-		if (body.compare(at, 14, "Content-Type: ") == 0) {
-			end = body.find("\r\n", at);
-			part.content_type = body.substr(at + 14, end - at - 14);
-			at = end + 2;
+		part.disposition = "Content-Disposition: form-data; name=\"" + field.name + "\"";
+		if (!field.file_name.empty()) {
+			part.disposition += "; filename=\"" + field.file_name + "\"";
+			part.content_type = field.content_type;
 		}
-		EXPECT_EQ(body.compare(at, 2, "\r\n"), 0);
-		at += 2;
-		const std::size_t next = body.find("\r\n--" + boundary, at);
-		part.content = body.substr(at, next - at);
+		part.content = field.content;
 		parts.push_back(part);
-		at = next + 2;
 	}
-	EXPECT_EQ(body.substr(at), "--" + boundary + "--\r\n");
 	return parts;
 }
 
@@ -92,13 +83,6 @@ protected:
 		return std::make_unique<BugReporter>(config, std::move(sources), std::make_unique<FakeHttpClient>(http));
 	}
 
-	std::string boundary_of(const HttpClient::Request& request) const {
-		const std::string prefix = "multipart/form-data; boundary=";
-		EXPECT_EQ(request.headers.size(), 1u);
-		EXPECT_EQ(request.headers[0].first, "Content-Type");
-		EXPECT_EQ(request.headers[0].second.rfind(prefix, 0), 0u);
-		return request.headers[0].second.substr(prefix.size());
-	}
 
 	test::TempDir dir;
 	engine::LogCapture capture;
@@ -119,11 +103,9 @@ TEST_F(BugReporterTest, PostsTheFormFieldsInOrder) {
 	const HttpClient::Request& request = http->requests[0];
 	EXPECT_EQ(request.url, "https://bugs.example.test/api/submit");
 	EXPECT_GT(request.timeout_seconds, 0);
-	const std::string boundary = boundary_of(request);
-	EXPECT_EQ(boundary.rfind(std::string(26, '-'), 0), 0u);
-	EXPECT_GT(boundary.size(), 26u);
+	EXPECT_TRUE(request.headers.empty()); // the client sets the form's Content-Type with its boundary
 
-	const std::vector<ReadPart> parts = parts_of(request.body, boundary);
+	const std::vector<ReadPart> parts = parts_of(request);
 	ASSERT_EQ(parts.size(), 9u);
 	EXPECT_EQ(parts[0].disposition, R"(Content-Disposition: form-data; name="text")");
 	EXPECT_EQ(parts[0].content, "It broke");
@@ -156,7 +138,7 @@ TEST_F(BugReporterTest, PostsTheFormFieldsInOrder) {
 TEST_F(BugReporterTest, UserIdIsMaskedInEveryFileAndTheFolderByAMarker) {
 	reporter->submit("text");
 	ASSERT_EQ(http->requests.size(), 1u);
-	const std::vector<ReadPart> parts = parts_of(http->requests[0].body, boundary_of(http->requests[0]));
+	const std::vector<ReadPart> parts = parts_of(http->requests[0]);
 	ASSERT_EQ(parts.size(), 9u);
 	const std::string log = parts[4].content;
 	const std::size_t digest_at = log.find("started for ") + 12;
@@ -275,6 +257,15 @@ TEST(BugReporterEndpoint, OnlySchemeAndHostAreAccepted) {
 			{"", ""},
 			{"http://bugs.example.test", ""},
 			{"http://localhost.evil.test", ""},
+			{"http://127.255.0.9", "http://127.255.0.9/api/submit"},
+			{"http://127.example.com", ""},
+			{"http://127.0.0.1.evil.test", ""},
+			{"http://127.0.0", ""},
+			{"http://127.0.0.256", ""},
+			{"http://127..0.1", ""},
+			{"http://128.0.0.1", ""},
+			{"http://0127.0.0.1", ""},
+			{"https://127.example.com", "https://127.example.com/api/submit"},
 			{"bugs.example.test", ""},
 			{"https://", ""},
 			{"https://user:secret@bugs.example.test", ""},
@@ -313,22 +304,21 @@ TEST_F(BugReporterTest, MissingFilesAreReportedAndTheReportStillGoes) {
 	EXPECT_TRUE(capture.contains("BugReporter: Failed to collect logs in " + (empty.path() / "no_logs").string()));
 	EXPECT_TRUE(capture.contains("BugReporter: Failed to collect save files in " + empty.path().string()));
 	ASSERT_EQ(http->requests.size(), 1u);
-	EXPECT_EQ(parts_of(http->requests[0].body, boundary_of(http->requests[0])).size(), 6u);
+	EXPECT_EQ(parts_of(http->requests[0]).size(), 6u);
 }
 
-TEST(BugReporterForm, BoundaryIsLengthenedWhileAPartHoldsIt) {
-	std::string boundary = std::string(26, '-') + "1700000000";
-	const std::vector<BugReporter::Part> parts = {
-			{"text", "", "", "evil " + boundary + " text"},
-			{"file", "a\"b\r\n.json", "application/json", "{}"},
-	};
-	const std::string body = BugReporter::serialize_form(parts, boundary);
-	EXPECT_GT(boundary.size(), 36u);
-	EXPECT_EQ(parts[0].content.find(boundary), std::string::npos);
-	const std::vector<ReadPart> read = parts_of(body, boundary);
-	ASSERT_EQ(read.size(), 2u);
-	EXPECT_EQ(read[0].content, parts[0].content);
-	EXPECT_EQ(read[1].disposition, R"(Content-Disposition: form-data; name="file"; filename="a%22b%0D%0A.json")");
+TEST_F(BugReporterTest, FileNamesAreSafeInsideTheQuotedHeaderValue) {
+	dir.write("save_a\"b.json", "{}");
+	dir.write("100%.json", "{}");
+	reporter->submit("text");
+	ASSERT_EQ(http->requests.size(), 1u);
+	std::vector<std::string> names;
+	for (const HttpClient::FormField& field : http->requests[0].form) {
+		EXPECT_EQ(field.file_name.find_first_of("\"\r\n"), std::string::npos) << field.file_name;
+		names.push_back(field.file_name);
+	}
+	EXPECT_NE(std::find(names.begin(), names.end(), "user__save_a%22b.json"), names.end());
+	EXPECT_NE(std::find(names.begin(), names.end(), "user__100%25.json"), names.end());
 }
 
 TEST_F(BugReporterTest, CrashMessageIsOfferedOnceAndOnlyWithoutACrashedMod) {

@@ -157,4 +157,25 @@ TEST_F(ChallengeServiceTest, FindsTheChallengeThatUnlocksAnEntry) {
 	EXPECT_EQ(service().find_challenge_from_reward(RewardType::WEAPON, *blade), nullptr);
 }
 
+TEST_F(ChallengeServiceTest, ATableSwappedForOneOfTheSameSizeIsLookedUpAnew) {
+	add("chal_old_pack", 5, "stat_armor");
+	ASSERT_NE(service().get_chal("chal_old_pack"), nullptr);
+	ASSERT_EQ(service().stat_challenges().size(), 1u);
+
+	// One pack out, another with as many challenges in.
+	catalogue->challenges.clear();
+	add("chal_new_pack", 3, "stat_luck");
+	EXPECT_EQ(service().get_chal("chal_old_pack"), nullptr);
+	ASSERT_NE(service().get_chal("chal_new_pack"), nullptr);
+	ASSERT_EQ(service().stat_challenges().size(), 1u);
+	EXPECT_EQ(service().stat_challenges()[0]->my_id, "chal_new_pack");
+
+	// The completed list replaced by another of the same length (a load).
+	service().complete_challenge("chal_new_pack");
+	EXPECT_TRUE(service().is_challenge_completed("chal_new_pack"));
+	store->challenges_completed = {"chal_other"};
+	EXPECT_FALSE(service().is_challenge_completed("chal_new_pack"));
+	EXPECT_TRUE(service().is_challenge_completed("chal_other"));
+}
+
 } // namespace

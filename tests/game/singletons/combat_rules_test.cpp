@@ -5,7 +5,8 @@
 #include "game/effects/items/item_exploding_effect.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/combat_node_hooks.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/random_number_generator.h"
 
@@ -25,11 +26,12 @@ struct Explosion {
 	game::WeaponServiceExplodeArgs args;
 };
 
-class RecordingRules : public game::WeaponRules {
+class RecordingHooks : public game::CombatNodeHooks {
 public:
-	explicit RecordingRules(std::vector<Explosion>& made) : _made(made) {}
-	void explode(const game::ExplodingEffect& effect, const game::WeaponServiceExplodeArgs& args) override {
+	explicit RecordingHooks(std::vector<Explosion>& made) : _made(made) {}
+	engine::Node* explode(const game::ExplodingEffect& effect, const game::WeaponServiceExplodeArgs& args) override {
 		_made.push_back({&effect, args});
+		return nullptr;
 	}
 
 private:
@@ -63,7 +65,7 @@ protected:
 	void SetUp() override {
 		game::Services::reset_for_tests();
 		run().reset();
-		game::services().set_weapon_rules(std::make_unique<RecordingRules>(made));
+		game::WeaponService::get().set_node_hooks(std::make_unique<RecordingHooks>(made));
 	}
 	game::RunData& run() { return game::run_data(); }
 	std::shared_ptr<ItemExplodingEffect> file(std::shared_ptr<ItemExplodingEffect> effect, const char* key,

@@ -83,7 +83,11 @@ TEST_F(CrashReporterTest, FirstStartFindsNoEarlierLogAndPrintsTheBannerOnce) {
 		EXPECT_FALSE(reporter.mods_switched_off());
 	}
 	EXPECT_EQ(std::count(capture.lines().begin(), capture.lines().end(), "Zanquil v1.1.5.1 HF2"), 1);
-	EXPECT_TRUE(capture.contains("CrashReporter: Failed to find engine logs in " + (dir.path() / "logs").string()));
+	// No earlier log is what a first start finds: nothing to complain about.
+	for (const std::string& line : capture.lines()) {
+		EXPECT_EQ(line.find("CrashReporter"), std::string::npos) << line;
+	}
+	EXPECT_FALSE(read(config().log_path).find("ERROR") != std::string::npos);
 	EXPECT_FALSE(engine::files::exists(dir.path() / "mod_profiles.json"));
 }
 
@@ -150,11 +154,24 @@ TEST_F(CrashReporterTest, OnlyTheNewestEarlierLogsAreKept) {
 	for (int day = 1; day <= 8; ++day) {
 		dir.write("logs/engine_2026-01-0" + std::to_string(day) + "_00.00.00.log", "CrashReporter: clean exit\n");
 	}
-	dir.write("logs/other.log", "kept: not an engine log\n");
+	dir.write("logs/engine_2026-01-08_00.00.00_2.log", "CrashReporter: clean exit\n");
+	// Names the reporter never gives: kept whatever their age looks like.
+	const std::vector<std::string> foreign = {"other.log", "engine_notes.txt", "engine_backup.log", "engineering.log",
+			"engine_2026-01-01_00.00.00.txt", "engine_2026-01-01_00.00.00_x.log", "engine_2026-01-01.log",
+			"engine.log.old"};
+	for (const std::string& name : foreign) {
+		dir.write("logs/" + name, "ERROR: not an engine log of ours\n");
+	}
 	CrashReporter reporter(config());
+	EXPECT_TRUE(reporter.previous_crash_message.empty()); // the newest is engine_2026-01-08_00.00.00_2.log
 	const std::vector<std::string> earlier = earlier_log_names();
-	EXPECT_EQ(earlier.size(), static_cast<std::size_t>(CrashReporter::KEPT_EARLIER_LOGS) + 1); // + other.log
-	EXPECT_TRUE(engine::files::exists(dir.path() / "logs" / "other.log"));
+	EXPECT_EQ(earlier.size(), static_cast<std::size_t>(CrashReporter::KEPT_EARLIER_LOGS) + foreign.size());
+	for (const std::string& name : foreign) {
+		SCOPED_TRACE(name);
+		EXPECT_TRUE(engine::files::exists(dir.path() / "logs" / name));
+	}
+	EXPECT_FALSE(engine::files::exists(dir.path() / "logs" / "engine_2026-01-04_00.00.00.log"));
+	EXPECT_TRUE(engine::files::exists(dir.path() / "logs" / "engine_2026-01-05_00.00.00.log"));
 	EXPECT_FALSE(engine::files::exists(dir.path() / "logs" / "engine_2026-01-01_00.00.00.log"));
 	EXPECT_TRUE(engine::files::exists(dir.path() / "logs" / "engine_2026-01-08_00.00.00.log"));
 }

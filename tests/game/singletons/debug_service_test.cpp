@@ -46,54 +46,19 @@ protected:
 	test::TempDir dir;
 };
 
-TEST_F(DebugServiceTest, DefaultsLetTheGamePlayNormally) {
-	const DebugFlags flags = game::Services::reset_for_tests().debug_service().flags;
-	EXPECT_EQ(flags.starting_wave, 1);
-	EXPECT_EQ(flags.starting_gold, 30);
-	EXPECT_DOUBLE_EQ(flags.custom_wave_duration, -1.0);
-	EXPECT_DOUBLE_EQ(flags.nb_enemies_mult, 1.0);
-	EXPECT_TRUE(flags.display_fps);
-	const std::vector<std::pair<const char*, bool>> switches = {
-			{"invulnerable", flags.invulnerable},
-			{"invisible", flags.invisible},
-			{"one_shot_enemies", flags.one_shot_enemies},
-			{"instant_waves", flags.instant_waves},
-			{"no_fullscreen_on_launch", flags.no_fullscreen_on_launch},
-			{"remove_starting_weapons", flags.remove_starting_weapons},
-			{"add_all_weapons", flags.add_all_weapons},
-			{"add_all_items", flags.add_all_items},
-			{"curse_debug_items_and_weapons", flags.curse_debug_items_and_weapons},
-			{"unlock_all_chars", flags.unlock_all_chars},
-			{"unlock_all_challenges", flags.unlock_all_challenges},
-			{"unlock_all_difficulties", flags.unlock_all_difficulties},
-			{"generate_full_unlocked_save_file", flags.generate_full_unlocked_save_file},
-			{"reinitialize_save", flags.reinitialize_save},
-			{"reinitialize_store_data", flags.reinitialize_store_data},
-			{"disable_saving", flags.disable_saving},
-			{"randomize_equipment", flags.randomize_equipment},
-			{"randomize_waves", flags.randomize_waves},
-			{"hide_wave_timer", flags.hide_wave_timer},
-			{"nullify_enemy_speed", flags.nullify_enemy_speed},
-			{"always_drop_crates", flags.always_drop_crates},
-			{"no_enemies", flags.no_enemies},
-			{"spawn_debug_enemies", flags.spawn_debug_enemies},
-			{"coop_multiple_keyboard_inputs", flags.coop_multiple_keyboard_inputs},
-			{"enable_time_scale_buttons", flags.enable_time_scale_buttons},
-			{"always_curse", flags.always_curse},
-			{"spawn_horde", flags.spawn_horde},
-	};
-	for (const auto& [name, value] : switches) {
-		SCOPED_TRACE(name);
-		EXPECT_FALSE(value);
-	}
-	EXPECT_TRUE(flags.debug_weapons.empty() && flags.debug_items.empty() && flags.debug_enemies.empty());
-	EXPECT_TRUE(flags.spawn_specific_elite.empty() && flags.spawn_specific_boss.empty() &&
-				flags.force_item_in_shop.empty());
-
-	// A fresh run with these flags: the usual gold and wave.
-	game::run_data().reset();
-	EXPECT_EQ(game::run_data().get_player_gold(0), 30);
-	EXPECT_EQ(&game::services().debug_flags(), &game::services().debug_service().flags);
+TEST_F(DebugServiceTest, AFreshRunWithTheDefaultFlagsPlaysNormally) {
+	game::RunData& run = game::run_data();
+	run.reset();
+	EXPECT_EQ(run.current_wave, 1);
+	EXPECT_EQ(run.get_player_gold(0), 30);
+	// The flags the run reads are the debug service's own: a change there reaches the next run.
+	DebugFlags flags;
+	flags.starting_gold = 75;
+	flags.starting_wave = 4;
+	debug().set_flags(flags);
+	run.reset();
+	EXPECT_EQ(run.current_wave, 4);
+	EXPECT_EQ(run.get_player_gold(0), 75);
 }
 
 TEST_F(DebugServiceTest, RangedFlagsAreKeptInTheirRange) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -175,11 +176,19 @@ TEST_F(ExperienceTest, MaximumHealthAsCurrencyPaysWhatItShows) {
 	EXPECT_EQ(run().get_player_currency(0), 30);
 	int updates = 0;
 	run().stats_updated.connect([&](int) { ++updates; });
-	for (int price : {9, 10, 4}) {
-		SCOPED_TRACE(price);
-		const int before = run().get_player_currency(0);
-		run().remove_currency(price, 0);
-		EXPECT_EQ(run().get_player_currency(0), before - price);
+	// Maximum health stays whole, so a price the gain cannot split exactly
+	// costs the least whole amount that covers it.
+	struct Payment {
+		int price;
+		int currency_after;
+		std::int64_t max_hp_after;
+	};
+	for (const Payment& p : {Payment{9, 21, 14}, Payment{10, 10, 7}, Payment{4, 6, 4}}) {
+		SCOPED_TRACE(p.price);
+		run().remove_currency(p.price, 0);
+		EXPECT_EQ(run().get_player_currency(0), p.currency_after);
+		ASSERT_TRUE(effects()["stat_max_hp"].is_int());
+		EXPECT_EQ(effects()["stat_max_hp"].as_int(), p.max_hp_after);
 	}
 	run().emit_stats_updated();
 	EXPECT_EQ(updates, 1); // paying marked the player's stats changed

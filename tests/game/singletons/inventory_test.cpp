@@ -3,6 +3,7 @@
 #include "game/effects/effect.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 
@@ -181,10 +182,18 @@ TEST_F(InventoryTest, RecyclingIsTrackedOnlyWithTheMachine) {
 	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 0);
 	run().add_item(item("item_recycling_machine"), 0);
 	run().update_recycling_tracking_value(*sword, 0);
-	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 10); // 30 × 35 % = 10.5
+	// Without the shop's catalogue, the base value: 30 × 35 % = 10.5.
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 10);
+	ItemService::get(); // the shop's catalogue, as the loader installs it
+	run().update_recycling_tracking_value(*sword, 0);
+	// The shop's price at wave 1 is 30 + 1 + 3 = 34, and 34 × 35 % = 11.9.
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 21);
+	effects()["weapons_price"] = 100; // priced as a weapon: 60 + 1 + 6 = 67, 67 × 35 % = 23.45
+	run().update_recycling_tracking_value(*sword, 0);
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 44);
 	run().set_recycling_price_source([](const RunEntry&, int, int) { return 100; });
 	run().update_recycling_tracking_value(*sword, 0);
-	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 45);
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 79);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/items/weapon_data.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
+#include "game/weapons/weapon_stats.h"
 #include "game/zones/backgrounds/background_data.h"
 
 #include "engine/core/log.h"
@@ -40,8 +41,8 @@ std::shared_ptr<WeaponData> make_weapon(std::string family, int tier, WeaponType
 	weapon->my_id = family + "_" + std::to_string(tier + 1);
 	weapon->tier = tier;
 	weapon->type = type;
-	const engine::VariantList scaling = {engine::VariantList{"stat_melee_damage", 1.0}};
-	weapon->stats = {{"damage", 5}, {"scaling_stats", scaling}};
+	weapon->stats->damage = 5;
+	weapon->stats->scaling_stats = {{"stat_melee_damage", 1.0}};
 	return weapon;
 }
 
@@ -170,7 +171,7 @@ TEST_F(ItemServiceTest, ComparesItemsAndWeapons) {
 	other->effects[0]->value = 3;
 	EXPECT_FALSE(ItemService::is_same_weapon(*weapon, *other));
 	auto stronger = std::static_pointer_cast<WeaponData>(weapon->duplicate_entry());
-	stronger->stats.set("scaling_stats", engine::VariantList{engine::VariantList{"stat_melee_damage", 1.5}});
+	stronger->stats->scaling_stats = {{"stat_melee_damage", 1.5}};
 	EXPECT_FALSE(ItemService::is_same_weapon(*weapon, *stronger));
 }
 

@@ -1,7 +1,9 @@
 #include "game/singletons/coop_service.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/progress_data.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
+#include "game/singletons/settings.h"
 #include "game/singletons/utils.h"
 
 #include "engine/core/input.h"
@@ -232,3 +234,31 @@ TEST_F(PlayerInputTest, CoopFocusGoesThroughThePlayersEmulator) {
 }
 
 } // namespace
+
+TEST_F(PlayerInputTest, ManualAimFollowsTheSettingsAndTheDevicePerPlayer) {
+	game::ProgressData& store = game::ProgressData::get();
+	game::Settings& settings = game::services().settings();
+	settings.manual_aim = true;
+	EXPECT_TRUE(store.is_manual_aim(0)); // solo on the keyboard
+	settings.manual_aim = false;
+	EXPECT_FALSE(store.is_manual_aim(0));
+
+	settings.manual_aim_on_mouse_press = true;
+	EXPECT_FALSE(store.is_manual_aim(0));
+	input.dispatch(*engine::InputEventMouseButton::make(engine::MouseButton::LEFT, true));
+	EXPECT_TRUE(store.is_manual_aim(0));
+	input.dispatch(*engine::InputEventMouseButton::make(engine::MouseButton::LEFT, false));
+	EXPECT_FALSE(store.is_manual_aim(0));
+
+	start_coop(); // player 0 on the keyboard, player 1 on gamepad 1
+	input.dispatch(*engine::InputEventMouseButton::make(engine::MouseButton::LEFT, true));
+	EXPECT_FALSE(store.is_manual_aim(0)); // the mouse never counts in co-op
+	EXPECT_FALSE(store.is_manual_aim(1));
+	input.dispatch(*InputEventJoypadMotion::make(JoyAxis::RIGHT_X, 1.0f, 1));
+	EXPECT_TRUE(store.is_manual_aim(1)); // the right stick pushed
+
+	settings.manual_aim_on_mouse_press = false;
+	settings.manual_aim = true;
+	EXPECT_FALSE(store.is_manual_aim(0)); // co-op on the keyboard
+	EXPECT_TRUE(store.is_manual_aim(1));  // co-op on a gamepad
+}

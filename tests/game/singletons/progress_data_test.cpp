@@ -148,6 +148,41 @@ TEST_F(ProgressDataTest, ADamagedSaveLoadsTheBackupAndWritesNothing) {
 	EXPECT_EQ(engine::files::read_text(dir.path() / "save_v2.json").value_or(""), "{\"zones");
 }
 
+TEST_F(ProgressDataTest, ALostMainFileLoadsTheBackupAndWritesNothingUntilTheNextSave) {
+	ASSERT_TRUE(store().set_save_dir(dir.path()));
+	store().challenges_completed = {"chal_kept"};
+	store().save();
+	ASSERT_TRUE(engine::files::remove(dir.path() / "save_v2.json").ok());
+	ProgressData& loaded = restart();
+	EXPECT_EQ(loaded.load_status, LoadStatus::CORRUPTED_SAVE);
+	EXPECT_EQ(loaded.challenges_completed, std::vector<std::string>{"chal_kept"});
+	EXPECT_FALSE(engine::files::exists(dir.path() / "save_v2.json"));
+	loaded.save();
+	EXPECT_NE(engine::files::read_text(dir.path() / "save_v2.json").value_or("").find("chal_kept"), std::string::npos);
+}
+
+TEST_F(ProgressDataTest, SavedNumbersAreClampedToWhatTheyCanHold) {
+	ASSERT_TRUE(store().set_save_dir(dir.path()));
+	store().save();
+	std::string text = engine::files::read_text(dir.path() / "save_v2.json").value_or("");
+	engine::VariantMap save = engine::parse_json(text).value.as_map();
+	save.set("settings", engine::VariantMap{{"font_size", 1e10}});
+	save.set("data", engine::VariantMap{{"steps_taken", -4}, {"enemies_killed", 7}, {"trees_killed", -1e300}});
+	ASSERT_TRUE(engine::files::write_text(dir.path() / "save_v2.json", engine::to_json(save, 2)).ok());
+
+	ProgressData& loaded = restart();
+	const Settings& settings = Services::get().settings();
+	EXPECT_DOUBLE_EQ(settings.font_size, Settings::MAX_FONT_SIZE);
+	EXPECT_GT(settings.smallest_font_size(), 0);
+	EXPECT_EQ(loaded.get_lifetime_stat("steps_taken"), 0);
+	EXPECT_EQ(loaded.get_lifetime_stat("trees_killed"), 0);
+	EXPECT_EQ(loaded.get_lifetime_stat("enemies_killed"), 7);
+	loaded.increment_stat("steps_taken");
+	loaded.sync_stats();
+	EXPECT_EQ(Services::get().platform().get_stat("steps_taken"), 1);
+	EXPECT_EQ(Services::get().platform().get_stat("trees_killed"), 0);
+}
+
 TEST_F(ProgressDataTest, TheSavedRunSlotAndTheLastShopSave) {
 	ASSERT_TRUE(store().set_save_dir(dir.path()));
 	RunData::get().reset();

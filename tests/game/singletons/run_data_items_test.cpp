@@ -14,6 +14,7 @@
 #include "game/singletons/app_hooks.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/services.h"
+#include "game/weapons/weapon_stats.h"
 
 #include "engine/core/resource_loader.h"
 
@@ -73,7 +74,7 @@ protected:
 		entry->my_id = family + "_" + std::to_string(tier + 1);
 		entry->tier = tier;
 		entry->sets = std::move(sets);
-		entry->stats = {{"damage", 5}};
+		entry->stats->damage = 5;
 		return entry;
 	}
 

@@ -2,7 +2,9 @@
 
 #include "game/dlcs/dlc_data.h"
 #include "game/effects/effect.h"
+#include "game/effects/items/extra_enemy_effect.h"
 #include "game/effects/items/structure_effect.h"
+#include "game/effects/weapons/exploding_effect.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
 #include "game/singletons/item_service.h"
@@ -220,6 +222,84 @@ TEST_F(RunStateRecordTest, PathsOutsideTheContentFolderAreDropped) {
 	EXPECT_TRUE(held->record.effects.get("structures").as_list()[0].as<StructureEffect>()->scene.empty());
 	EXPECT_TRUE(log.contains("../secret.png"));
 	EXPECT_TRUE(log.contains("/etc/passwd"));
+}
+
+TEST_F(RunStateRecordTest, EveryPathCarryingFieldIsFilteredOwnedOrOffered) {
+	auto hostile_group = std::make_shared<ExtraEnemyEffect>();
+	hostile_group->key = "extra_enemies_next_wave";
+	hostile_group->value = 1;
+	hostile_group->extra_group_path = "../../hostile_group.json";
+	auto hostile_explosion = std::make_shared<ExplodingEffect>();
+	hostile_explosion->key = "explode_on_hit";
+	hostile_explosion->explosion_scene = "/tmp/hostile_explosion.json";
+	auto baited = std::make_shared<ItemData>();
+	baited->my_id = "item_helmet";
+	baited->effects = {hostile_group, hostile_explosion};
+	run().players_data[0].items.push_back(baited);
+	const engine::VariantList shop_items = {
+			engine::VariantList{engine::VariantList{baited, 3}}, engine::VariantList{}, engine::VariantList{},
+			engine::VariantList{}};
+	store->save_run_state(shop_items);
+	const engine::VariantMap stored = ProgressDataLoaderV2::serialize_run_state(store->saved_run_state);
+	ASSERT_NE(engine::to_json(stored).find("hostile_group"), std::string::npos); // the fault is in the record
+
+	engine::LogCapture log;
+	const engine::VariantMap restored = ProgressDataLoaderV2::deserialize_run_state(stored);
+	ASSERT_TRUE(restored.get("has_run_state").as_bool());
+	const std::string written = engine::to_json(ProgressDataLoaderV2::serialize_run_state(restored));
+	EXPECT_EQ(written.find("hostile_group"), std::string::npos);
+	EXPECT_EQ(written.find("hostile_explosion"), std::string::npos);
+	EXPECT_TRUE(log.contains("../../hostile_group.json"));
+	EXPECT_TRUE(log.contains("/tmp/hostile_explosion.json"));
+}
+
+TEST_F(RunStateRecordTest, AfterAContinueSellingTakesOutExactlyWhatTheItemPutIn) {
+	const auto item_with = [](std::string id, std::shared_ptr<Effect> effect) {
+		auto entry = std::make_shared<ItemData>();
+		entry->my_id = std::move(id);
+		entry->effects = {std::move(effect)};
+		return entry;
+	};
+	const auto effect = [](std::string key, long long value, StorageMethod method, std::string custom_key = "") {
+		auto made = std::make_shared<Effect>();
+		made->key = std::move(key);
+		made->value = value;
+		made->storage_method = method;
+		made->custom_key = std::move(custom_key);
+		return made;
+	};
+	auto ticket_a = item_with("item_ticket_a", effect("item_x", 0, StorageMethod::APPEND_KEY, "guaranteed_shop_items"));
+	auto ticket_b = item_with("item_ticket_b", effect("item_x", 0, StorageMethod::APPEND_KEY, "guaranteed_shop_items"));
+	auto fifty = item_with("item_fifty", effect("hp_start_wave", 50, StorageMethod::REPLACE));
+	auto seventy = item_with("item_seventy", effect("hp_start_wave", 70, StorageMethod::REPLACE));
+	catalogue->items = {helmet, ticket_a, ticket_b, fifty, seventy};
+	const long long original = run().get_player_effect("hp_start_wave", 0).as_int();
+	for (const auto& entry : {ticket_a, ticket_b, fifty, seventy}) {
+		run().add_item(entry, 0);
+	}
+	store->save_run_state();
+
+	struct Resume {
+		const char* name;
+		bool from_file;
+	};
+	for (const Resume& resume : {Resume{"from the save file", true}, Resume{"from the record in memory", false}}) {
+		SCOPED_TRACE(resume.name);
+		run().reset();
+		ASSERT_TRUE(run().resume_from_state(resume.from_file ? saved_run_from_file() : store->saved_run_state));
+		const auto shop_list = [&] { return run().get_player_effect("guaranteed_shop_items", 0).as_list(); };
+		EXPECT_EQ(shop_list(), engine::VariantList{"item_x"});
+		EXPECT_EQ(run().get_player_effect("hp_start_wave", 0).as_int(), 70);
+
+		run().remove_item(ticket_a, 0, true);
+		EXPECT_EQ(shop_list(), engine::VariantList{"item_x"}); // ticket b still holds it
+		run().remove_item(fifty, 0, true);
+		EXPECT_EQ(run().get_player_effect("hp_start_wave", 0).as_int(), 70); // the one still applied
+		run().remove_item(seventy, 0, true);
+		EXPECT_EQ(run().get_player_effect("hp_start_wave", 0).as_int(), original);
+		run().remove_item(ticket_b, 0, true);
+		EXPECT_TRUE(shop_list().empty());
+	}
 }
 
 TEST_F(RunStateRecordTest, AContentPackIsNeverRegisteredTwice) {

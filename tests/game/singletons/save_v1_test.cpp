@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,7 +189,10 @@ TEST_F(SaveV1Test, DamagedFilesHandOverToTheNextOne) {
 			{"damaged main", "damaged", "good", "good", LoadStatus::CORRUPTED_SAVE, "chal_latest"},
 			{"damaged main and latest", "damaged", "damaged", "good", LoadStatus::CORRUPTED_SAVE_LATEST, "chal_stable"},
 			{"damaged main, no latest", "damaged", nullptr, "good", LoadStatus::CORRUPTED_SAVE_LATEST, "chal_stable"},
-			{"damaged main alone", "damaged", nullptr, nullptr, LoadStatus::SAVE_MISSING, ""},
+			{"damaged main alone", "damaged", nullptr, nullptr, LoadStatus::CORRUPTED_ALL_SAVES, ""},
+			{"damaged main and latest, no stable", "damaged", "damaged", nullptr, LoadStatus::CORRUPTED_ALL_SAVES, ""},
+			{"damaged latest alone", nullptr, "damaged", nullptr, LoadStatus::CORRUPTED_ALL_SAVES, ""},
+			{"no main, good latest", nullptr, "good", nullptr, LoadStatus::CORRUPTED_SAVE, "chal_latest"},
 			{"everything damaged", "damaged", "damaged", "damaged", LoadStatus::CORRUPTED_ALL_SAVES, ""},
 			{"no file", nullptr, nullptr, nullptr, LoadStatus::SAVE_MISSING, ""},
 	};
@@ -231,18 +235,33 @@ TEST_F(SaveV1Test, TheStoreWritesWhatABackupGaveAndLeavesTheDamagedFiles) {
 	EXPECT_NE(text("save_v2.json").find("chal_a"), std::string::npos);
 	EXPECT_EQ(text("save.json"), "not json");
 
-	// A damaged main file alone counts as no save: a new one, the old file kept.
-	test::TempDir other;
-	other.write("save.json", "{");
-	Services::get().set_progress_store(std::make_unique<ProgressData>());
-	ProgressData& fresh = ProgressData::get();
-	ASSERT_TRUE(fresh.set_save_dir(other.path()));
-	engine::LogCapture fresh_log;
-	fresh.load_game_file();
-	EXPECT_EQ(fresh.load_status, LoadStatus::SAVE_OK);
-	EXPECT_TRUE(fresh_log.contains("No save found, creating new save"));
-	EXPECT_TRUE(engine::files::exists(other.path() / "save_v2.json"));
-	EXPECT_EQ(engine::files::read_text(other.path() / "save.json").value_or(""), "{");
+	// Damaged old files and no good one: every damaged file is reported, none
+	// is taken for a missing save, and every old file stays as it was.
+	struct Case {
+		const char* name;
+		std::vector<std::pair<const char*, const char*>> files;
+	};
+	const std::vector<Case> cases = {
+			{"damaged main alone", {{"save.json", "{"}}},
+			{"damaged main and latest", {{"save.json", "{"}, {"save_latest.json", "[0]\n"}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		test::TempDir other;
+		for (const auto& [name, content] : c.files) {
+			other.write(name, content);
+		}
+		Services::get().set_progress_store(std::make_unique<ProgressData>());
+		ProgressData& damaged = ProgressData::get();
+		ASSERT_TRUE(damaged.set_save_dir(other.path()));
+		engine::LogCapture damaged_log;
+		damaged.load_game_file();
+		EXPECT_EQ(damaged.load_status, LoadStatus::CORRUPTED_ALL_SAVES);
+		EXPECT_FALSE(damaged_log.contains("No save found, creating new save"));
+		for (const auto& [name, content] : c.files) {
+			EXPECT_EQ(engine::files::read_text(other.path() / name).value_or(""), content) << name;
+		}
+	}
 }
 
 TEST_F(SaveV1Test, OptionalLinesMayBeMissingOrOfAnotherKind) {

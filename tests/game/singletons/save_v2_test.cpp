@@ -95,11 +95,24 @@ TEST_F(SaveV2Test, KeepsTwentyBackupsAndDropsTheOldest) {
 }
 
 TEST_F(SaveV2Test, AStrayBackupNameIsSkippedAndTheRotationGoesOn) {
-	dir.write("save_v2_old.json.bak", "junk");
-	ASSERT_TRUE(writer("chal_a").save());
-	ASSERT_TRUE(writer("chal_b").save());
-	EXPECT_TRUE(engine::files::exists(dir.path() / "save_v2_02.json.bak"));
-	EXPECT_TRUE(engine::files::exists(dir.path() / "save_v2_old.json.bak"));
+	// Names close to the rotation's own but not exactly its own.
+	const std::vector<std::string> strays = {"save_v2_old.json.bak", "save_v2_7.json.bak", "save_v2_0.json.bak",
+			"save_v2_1.json.bak", "save_v2_03.json.bak.bak", "save_v2_03.txt.bak", "save_v2x_03.json.bak"};
+	for (const std::string& name : strays) {
+		dir.write(name, "junk " + name);
+	}
+	for (const char* challenge : {"chal_0", "chal_1", "chal_2", "chal_a", "chal_b"}) {
+		SCOPED_TRACE(challenge);
+		ASSERT_TRUE(writer(challenge).save());
+	}
+	for (int number = 1; number <= 5; ++number) {
+		EXPECT_TRUE(engine::files::exists(dir.path() / ("save_v2_0" + std::to_string(number) + ".json.bak"))) << number;
+	}
+	EXPECT_FALSE(engine::files::exists(dir.path() / "save_v2_00.json.bak"));
+	EXPECT_NE(text("save_v2_01.json.bak").find("chal_b"), std::string::npos);
+	for (const std::string& name : strays) {
+		EXPECT_EQ(text(name), "junk " + name);
+	}
 
 	// The chain still finds the good backup after the damaged main file.
 	dir.write("save_v2.json", "{");
@@ -152,13 +165,27 @@ TEST_F(SaveV2Test, ADamagedMainFileFallsBackToTheNewestGoodBackup) {
 	EXPECT_EQ(hopeless.load_status, LoadStatus::CORRUPTED_ALL_SAVES);
 }
 
-TEST_F(SaveV2Test, NoMainFileIsMissingEvenWithBackups) {
-	ASSERT_TRUE(writer().save());
+TEST_F(SaveV2Test, ALostMainFileLoadsTheNewestGoodBackupAndWritesNothing) {
+	ASSERT_TRUE(writer("chal_old").save());
+	ASSERT_TRUE(writer("chal_new").save());
 	ASSERT_TRUE(engine::files::remove(dir.path() / "save_v2.json").ok());
+	dir.write("save_v2_01.json.bak", "{");
+	const std::vector<std::string> before = backups();
 	ProgressDataLoaderV2 reader(dir.path());
 	reader.load_game_file();
-	EXPECT_EQ(reader.load_status, LoadStatus::SAVE_MISSING);
-	EXPECT_TRUE(reader.challenges_completed.empty());
+	EXPECT_EQ(reader.load_status, LoadStatus::CORRUPTED_SAVE);
+	EXPECT_EQ(reader.challenges_completed, std::vector<std::string>{"chal_old"});
+	EXPECT_FALSE(engine::files::exists(dir.path() / "save_v2.json"));
+	EXPECT_EQ(backups(), before);
+
+	// No backup either: a new player.
+	for (const std::string& name : before) {
+		ASSERT_TRUE(engine::files::remove(dir.path() / name).ok());
+	}
+	ProgressDataLoaderV2 fresh(dir.path());
+	fresh.load_game_file();
+	EXPECT_EQ(fresh.load_status, LoadStatus::SAVE_MISSING);
+	EXPECT_TRUE(fresh.challenges_completed.empty());
 }
 
 TEST_F(SaveV2Test, WithoutAFolderNothingIsReadOrWritten) {

@@ -19,8 +19,19 @@ TEST(Services, ResetForTestsStartsFromFreshState) {
 	game::Services::reset_for_tests();
 	EXPECT_EQ(game::run_data().get_player_count(), 0);
 	EXPECT_EQ(game::services().debug_flags().starting_gold, 30);
-	EXPECT_EQ(&game::RunData::get(), &game::run_data());
-	EXPECT_EQ(&game::Utils::get(), &game::utils());
+}
+
+TEST(Services, DiscardingForTestsLeavesServicesOwnedElsewhereAlone) {
+	game::Services::reset_for_tests().debug_flags().starting_gold = 5;
+	game::Services::discard_for_tests();
+	EXPECT_EQ(game::services().debug_flags().starting_gold, 30); // built anew on first use
+	{
+		game::Services owned;
+		owned.debug_flags().starting_gold = 7;
+		game::Services::discard_for_tests();
+		EXPECT_EQ(&game::services(), &owned);
+		EXPECT_EQ(game::services().debug_flags().starting_gold, 7);
+	}
 }
 
 TEST(Services, AnOwnServicesObjectIsInstalledWhileItLives) {

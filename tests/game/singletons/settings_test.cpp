@@ -258,6 +258,10 @@ TEST_F(SettingsTest, PageControlsStoreTheirValueAndApplyIt) {
 	settings.set_font_size(std::nan(""), target);
 	EXPECT_DOUBLE_EQ(settings.font_size, 1.5);
 	EXPECT_TRUE(log.contains("font size"));
+
+	settings.set_font_size(1e10, target); // far past what a font size in pixels holds
+	EXPECT_DOUBLE_EQ(settings.font_size, Settings::MAX_FONT_SIZE);
+	EXPECT_EQ(target.font, 84);
 }
 
 TEST_F(SettingsTest, ServicesStartWithDefaultsInThePlatformLanguage) {

@@ -166,6 +166,9 @@ TEST_F(StatsCycleTest, MissingHealthGivesNothingOutsideAWave) {
 	run().players_data[0].current_health = 4; // 60 % of 10 missing
 	linked_stats().reset_player(0);
 	EXPECT_DOUBLE_EQ(linked("stat_armor"), 6.0);
+	run().players_data[0].current_health = 15; // above the maximum: nothing missing
+	linked_stats().reset_player(0);
+	EXPECT_DOUBLE_EQ(linked("stat_armor"), 0.0);
 }
 
 } // namespace

@@ -66,7 +66,9 @@ TEST_F(TextTest, BuildsSignsColoursAndPercents) {
 			{"no signs, no colours", "THREE", {"1", "2", "3"}, {}, "1 / 2 / 3"},
 			{"an untranslated key shows itself, places filled", "NO_SUCH_KEY_{0}", {"7"}, {}, "NO_SUCH_KEY_7"},
 			{"a place without an argument stays", "THREE", {"a"}, {}, "a / {1} / {2}"},
-			{"lower-case key finds the same tables", "stat_armor", {"4"}, {}, "+4 stat_armor"},
+			{"lower-case key finds the same tables and text", "stat_armor", {"4"}, {}, "+4 Armor"},
+			{"mixed-case key is the same key", "Map_Size", {"10"}, {}, "+10% map size"},
+			{"an untranslated lower-case key keeps its amount", "stat_luck", {"5"}, {}, "+5 stat_luck"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -25,6 +25,7 @@
 #include "game/singletons/sound_manager_2d.h"
 #include "game/singletons/utils.h"
 #include "game/weapons/weapon.h"
+#include "game/weapons/weapon_stats.h"
 
 #include "engine/core/animation.h"
 #include "engine/core/animation_player.h"
@@ -316,7 +317,7 @@ Weapon* Player::add_weapon(const std::shared_ptr<RunEntry>& weapon, int pos) {
 		}
 	}
 	if (data) {
-		node->stats = data->stats;
+		node->stats = data->stats ? data->stats->duplicate() : nullptr;
 		node->weapon_sets = data->sets;
 		node->is_cursed = data->is_cursed;
 		node->tracked_value_updated.connect(data, &WeaponData::on_tracked_value_updated);

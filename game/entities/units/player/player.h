@@ -3,7 +3,6 @@
 #include "game/entities/units/unit/unit.h"
 #include "game/global/fixed_timer.h"
 #include "game/overlap/hit_source.h"
-#include "game/singletons/weapon_rules.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -28,6 +27,8 @@ class Timer;
 namespace game {
 
 class ConsumableData;
+class RangedWeaponStats;
+class WeaponStats;
 class ItemAttractArea;
 class ItemExplodingEffect;
 class ItemPickupArea;
@@ -123,7 +124,7 @@ public:
 	void check_not_moving_stats(engine::Vector2 movement);
 	void check_moving_stats(engine::Vector2 movement);
 	void init_exploding_stats(bool init_triggers = false);
-	void explode(const WeaponRules::InitializedStats& stats, const ItemExplodingEffect& effect, int nb_explosions);
+	void explode(const WeaponStats& stats, const ItemExplodingEffect& effect, int nb_explosions);
 	void on_consumable_picked_up(const ConsumableData& consumable_data);
 	void boost(const BoostArgs& boost_args) override;
 	void boost_ended() override;
@@ -182,7 +183,8 @@ private:
 	void _on_BoostTimer_timeout();
 	void _on_alien_projectile_available(engine::Node* projectile);
 	void _init_alien_eyes();
-	std::unique_ptr<engine::Node> _make_alien_projectile(const engine::VariantMap& stats);
+	std::unique_ptr<engine::Node> _make_alien_projectile(const RangedWeaponStats& stats);
+	std::shared_ptr<RangedWeaponStats> _alien_eyes_stats() const;
 	void _on_dodged(const TakeDamageArgs& args);
 	void _on_hit_dealt_damage();
 	void _end_decaying_stat(DecayingStats& stats_array, std::shared_ptr<engine::SceneTreeTimer> timer);
@@ -212,7 +214,7 @@ private:
 
 	struct Explosion {
 		std::shared_ptr<const ItemExplodingEffect> effect;
-		WeaponRules::InitializedStats stats;
+		std::shared_ptr<WeaponStats> stats;
 	};
 	std::vector<Explosion> _explode_on_hit_stats;
 	std::vector<Explosion> _explode_when_below_hp_stats;

@@ -11,18 +11,23 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
+#include "game/singletons/sound_manager_2d.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 #include "game/weapons/recyclable_projectile.h"
 #include "game/weapons/weapon.h"
 
 #include "engine/core/log.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
 #include "engine/core/random_number_generator.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace game {
@@ -61,7 +66,7 @@ void Player::_on_dodged(const TakeDamageArgs& args) {
 				continue;
 			}
 			const double base = std::max(1.0, (*entry)[1].as_real() / 100.0 * _stat((*entry)[0].as_string()));
-			sum += Services::get().weapon_rules().apply_damage_bonus(
+			sum += WeaponService::get().apply_damage_bonus(
 					static_cast<int>(std::round(base)), _effects_player(player_index));
 		}
 		if (sum > 0) {
@@ -91,7 +96,7 @@ void Player::_on_hit_dealt_damage() {
 	const int nb_explosions =
 			static_cast<int>(_explode_on_hit_stats.size() + _explode_when_below_hp_stats.size());
 	for (const Explosion& explosion : _explode_on_hit_stats) {
-		explode(explosion.stats, *explosion.effect, nb_explosions);
+		explode(*explosion.stats, *explosion.effect, nb_explosions);
 	}
 	for (std::size_t i = 0; i < _explode_when_below_hp_stats.size(); ++i) {
 		const Explosion& explosion = _explode_when_below_hp_stats[i];
@@ -99,7 +104,7 @@ void Player::_on_hit_dealt_damage() {
 		const double threshold = below ? below->hp_threshold : 0.0;
 		if (i < _explode_when_below_hp_triggers.size() && _explode_when_below_hp_triggers[i] > 0 &&
 				current_stats.health <= max_stats.health * threshold / 100.0) {
-			explode(explosion.stats, *explosion.effect, nb_explosions);
+			explode(*explosion.stats, *explosion.effect, nb_explosions);
 			--_explode_when_below_hp_triggers[i];
 		}
 	}
@@ -125,7 +130,7 @@ void Player::init_exploding_stats(bool init_triggers) {
 	if (on_hit.empty() && below.empty()) {
 		return;
 	}
-	const WeaponRules& rules = Services::get().weapon_rules();
+	const WeaponService& weapons = WeaponService::get();
 	const int index = _effects_player(player_index);
 	auto compute = [&](const engine::VariantList& list, std::vector<Explosion>& into) {
 		into.clear();
@@ -136,8 +141,9 @@ void Player::init_exploding_stats(bool init_triggers) {
 			}
 			Explosion explosion;
 			explosion.effect = std::static_pointer_cast<const ItemExplodingEffect>(effect->duplicate());
-			explosion.stats = rules.init_stats(
-					effect->stats, index, WeaponRules::StatsUse::BASE, {std::make_shared<ExplodingEffect>()});
+			WeaponServiceInitStatsArgs args;
+			args.effects = {std::make_shared<ExplodingEffect>()};
+			explosion.stats = weapons.init_base_stats(*WeaponStats::from_record(effect->stats), index, args);
 			into.push_back(std::move(explosion));
 		}
 	};
@@ -148,7 +154,7 @@ void Player::init_exploding_stats(bool init_triggers) {
 	}
 }
 
-void Player::explode(const WeaponRules::InitializedStats& stats, const ItemExplodingEffect& effect, int nb_explosions) {
+void Player::explode(const WeaponStats& stats, const ItemExplodingEffect& effect, int nb_explosions) {
 	if (!Utils::get_chance_success(effect.chance)) {
 		return;
 	}
@@ -156,17 +162,22 @@ void Player::explode(const WeaponRules::InitializedStats& stats, const ItemExplo
 	WeaponServiceExplodeArgs args;
 	args.pos = Utils::get().get_random_offset_position(get_global_position(), std::max(0, nb_explosions - 1) * 20);
 	args.damage = stats.damage + effect.get_additional_scaling_damage(index);
-	const engine::Variant* accuracy = effect.stats.find("accuracy");
-	const engine::Variant* crit_chance = effect.stats.find("crit_chance");
-	const engine::Variant* crit_damage = effect.stats.find("crit_damage");
-	args.accuracy = accuracy ? accuracy->as_real() : 1.0;
-	args.crit_chance = crit_chance ? crit_chance->as_real() : 0.0;
-	args.crit_damage = crit_damage ? crit_damage->as_real() : 1.0;
+	args.accuracy = stats.accuracy;
+	args.crit_chance = stats.crit_chance;
+	args.crit_damage = stats.crit_damage;
 	args.burning_data = stats.burning_data;
-	args.scaling_stats = WeaponRules::read_scaling_stats(effect.stats);
+	args.scaling_stats = stats.scaling_stats;
 	args.from_player_index = player_index;
 	args.damage_tracking_key = effect.tracking_key;
-	Services::get().weapon_rules().explode(effect, args);
+	if (!stats.shooting_sounds.empty()) {
+		const auto last = static_cast<std::int64_t>(stats.shooting_sounds.size()) - 1;
+		const std::string& path =
+				stats.shooting_sounds[static_cast<std::size_t>(Utils::get().cosmetic_rng().randi_range(0, last))];
+		if (std::shared_ptr<engine::Sound> sound = SoundManager2D::get().load_sound(path)) {
+			SoundManager2D::get().play(std::move(sound), get_global_position(), stats.sound_db_mod, 0.2, true);
+		}
+	}
+	WeaponService::get().explode(effect, args);
 }
 
 void Player::check_not_moving_stats(engine::Vector2 movement) {
@@ -374,13 +385,22 @@ void Player::on_consumable_picked_up(const ConsumableData& consumable_data) {
 	}
 }
 
+std::shared_ptr<RangedWeaponStats> Player::_alien_eyes_stats() const {
+	const engine::VariantList& eyes = _effect("alien_eyes").as_list();
+	if (eyes.empty() || !eyes[0].is_list() || eyes[0].as_list().size() < 2) {
+		return nullptr;
+	}
+	RangedWeaponStats base;
+	base.deserialize_and_merge(eyes[0].as_list()[1].as_map());
+	return WeaponService::get().init_ranged_stats(base, _effects_player(player_index), true);
+}
+
 void Player::_init_alien_eyes() {
 	const engine::VariantList& eyes = _effect("alien_eyes").as_list();
 	if (eyes.empty() || !eyes[0].is_list() || eyes[0].as_list().size() < 4) {
 		return;
 	}
-	const engine::VariantList& first = eyes[0].as_list();
-	const double interval = first[3].as_real();
+	const double interval = eyes[0].as_list()[3].as_real();
 	if (interval <= 0.0) {
 		return;
 	}
@@ -396,9 +416,9 @@ void Player::_init_alien_eyes() {
 			count += whole(entry.as_list()[0]);
 		}
 	}
-	const engine::VariantMap& stats = first[1].as_map();
-	for (int i = 0; i < 2 * count; ++i) {
-		if (std::unique_ptr<engine::Node> projectile = _make_alien_projectile(stats)) {
+	const std::shared_ptr<RangedWeaponStats> stats = _alien_eyes_stats();
+	for (int i = 0; stats && i < 2 * count; ++i) {
+		if (std::unique_ptr<engine::Node> projectile = _make_alien_projectile(*stats)) {
 			if (auto* pooled = dynamic_cast<RecyclableProjectile*>(projectile.get())) {
 				pooled->recycled = true;
 			}
@@ -407,8 +427,19 @@ void Player::_init_alien_eyes() {
 	}
 }
 
-std::unique_ptr<engine::Node> Player::_make_alien_projectile(const engine::VariantMap& stats) {
-	std::unique_ptr<engine::Node> projectile = Services::get().weapon_rules().instance_projectile(stats);
+std::unique_ptr<engine::Node> Player::_make_alien_projectile(const RangedWeaponStats& stats) {
+	engine::ResourceLoader* loader = Services::get().resource_loader();
+	if (loader == nullptr || stats.projectile_scene.empty()) {
+		engine::log_warning("Player: the alien eyes' stats name no projectile scene");
+		return nullptr;
+	}
+	std::string error;
+	auto scene = loader->load_as<engine::PackedScene>(stats.projectile_scene, &error);
+	std::unique_ptr<engine::Node> projectile = scene ? scene->instantiate() : nullptr;
+	if (!projectile) {
+		engine::log_warning("Player: projectile scene " + stats.projectile_scene + " cannot be made: " + error);
+		return nullptr;
+	}
 	if (auto* pooled = dynamic_cast<RecyclableProjectile*>(projectile.get())) {
 		pooled->to_be_recycled = true;
 		pooled->available.connect(this, &Player::_on_alien_projectile_available);
@@ -417,14 +448,14 @@ std::unique_ptr<engine::Node> Player::_make_alien_projectile(const engine::Varia
 }
 
 void Player::_on_alien_eyes_timeout() {
-	const engine::VariantList& eyes = _effect("alien_eyes").as_list();
-	if (eyes.empty() || !eyes[0].is_list() || eyes[0].as_list().size() < 2) {
+	const std::shared_ptr<RangedWeaponStats> stats = _alien_eyes_stats();
+	engine::Node* arena = get_parent();
+	if (!stats || arena == nullptr) {
 		return;
 	}
-	const engine::VariantMap& stats = eyes[0].as_list()[1].as_map();
 	_play_from(alien_sounds, 0.0, 0.1, true);
 	std::vector<bool> shots; // each shot's auto-target flag, in list order
-	for (const engine::Variant& entry : eyes) {
+	for (const engine::Variant& entry : _effect("alien_eyes").as_list()) {
 		if (!entry.is_list() || entry.as_list().size() < 3) {
 			continue;
 		}
@@ -433,7 +464,6 @@ void Player::_on_alien_eyes_timeout() {
 			shots.push_back(fields[2].as_bool());
 		}
 	}
-	WeaponRules& rules = Services::get().weapon_rules();
 	const int count = static_cast<int>(shots.size());
 	for (int i = 0; i < count; ++i) {
 		std::unique_ptr<engine::Node> projectile;
@@ -441,19 +471,24 @@ void Player::_on_alien_eyes_timeout() {
 			projectile = std::move(_alien_projectiles_pool.back());
 			_alien_projectiles_pool.pop_back();
 		} else {
-			projectile = _make_alien_projectile(stats);
+			projectile = _make_alien_projectile(*stats);
 		}
 		if (auto* pooled = dynamic_cast<RecyclableProjectile*>(projectile.get())) {
 			pooled->recycled = false;
 			pooled->to_be_destroyed = false;
 		}
 		WeaponServiceSpawnProjectileArgs args;
-		args.instance_node = std::move(projectile);
+		args.deferred = true;
 		args.from_player_index = player_index;
 		args.damage_tracking_key = "item_alien_eyes";
+		if (projectile) {
+			// The arena holds a pooled projectile while it flies.
+			args.instance_node = engine::ObjectRef(&arena->add_child(std::move(projectile)));
+		}
+		// A shot's auto-target flag asks the spawner for a random enemy to aim
+		// at; without one the shot keeps its place in the ring.
 		const double angle = 2.0 * std::numbers::pi / count * i;
-		rules.manage_special_spawn_projectile(*this, stats, angle, shots[static_cast<std::size_t>(i)],
-				_entity_spawner_ref.get(), this, std::move(args));
+		WeaponService::get().spawn_projectile(get_global_position(), *stats, angle, this, args);
 	}
 }
 

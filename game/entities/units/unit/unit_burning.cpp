@@ -9,7 +9,7 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/timer.h"
 
@@ -107,7 +107,7 @@ void Unit::_burn_tick() {
 	const engine::Variant& global_record = run_data.get_player_effect("burn_chance", _effects_player(player_index));
 	if (const auto* global_burn = global_record.as<BurningData>()) {
 		const std::shared_ptr<BurningData> global =
-				Services::get().weapon_rules().init_burning_data(global_burn, player_index, true);
+				WeaponService::get().init_burning_data(global_burn, player_index, true);
 		if (global && global->chance > 0.0) {
 			if (burn->chance <= global->chance && burn->damage == global->damage) {
 				run_data.add_tracked_value(player_index, "item_scared_sausage", damage_dealt);

@@ -17,7 +17,7 @@
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/collision_shape_2d.h"
 #include "engine/core/random_number_generator.h"
@@ -104,7 +104,7 @@ bool Unit::_run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage) 
 			args.is_healing = hitbox.is_healing;
 			args.damage_tracking_key = hitbox.damage_tracking_key;
 			args.from_player_index = from_player_index;
-			Services::get().weapon_rules().explode(*exploding, args);
+			WeaponService::get().explode(*exploding, args);
 			exploded = true;
 		} else if (const auto* health_stat = dynamic_cast<const PlayerHealthStatEffect*>(effect.get());
 				health_stat && health_stat->key == "stat_damage") {

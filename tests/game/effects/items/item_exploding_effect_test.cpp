@@ -9,7 +9,6 @@
 #include "game/effects/weapons/projectiles_on_hit_effect.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
-#include "game/singletons/weapon_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +19,6 @@ namespace {
 using game::ExplodingEffect;
 using game::ItemExplodingEffect;
 using game::ProjectileEffect;
-
-// Initialised damage is the record's plus 4, so tests see the stats pass through the weapon service.
-class PlusFourRules : public game::WeaponRules {
-public:
-	InitializedStats init_stats(const engine::VariantMap& stats, int player_index, StatsUse use,
-			const std::vector<std::shared_ptr<game::Effect>>& effects) const override {
-		InitializedStats live = WeaponRules::init_stats(stats, player_index, use, effects);
-		live.damage += 4;
-		return live;
-	}
-};
 
 class ExplosionEffectTest : public ::testing::Test {
 protected:
@@ -79,8 +67,8 @@ TEST_F(ExplosionEffectTest, ChanceTextsRoundOnlyForTheWeaponKind) {
 }
 
 TEST_F(ExplosionEffectTest, MissingHealthReplacesTheBaseDamage) {
-	game::services().set_weapon_rules(std::make_unique<PlusFourRules>());
 	run().get_player_effects(0)["stat_max_hp"] = 100;
+	run().get_player_effects(0)["explosion_damage"] = 40; // initialised as an explosion: 10 x 1.4
 	run().on_wave_start();
 	run().players_data[0].current_health = 70;
 	ASSERT_EQ(run().get_player_missing_health(0), 30);

@@ -3,7 +3,9 @@
 #include "game/effects/items/item_exploding_effect.h"
 #include "game/effects/items/item_exploding_when_below_hp_effect.h"
 #include "game/items/consumable_data.h"
+#include "game/weapons/ranged_weapon_stats.h"
 #include "game/weapons/recyclable_projectile.h"
+#include "tests/support/temp_dir.h"
 
 #include "engine/core/timer.h"
 
@@ -97,7 +99,7 @@ TEST_F(PlayerEffects, ADodgeHealsAndGivesItsTemporaryStats) {
 
 TEST_F(PlayerEffects, ExplosionsLandNearThePlayerAndTheBelowHealthOneOncePerWave) {
 	std::vector<game::WeaponServiceExplodeArgs> made;
-	game::Services::get().set_weapon_rules(std::make_unique<ExplosionSpy>(made));
+	game::WeaponService::get().set_node_hooks(std::make_unique<ExplosionSpy>(made));
 	auto on_hit = std::make_shared<game::ItemExplodingEffect>();
 	on_hit->key = "explode_on_hit";
 	on_hit->chance = 1.0;
@@ -261,41 +263,37 @@ class StandInProjectile final : public engine::Node2D, public game::RecyclablePr
 	ENGINE_NODE(StandInProjectile, engine::Node2D)
 };
 
-// Makes stand-in projectiles and records every launch.
-class LaunchSpy final : public game::WeaponRules {
+// Records every launch.
+class LaunchSpy final : public game::CombatNodeHooks {
 public:
 	struct Launch {
 		double angle;
-		bool auto_target;
 		int player_index;
 		std::string tracking_key;
-		StandInProjectile* projectile;
+		engine::NodeRef<StandInProjectile> projectile;
 	};
-	LaunchSpy(std::vector<Launch>& launches, engine::Node& world) : _launches(launches), _world(world) {}
-	std::unique_ptr<engine::Node> instance_projectile(const engine::VariantMap&) const override {
-		return std::make_unique<StandInProjectile>();
-	}
-	engine::Node* manage_special_spawn_projectile(Unit&, const engine::VariantMap&, double direction,
-			bool auto_target_enemy, engine::Node*, engine::Node*, game::WeaponServiceSpawnProjectileArgs args) override {
+	explicit LaunchSpy(std::vector<Launch>& launches) : _launches(launches) {}
+	engine::Node* spawn_projectile(Vector2, const game::RangedWeaponStats&, double direction, engine::Node*,
+			const game::WeaponServiceSpawnProjectileArgs& args) override {
 		auto* projectile = dynamic_cast<StandInProjectile*>(args.instance_node.get());
-		if (projectile == nullptr) {
-			return nullptr;
-		}
-		args.instance_node.release();
-		_world.add_child(std::unique_ptr<StandInProjectile>(projectile));
-		_launches.push_back({direction, auto_target_enemy, args.from_player_index, args.damage_tracking_key, projectile});
+		_launches.push_back({direction, args.from_player_index, args.damage_tracking_key, projectile});
 		return projectile;
 	}
 
 private:
 	std::vector<Launch>& _launches;
-	engine::Node& _world;
 };
 
 TEST_F(PlayerEffects, AlienEyesFireARingFromThePoolAndTakeProjectilesBack) {
 	std::vector<LaunchSpy::Launch> launches;
-	game::Services::get().set_weapon_rules(std::make_unique<LaunchSpy>(launches, *world));
-	const engine::VariantMap stats{{"damage", 4}, {"projectile_scene", "scenes/none.json"}};
+	game::WeaponService::get().set_node_hooks(std::make_unique<LaunchSpy>(launches));
+	engine::ClassDB::get().register_class<StandInProjectile>();
+	test::TempDir content;
+	content.write("scenes/pooled.json",
+			R"({"type": "PackedScene", "root": {"class": "StandInProjectile", "name": "Eye"}})");
+	engine::ResourceLoader projectiles(content.path());
+	game::Services::get().attach_resource_loader(&projectiles);
+	const engine::VariantMap stats{{"type", "ranged"}, {"damage", 4}, {"projectile_scene", "scenes/pooled.json"}};
 	effects()["alien_eyes"] = list({list({2, stats, false, 1}), list({1, stats, true, 9})});
 	Player& player = spawn();
 	EXPECT_EQ(player.get_alien_pool_size(), 6u);
@@ -304,13 +302,14 @@ TEST_F(PlayerEffects, AlienEyesFireARingFromThePoolAndTakeProjectilesBack) {
 	for (int i = 0; i < 3; ++i) {
 		SCOPED_TRACE(i);
 		EXPECT_NEAR(launches[static_cast<std::size_t>(i)].angle, 2.0 * std::numbers::pi / 3.0 * i, 1e-12);
-		EXPECT_EQ(launches[static_cast<std::size_t>(i)].auto_target, i == 2);
 		EXPECT_EQ(launches[static_cast<std::size_t>(i)].player_index, 0);
 		EXPECT_EQ(launches[static_cast<std::size_t>(i)].tracking_key, "item_alien_eyes");
-		EXPECT_FALSE(launches[static_cast<std::size_t>(i)].projectile->recycled);
+		ASSERT_NE(launches[static_cast<std::size_t>(i)].projectile.get(), nullptr);
+		EXPECT_FALSE(launches[static_cast<std::size_t>(i)].projectile.get()->recycled);
+		EXPECT_EQ(launches[static_cast<std::size_t>(i)].projectile.get()->get_parent(), world);
 	}
 	EXPECT_EQ(player.get_alien_pool_size(), 3u);
-	StandInProjectile* done = launches[0].projectile;
+	StandInProjectile* done = launches[0].projectile.get();
 	done->available.emit(done);
 	ticks(1);
 	EXPECT_EQ(player.get_alien_pool_size(), 4u);
@@ -327,6 +326,7 @@ TEST_F(PlayerEffects, AlienEyesFireARingFromThePoolAndTakeProjectilesBack) {
 	start_run(1);
 	effects()["alien_eyes"] = list({list({2, stats, false, 0})});
 	EXPECT_EQ(spawn().get_alien_eyes_timer(), nullptr);
+	game::Services::get().attach_resource_loader(&loader);
 }
 
 } // namespace

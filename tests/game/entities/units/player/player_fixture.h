@@ -14,7 +14,8 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/combat_node_hooks.h"
+#include "game/singletons/weapon_service.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/animation_player.h"
@@ -42,11 +43,12 @@ using game::Player;
 constexpr double TICK = 1.0 / 60.0;
 
 // Records the explosions asked for instead of making them.
-class ExplosionSpy final : public game::WeaponRules {
+class ExplosionSpy final : public game::CombatNodeHooks {
 public:
 	explicit ExplosionSpy(std::vector<game::WeaponServiceExplodeArgs>& made) : _made(made) {}
-	void explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs& args) override {
+	engine::Node* explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs& args) override {
 		_made.push_back(args);
+		return nullptr;
 	}
 
 private:

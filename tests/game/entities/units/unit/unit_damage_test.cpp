@@ -4,7 +4,8 @@
 #include "game/effects/weapons/exploding_effect.h"
 #include "game/effects/weapons/null_double_value_effect.h"
 #include "game/singletons/temp_stats.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/combat_node_hooks.h"
+#include "game/singletons/weapon_service.h"
 
 #include "engine/core/log.h"
 #include "engine/core/material.h"
@@ -20,11 +21,12 @@ using game::HitType;
 using game::TakeDamageArgs;
 
 // Records the explosions asked for instead of making them.
-class ExplosionSpy final : public game::WeaponRules {
+class ExplosionSpy final : public game::CombatNodeHooks {
 public:
 	explicit ExplosionSpy(std::vector<game::WeaponServiceExplodeArgs>& made) : _made(made) {}
-	void explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs& args) override {
+	engine::Node* explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs& args) override {
 		_made.push_back(args);
+		return nullptr;
 	}
 
 private:
@@ -204,7 +206,7 @@ TEST_F(UnitDamage, ADeadUnitTakesNothingAndSaysNothing) {
 
 TEST_F(UnitDamage, AnExplodingHitLeavesTheDamageToItsExplosion) {
 	std::vector<game::WeaponServiceExplodeArgs> explosions;
-	game::Services::get().set_weapon_rules(std::make_unique<ExplosionSpy>(explosions));
+	game::WeaponService::get().set_node_hooks(std::make_unique<ExplosionSpy>(explosions));
 	Source& source = add_source(0);
 	Unit& unit = spawn({.health = 100, .speed = 200}, Vector2(40, 0));
 	watch(unit);
@@ -369,7 +371,7 @@ protected:
 
 TEST_F(UnitDamage, ProjectilesOnHitLaunchAlsoWhenTheHitExplodes) {
 	std::vector<game::WeaponServiceExplodeArgs> explosions;
-	game::Services::get().set_weapon_rules(std::make_unique<ExplosionSpy>(explosions));
+	game::WeaponService::get().set_node_hooks(std::make_unique<ExplosionSpy>(explosions));
 	Source& source = add_source(0);
 	LaunchingUnit& unit = spawn<LaunchingUnit>({.health = 100});
 	for (bool exploding : {false, true}) {

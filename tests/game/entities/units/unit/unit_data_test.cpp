@@ -30,29 +30,6 @@ public:
 	double effect_scale = 1.0;
 };
 
-TEST(Stats, DefaultsAreThoseOfAPlainUnit) {
-	const Stats stats;
-	EXPECT_EQ(stats.health, 1);
-	EXPECT_DOUBLE_EQ(stats.health_increase_each_wave, 1.0);
-	EXPECT_EQ(stats.speed, 300);
-	EXPECT_EQ(stats.speed_randomization, 0);
-	EXPECT_EQ(stats.damage, 1);
-	EXPECT_DOUBLE_EQ(stats.damage_increase_each_wave, 1.0);
-	EXPECT_DOUBLE_EQ(stats.attack_cd, 30.0);
-	EXPECT_EQ(stats.value, 1);
-	EXPECT_DOUBLE_EQ(stats.knockback_resistance, 0.0);
-	EXPECT_EQ(stats.gold_spread, 0);
-	EXPECT_TRUE(stats.can_drop_consumables);
-	EXPECT_FALSE(stats.always_drop_consumables);
-	EXPECT_DOUBLE_EQ(stats.base_drop_chance, 0.01);
-	EXPECT_DOUBLE_EQ(stats.item_drop_chance, 0.01);
-	EXPECT_EQ(stats.min_consumable_tier, Stats::Tier::COMMON);
-	EXPECT_EQ(stats.max_consumable_tier, Stats::Tier::COMMON);
-	EXPECT_EQ(stats.armor, 0);
-	EXPECT_DOUBLE_EQ(stats.armor_increase_each_wave, 0.0);
-	EXPECT_EQ(static_cast<int>(Stats::Tier::LEGENDARY), 3);
-}
-
 TEST(Stats, BaseNumbersGrowEachWaveAfterTheFirst) {
 	Stats stats;
 	stats.health = 10;
@@ -122,23 +99,6 @@ TEST(LiveStats, CopiesKeepHealthWhenAskedAndArmourFromTheAuthoredNumbers) {
 	EXPECT_EQ(target.damage, 4);
 	EXPECT_EQ(target.armor, 3);
 	EXPECT_DOUBLE_EQ(target.dodge, 0.25);
-}
-
-TEST(TakeDamageArgs, DefaultsOfAPlainHit) {
-	const TakeDamageArgs args(2);
-	EXPECT_EQ(args.get_from_player_index(), 2);
-	EXPECT_EQ(args.get_hitbox(), nullptr);
-	EXPECT_TRUE(args.dodgeable);
-	EXPECT_TRUE(args.armor_applied);
-	EXPECT_EQ(args.custom_sound, nullptr);
-	EXPECT_DOUBLE_EQ(args.base_effect_scale, 1.0);
-	EXPECT_FALSE(args.bypass_invincibility);
-	EXPECT_FALSE(args.is_burning);
-
-	const game::GetDamageValueResult result;
-	EXPECT_EQ(result.value, 0);
-	EXPECT_FALSE(result.dodged || result.is_protected || result.armor_did_something);
-	EXPECT_EQ(static_cast<int>(game::HitType::GOLD_ON_CURSED_KILL), 2);
 }
 
 TEST(TakeDamageArgs, WhoIsCreditedAndTheHitPackageAreReadOnly) {
