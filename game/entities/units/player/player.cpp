@@ -18,7 +18,7 @@
 #include "game/singletons/debug_flags.h"
 #include "game/singletons/effect_behavior_service.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/sound_manager.h"
