@@ -502,6 +502,7 @@ def make_consumables():
             "type": "ConsumableData", "my_id": my_id, "name": text(my_id.upper(), english), "icon": icon,
             "tier": tier, "unlocked_by_default": True, "effects": effects,
             "to_be_processed_at_end_of_wave": crate, "tracking_text": "[EMPTY]",
+            "pickup_sounds": ["sounds/pickup_consumable.wav"],
         })
     text("EFFECT_HEAL", "Heals {0} HP")
     text("EFFECT_POISON", "Deals {0} damage")
@@ -655,14 +656,25 @@ def make_translations():
     text("HEALTH_HEALED", "Health healed: {0}")
     text("TREES_FELLED", "Trees felled: {0}")
     text("WEAPON_SLOT", "Weapon Slot")
+    import csv
     full = os.path.join(ROOT, "translations", "base.csv")
     os.makedirs(os.path.dirname(full), exist_ok=True)
+    # Texts written by hand (or by the game's own tools) stay; ours replace
+    # only the keys this script writes.
+    rows = {}
+    if os.path.exists(full):
+        with open(full, encoding="utf-8", newline="") as f:
+            reader = csv.reader(f)
+            next(reader, None)
+            for row in reader:
+                if len(row) >= 2:
+                    rows[row[0]] = row[1]
+    rows.update(TEXTS)
     with open(full, "w", encoding="utf-8", newline="") as f:
-        import csv
         writer = csv.writer(f, lineterminator="\n")
         writer.writerow(["keys", "en"])
-        for key in sorted(TEXTS):
-            writer.writerow([key, TEXTS[key]])
+        for key in sorted(rows):
+            writer.writerow([key, rows[key]])
 
 
 def main():
