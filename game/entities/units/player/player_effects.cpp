@@ -428,9 +428,12 @@ void Player::_init_alien_eyes() {
 }
 
 std::unique_ptr<engine::Node> Player::_make_alien_projectile(const RangedWeaponStats& stats) {
+	// Without a scene of their own the launcher makes its standard projectile.
+	if (stats.projectile_scene.empty()) {
+		return nullptr;
+	}
 	engine::ResourceLoader* loader = Services::get().resource_loader();
-	if (loader == nullptr || stats.projectile_scene.empty()) {
-		engine::log_warning("Player: the alien eyes' stats name no projectile scene");
+	if (loader == nullptr) {
 		return nullptr;
 	}
 	std::string error;
