@@ -412,11 +412,11 @@ def make_items():
         items[unique]["max_nb"] = 1
     items["item_cocoon"]["replaced_by"] = "item_butterfly"
     items["item_beanie"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_beanie.svg", "position": "hat", "display_priority": "medium", "depth": 2.0}]
+        {"sprite": "art/entities/players/appearances/beanie.svg", "position": "hat", "display_priority": "medium", "depth": 2.0}]
     items["item_helmet"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_helmet.svg", "position": "hat", "display_priority": "high", "depth": 2.0}]
+        {"sprite": "art/entities/players/appearances/helmet.svg", "position": "hat", "display_priority": "high", "depth": 2.0}]
     items["item_butterfly"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_butterfly.svg", "position": "back", "depth": -2.0}]
+        {"sprite": "art/entities/players/appearances/butterfly_wings.svg", "position": "back", "depth": -2.0}]
     # Rewards of challenges start locked.
     for locked in ("item_giant_belt", "item_crystal_skull", "item_axolotl", "item_anvil"):
         items[locked]["unlocked_by_default"] = False

@@ -131,8 +131,8 @@ TEST_F(PlayerSetup, AppearancesBelowMinusOneAreDrawnBehindTheBody) {
 		order.push_back(sprite && child->get_name().starts_with("Appearance") ? sprite->texture.path()
 																			: child->get_name());
 	}
-	EXPECT_EQ(order, (std::vector<std::string>{"art/icons/items/item_butterfly.svg", "Highlight", "Shadow", "Legs",
-							 "Sprite", "art/icons/items/item_helmet.svg", "art/icons/items/item_beanie.svg"}));
+	EXPECT_EQ(order, (std::vector<std::string>{"art/entities/players/appearances/butterfly_wings.svg", "Highlight", "Shadow", "Legs",
+							 "Sprite", "art/icons/items/item_helmet.svg", "art/entities/players/appearances/beanie.svg"}));
 	EXPECT_EQ(player.get_sprites().size(), order.size());
 }
 
