@@ -186,6 +186,7 @@ TEST_F(PlayerPickups, AfterGoldPickupIsOffOnlyConsumablesAreSeen) {
 TEST_F(PlayerPickups, DeathLeavesTheBodyWithInertWeaponsAndNoTemporaryStats) {
 	give_weapon("weapon_knife_1");
 	give_weapon("weapon_pistol_1");
+	run().add_item(catalogue().find_item("item_beanie"), 0);
 	Player& player = spawn();
 	game::TempStats::get().add_stat("stat_armor", 4, 0);
 	ASSERT_EQ(player.get_nb_weapons(), 2);
@@ -211,6 +212,10 @@ TEST_F(PlayerPickups, DeathLeavesTheBodyWithInertWeaponsAndNoTemporaryStats) {
 	EXPECT_EQ(game::TempStats::get().player_stats[0], fresh.player_stats[0]);
 	EXPECT_TRUE(player.cleaning_up);
 	EXPECT_FALSE(player.is_physics_processing());
+	// Facing still turns the body; the freed legs and appearances are skipped.
+	EXPECT_TRUE(player.get_item_appearances().front().get() == nullptr);
+	player.update_animation(Vector2(-1, 0));
+	EXPECT_LT(player.get_sprite()->get_scale().x, 0.0);
 }
 
 TEST_F(PlayerPickups, TheEndOfAWaveStopsALivePlayerAndOnlyEmptiesTheDeadOnesPool) {
