@@ -419,7 +419,8 @@ void Player::update_animation(engine::Vector2 movement) {
 }
 
 void Player::set_burning(bool p_is_burning) {
-	// A player's speed comes from the run, not from the enemy rules.
+	// A burning player is no burning enemy of the run, and its speed comes
+	// from the run's stats rather than from the unit's speed rules.
 	if (p_is_burning && dead) {
 		return;
 	}
