@@ -5,6 +5,7 @@
 #include "game/effects/weapons/null_double_value_effect.h"
 #include "game/effects/weapons/gain_stat_every_killed_enemies_effect.h"
 #include "game/effects/weapons/projectiles_on_hit_effect.h"
+#include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/overlap/hitbox.h"
 #include "game/projectiles/combat_nodes.h"
@@ -24,6 +25,7 @@
 #include "game/weapons/weapon_shooting_behavior.h"
 
 #include "engine/core/area_2d.h"
+#include "engine/core/camera_2d.h"
 #include "engine/core/collision_shape_2d.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -289,14 +291,17 @@ int Weapon::get_player_nb_weapons() const {
 
 bool Weapon::is_manual_aim() const { return _player_index >= 0 && ProgressData::get().is_manual_aim(_player_index); }
 
-double Weapon::_manual_aim_angle() const {
-	const Utils& utils = Utils::get();
-	if (utils.is_player_using_gamepad(_player_index)) {
-		const engine::Vector2 stick = utils.get_player_rjoy_vector(_player_index);
-		return stick == engine::Vector2() ? get_rotation() : stick.angle();
+double Weapon::_manual_aim_angle() {
+	if (Utils::get().is_player_using_gamepad(_player_index)) {
+		const auto* player = dynamic_cast<const Player*>(_parent.get());
+		return player ? player->gamepad_attack_vector.angle() : get_rotation();
 	}
 	if (const engine::Input* input = engine::Input::current()) {
-		return get_global_position().angle_to_point(input->get_mouse_position());
+		engine::Vector2 mouse = input->get_mouse_position();
+		if (engine::Camera2D* camera = engine::Camera2D::get_current(*this)) {
+			mouse = camera->screen_to_world(mouse);
+		}
+		return get_global_position().angle_to_point(mouse);
 	}
 	return get_rotation();
 }

@@ -180,7 +180,8 @@ private:
 	void _forget_target(engine::Node* body);
 	void _on_Hitbox_hit_something(engine::Node* thing_hit, int damage_dealt);
 	void _on_Hitbox_added_gold_on_crit(int gold_added);
-	double _manual_aim_angle() const;
+	// The right stick of a gamepad player, else the mouse in the world.
+	double _manual_aim_angle();
 	bool _target_in_range() const;
 
 	engine::NodeRef<Unit> _parent;
