@@ -16,7 +16,6 @@ public:
 	virtual void shoot(double distance) { (void)distance; }
 	// The owner as a weapon, or null.
 	Weapon* get_weapon() const;
-	int peek_next_attack_id() const { return _next_attack_id; }
 
 protected:
 	int _get_next_attack_id() { return _next_attack_id++; }
