@@ -11,7 +11,10 @@
 #include "tests/game/weapons/combat_fixture.h"
 #include "tests/support/temp_dir.h"
 
+#include "game/singletons/sound_manager_2d.h"
+
 #include "engine/core/log.h"
+#include "engine/core/silent_audio_server.h"
 
 namespace combat_test {
 namespace {
@@ -21,8 +24,9 @@ using game::Unit;
 
 class PlayerExplosionTest : public CombatFixture {
 protected:
-	PlayerExplosion* explode(double scale = 1.0, int damage = 10, engine::Node* from = nullptr) {
+	PlayerExplosion* explode(double scale = 1.0, int damage = 10, engine::Node* from = nullptr, int sound_db_mod = -10) {
 		game::ExplodingEffect effect;
+		effect.sound_db_mod = sound_db_mod;
 		effect.explosion_scene = "scenes/projectiles/player_explosion.json";
 		effect.scale = scale;
 		game::WeaponServiceExplodeArgs args;
@@ -63,6 +67,21 @@ TEST_F(PlayerExplosionTest, ItHurtsWhatItCoversAndCreditsItsSourceOrItself) {
 	engine::Node2D& landmine = world->add_child(std::make_unique<engine::Node2D>());
 	PlayerExplosion* credited = explode(1.0, 1, &landmine);
 	EXPECT_EQ(credited->get_hitbox()->from.get(), &landmine);
+}
+
+TEST_F(PlayerExplosionTest, ItSoundsOnceUnlessTurnedDownToSilence) {
+	auto& audio = tree.add_server(std::make_unique<engine::SilentAudioServer>(test::content_dir()));
+	game::Services::get().attach_audio_server(&audio);
+	for (int db : {-50, -49}) {
+		SCOPED_TRACE(db);
+		const std::size_t queued = game::SoundManager2D::get().sounds_to_play().size();
+		PlayerExplosion* explosion = explode(1.0, 10, nullptr, db); // its first tick has run
+		EXPECT_EQ(explosion->sound_db_mod, db);
+		tree.step(TICK);
+		tree.step(TICK);
+		EXPECT_EQ(game::SoundManager2D::get().sounds_to_play().size() - queued, db > -50 ? 1u : 0u);
+	}
+	game::Services::get().attach_audio_server(nullptr);
 }
 
 TEST_F(PlayerExplosionTest, ItEndsWhenItsTimerRunsOut) {

@@ -4,6 +4,7 @@
 #include "game/effects/null_effect.h"
 #include "game/overlap/hitbox.h"
 #include "game/projectiles/particle_accelerator_projectile.h"
+#include "game/singletons/settings.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
 #include "tests/game/weapons/combat_fixture.h"
@@ -90,21 +91,29 @@ TEST_F(PlayerProjectileTest, BouncesGoFirstThenPiercesEachLosingDamage) {
 }
 
 TEST_F(PlayerProjectileTest, ARangeLimitEndsItUntilItBounces) {
-	for (bool bounced : {false, true}) {
-		SCOPED_TRACE(bounced);
+	struct Case {
+		bool bounced;
+		bool manual_aim;
+		double limit; // 400 + the extra distance
+	};
+	Carrier& carrier = spawn_carrier(); // credits the projectile to player 0, whose aim setting counts
+	for (const Case& c : {Case{false, false, 500}, Case{false, true, 450}, Case{true, false, 500}}) {
+		SCOPED_TRACE(c.limit);
+		const bool bounced = c.bounced;
+		game::Services::get().settings().manual_aim = c.manual_aim;
 		RangedWeaponStats stats = still_stats();
 		stats.bounce = bounced ? 1 : 0;
-		PlayerProjectile& projectile = fire(stats);
+		PlayerProjectile& projectile = fire(stats, 0.0, {}, &carrier);
 		if (bounced) {
 			hit(projectile, nullptr);
 			projectile.velocity = Vector2();
 		}
 		engine::NodeRef<PlayerProjectile> ref = &projectile;
 		const auto ended = [&ref] { return ref.get() == nullptr || ref.get()->to_be_destroyed; };
-		projectile.set_position(Vector2(499, 0));
+		projectile.set_position(Vector2(c.limit - 1, 0));
 		tree.step(TICK);
 		EXPECT_FALSE(ended());
-		projectile.set_position(Vector2(501, 0)); // 400 + 100
+		projectile.set_position(Vector2(c.limit + 1, 0));
 		tree.step(TICK);
 		EXPECT_EQ(ended(), !bounced);
 		if (PlayerProjectile* left = ref.get()) {
