@@ -1,5 +1,6 @@
 #include "engine/core/canvas_effect_types.h"
 
+#include "engine/core/animated_sprite_2d.h"
 #include "engine/core/class_db.h"
 #include "engine/core/particles_2d.h"
 #include "engine/core/tile_map.h"
@@ -72,6 +73,14 @@ void register_canvas_effect_types() {
 							p.color_ramp.clear();
 						}
 					});
+	// Frames are set in code (or by a subclass that reads them from its scene).
+	using A = AnimatedSprite2D;
+	db.register_class<AnimatedSprite2D>()
+			.property("centered", [](const A& a) { return a.centered; }, [](A& a, bool v) { a.centered = v; })
+			.property("offset", [](const A& a) { return a.offset; }, [](A& a, Vector2 v) { a.offset = v; })
+			.property("flip_h", [](const A& a) { return a.flip_h; }, [](A& a, bool v) { a.flip_h = v; })
+			.property("flip_v", [](const A& a) { return a.flip_v; }, [](A& a, bool v) { a.flip_v = v; })
+			.property("speed_scale", [](const A& a) { return a.speed_scale; }, [](A& a, double v) { a.speed_scale = v; });
 	db.register_class<TileMap>().property(
 			"cell_size", [](const TileMap& map) { return map.cell_size; },
 			[](TileMap& map, Vector2 size) { map.cell_size = size; });
