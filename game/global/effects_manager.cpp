@@ -3,6 +3,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/units/unit/take_damage_args.h"
 #include "game/entities/units/unit/unit.h"
+#include "game/items/materials/item.h"
 #include "game/particles/my_particles.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
@@ -74,7 +75,7 @@ void EffectsManager::on_enemy_speed_removed(Unit* enemy) {
 	}
 }
 
-void EffectsManager::on_gold_picked_up(engine::Node2D* gold, int) {
+void EffectsManager::on_gold_picked_up(Item* gold, int) {
 	if (gold && !_cleaning_up) {
 		play(gold_pickup_particles, gold->get_global_position(), engine::Vector2());
 	}

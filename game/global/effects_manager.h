@@ -15,6 +15,7 @@ class PackedScene;
 namespace game {
 
 class Entity;
+class Item;
 class TakeDamageArgs;
 class Unit;
 
@@ -54,7 +55,8 @@ public:
 	void on_enemy_healed(Entity* enemy);
 	void on_stats_boosted(Entity* unit);
 	void on_enemy_speed_removed(Unit* enemy);
-	void on_gold_picked_up(engine::Node2D* gold, int player_index);
+	// A material's `picked_up`.
+	void on_gold_picked_up(Item* gold, int player_index);
 	// Above 0 and with the setting "visual_effects" on: hit particles along
 	// the knockback at the hit's effect scale, and the hit sprite when a
 	// roll under 1 is below that scale.

@@ -2,6 +2,7 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/units/unit/unit.h"
+#include "game/items/materials/gold.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
@@ -123,11 +124,12 @@ void FloatingTextManager::on_unit_took_damage(Unit* unit, int value, engine::Vec
 	display(std::to_string(value), at, color, icon, std::nullopt, false, std::nullopt, false);
 }
 
-void FloatingTextManager::on_material_picked_up(engine::Node2D* material, int boosted) {
-	if (_cleaning_up || !material || boosted <= 1) {
+void FloatingTextManager::on_material_picked_up(Item* material, int) {
+	auto* gold = dynamic_cast<Gold*>(material);
+	if (_cleaning_up || !gold || gold->boosted <= 1) {
 		return;
 	}
-	display("x" + std::to_string(boosted), material->get_global_position(), Utils::GOLD_COLOR, {}, std::nullopt, false,
+	display("x" + std::to_string(gold->boosted), material->get_global_position(), Utils::GOLD_COLOR, {}, std::nullopt, false,
 			std::nullopt, false);
 }
 

@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node2D;
-}
-
 namespace game {
 
 class Entity;
+class Item;
 class TakeDamageArgs;
 class Unit;
 
@@ -49,7 +46,7 @@ public:
 			bool is_crit, bool is_dodge, bool is_protected, bool armor_did_something, const TakeDamageArgs& args,
 			HitType hit_type);
 	// A material's `picked_up`: "x" and its boost in gold when the boost is above 1.
-	void on_material_picked_up(engine::Node2D* material, int boosted);
+	void on_material_picked_up(Item* material, int player_index);
 	void clean_up_room() { _cleaning_up = true; }
 	bool is_cleaning_up() const { return _cleaning_up; }
 

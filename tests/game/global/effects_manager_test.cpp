@@ -2,6 +2,7 @@
 
 #include "game/entities/units/unit/take_damage_args.h"
 #include "game/entities/units/unit/unit.h"
+#include "game/items/materials/gold.h"
 #include "game/particles/gold_pickup_particles.h"
 #include "game/particles/my_particles.h"
 #include "game/singletons/services.h"
@@ -167,7 +168,7 @@ TEST_F(EffectsManagerTest, HitSpriteFreesItselfWhenItsAnimationEnds) {
 }
 
 TEST_F(EffectsManagerTest, GoldBurstsStopWhileTheRoomIsCleanedUp) {
-	engine::Node2D gold;
+	game::Gold gold;
 	manager->on_gold_picked_up(&gold, 0);
 	EXPECT_EQ(count_of("GoldPickupParticles"), 1);
 	manager->clean_up_room();

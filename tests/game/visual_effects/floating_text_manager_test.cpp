@@ -4,6 +4,7 @@
 #include "game/entities/units/unit/take_damage_args.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/items/icon_data.h"
+#include "game/items/materials/gold.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
@@ -208,16 +209,19 @@ TEST_F(FloatingTextManagerTest, EventTexts) {
 	manager->on_healed(0, 0);
 	EXPECT_EQ(in_flight(), before);
 
-	engine::Node2D material;
+	game::Gold material;
 	material.set_position({10, 20});
+	material.boosted = 2;
 	next = manager->available_floating_texts.back().get();
-	manager->on_material_picked_up(&material, 2);
+	manager->on_material_picked_up(&material, 0);
 	EXPECT_EQ(next->get_content(), "x2");
 	EXPECT_EQ(next->self_modulate, game::Utils::GOLD_COLOR);
 	before = in_flight();
-	manager->on_material_picked_up(&material, 1);
+	material.boosted = 1;
+	manager->on_material_picked_up(&material, 0);
+	material.boosted = 3;
 	manager->clean_up_room();
-	manager->on_material_picked_up(&material, 3);
+	manager->on_material_picked_up(&material, 0);
 	EXPECT_EQ(in_flight(), before);
 
 	next = manager->available_floating_texts.back().get();
