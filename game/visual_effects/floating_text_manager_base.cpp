@@ -4,8 +4,10 @@
 #include "game/singletons/utils.h"
 #include "game/visual_effects/floating_text.h"
 
+#include "engine/core/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
+#include "engine/core/scene_tree.h"
 
 #include <utility>
 
@@ -33,7 +35,25 @@ std::unique_ptr<FloatingText> FloatingTextManagerBase::_make_text() {
 	return text;
 }
 
+FloatingTextManagerBase::Sounds FloatingTextManagerBase::_load_sounds(const std::vector<std::string>& paths) const {
+	Sounds sounds;
+	engine::AudioServer* audio = get_tree() ? get_tree()->get_server<engine::AudioServer>() : nullptr;
+	for (const std::string& path : paths) {
+		if (std::shared_ptr<engine::Sound> sound = audio ? audio->load_sound(path) : nullptr) {
+			sounds.push_back(std::move(sound));
+		}
+	}
+	return sounds;
+}
+
 void FloatingTextManagerBase::_ready() {
+	for (auto [paths, sounds] : {std::pair{&sound_paths.stat_pos, &stat_pos_sounds},
+				 std::pair{&sound_paths.stat_neg, &stat_neg_sounds}, std::pair{&sound_paths.harvest_pos, &harvest_pos_sounds},
+				 std::pair{&sound_paths.harvest_neg, &harvest_neg_sounds}}) {
+		if (!paths->empty()) {
+			*sounds = _load_sounds(*paths);
+		}
+	}
 	for (int i = 0; i < POOL_SIZE; ++i) {
 		std::unique_ptr<FloatingText> text = _make_text();
 		text->set_centre(POOL_POSITION);

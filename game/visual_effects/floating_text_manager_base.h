@@ -48,6 +48,13 @@ public:
 	double spread = engine::PI / 4.0;
 	std::set<std::string, std::less<>> ignored_stats; // stat keys never shown
 
+	// Scene files name the sound lists by content path; they are loaded at
+	// set-up through the tree's audio server (none: the lists stay as set).
+	struct SoundPaths {
+		std::vector<std::string> stat_pos, stat_neg, harvest_pos, harvest_neg;
+	};
+	SoundPaths sound_paths;
+
 	// The pooled texts, last taken first, and the texts on screen now.
 	std::vector<engine::NodeRef<FloatingText>> available_floating_texts;
 	int current_nb_of_texts = 0;
@@ -70,6 +77,8 @@ protected:
 	void _ready();
 	// A random sound of `sounds` (the seeded selection), always played.
 	static void _play_one_of(const Sounds& sounds, double volume_db);
+	// The sounds at `paths` through the tree's audio server; empty without one.
+	Sounds _load_sounds(const std::vector<std::string>& paths) const;
 
 private:
 	std::unique_ptr<FloatingText> _make_text();

@@ -179,6 +179,15 @@ void register_visual_effect_types() {
 						std::vector<std::string> keys = list_to_strings(list);
 						m.ignored_stats = {keys.begin(), keys.end()};
 					});
+	using Base = FloatingTextManagerBase;
+	using Paths = std::vector<std::string> Base::SoundPaths::*;
+	for (auto [name, member] : {std::pair<const char*, Paths>{"stat_pos_sounds", &Base::SoundPaths::stat_pos},
+				 {"stat_neg_sounds", &Base::SoundPaths::stat_neg}, {"harvest_pos_sounds", &Base::SoundPaths::harvest_pos},
+				 {"harvest_neg_sounds", &Base::SoundPaths::harvest_neg}}) {
+		base.property(
+				name, [member](const Base& m) { return strings_to_list(m.sound_paths.*member); },
+				[member](Base& m, const VariantList& list) { m.sound_paths.*member = list_to_strings(list); });
+	}
 	db.register_class<FloatingTextManager>();
 	db.register_class<FloatingTextManagerShop>();
 }

@@ -12,8 +12,16 @@
 #include "game/singletons/utils.h"
 #include "game/visual_effects/floating_text.h"
 #include "game/visual_effects/floating_text_manager_shop.h"
+#include "game/visual_effects/register_visual_effect_types.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
 
 #include "engine/core/audio_server.h"
+#include "engine/core/class_db.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/silent_audio_server.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/scene_tree.h"
 
@@ -238,6 +246,31 @@ TEST_F(FloatingTextManagerTest, ShopIconIsAlwaysShownWithTheCaughtSound) {
 	ASSERT_NE(shown, nullptr);
 	EXPECT_EQ(shown->get_icon_count(), 1);
 	EXPECT_DOUBLE_EQ(game::SoundManager::get().sounds_to_play().back().volume, -2.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FloatingTextManagerTest, SceneFilesNameTheSoundListsLoadedAtSetUp) {
+	engine::register_core_types();
+	engine::register_ui_types();
+	game::register_visual_effect_types();
+	test::TempDir dir;
+	dir.write("scenes/texts.json", R"({"type": "PackedScene", "root": {"class": "FloatingTextManager",
+		"name": "FloatingTextManager", "properties": {"duration": 0.25, "ignored_stats": ["stat_curse"],
+		"stat_pos_sounds": ["sounds/level_up.wav"], "harvest_neg_sounds": ["sounds/hit.wav", "sounds/dodge.wav"]}}})");
+	engine::ResourceLoader files(dir.path());
+	auto packed = files.load_as<engine::PackedScene>("scenes/texts.json");
+	ASSERT_NE(packed, nullptr);
+	tree.add_server(std::make_unique<engine::SilentAudioServer>(test::content_dir()));
+	auto& loaded = static_cast<FloatingTextManager&>(scene->add_child(packed->instantiate()));
+	EXPECT_DOUBLE_EQ(loaded.duration, 0.25);
+	EXPECT_EQ(loaded.ignored_stats.count("stat_curse"), 1u);
+	ASSERT_EQ(loaded.stat_pos_sounds.size(), 1u);
+	EXPECT_EQ(loaded.stat_pos_sounds[0]->path(), "sounds/level_up.wav");
+	EXPECT_EQ(loaded.harvest_neg_sounds.size(), 2u);
+	EXPECT_TRUE(loaded.stat_neg_sounds.empty());
 }
 
 } // namespace
