@@ -5,6 +5,13 @@
 
 namespace game {
 
+void FloatingTextManagerShop::_ready() {
+	if (!caught_sound_path.empty()) {
+		Sounds loaded = _load_sounds({caught_sound_path});
+		caught_sound = loaded.empty() ? nullptr : loaded.front();
+	}
+}
+
 void FloatingTextManagerShop::stat_added(std::string stat, int value, double db_mod, engine::Vector2 position) {
 	ItemService* items = ItemService::find();
 	display_icon(value, items ? items->get_stat_icon(stat) : engine::TextureRef(), stat_pos_sounds, stat_neg_sounds,

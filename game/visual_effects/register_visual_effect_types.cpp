@@ -189,7 +189,9 @@ void register_visual_effect_types() {
 				[member](Base& m, const VariantList& list) { m.sound_paths.*member = list_to_strings(list); });
 	}
 	db.register_class<FloatingTextManager>();
-	db.register_class<FloatingTextManagerShop>();
+	db.register_class<FloatingTextManagerShop>().property(
+			"caught_sound", [](const FloatingTextManagerShop& m) { return m.caught_sound_path; },
+			[](FloatingTextManagerShop& m, const std::string& path) { m.caught_sound_path = path; });
 }
 
 } // namespace game

@@ -18,12 +18,12 @@
 
 #include "engine/core/audio_server.h"
 #include "engine/core/class_db.h"
+#include "engine/core/node_2d.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/silent_audio_server.h"
 #include "engine/ui/register_ui_types.h"
-#include "engine/core/node_2d.h"
-#include "engine/core/scene_tree.h"
 
 #include <gtest/gtest.h>
 
