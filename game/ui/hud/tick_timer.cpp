@@ -3,11 +3,15 @@
 #include "game/singletons/sound_manager.h"
 #include "game/singletons/utils.h"
 
+#include "engine/core/audio_server.h"
+#include "engine/core/scene_tree.h"
+
 namespace game {
 
 void TickTimer::_ready() {
+	engine::AudioServer* audio = get_tree() ? get_tree()->get_server<engine::AudioServer>() : nullptr;
 	for (const std::string& path : tick_sounds) {
-		if (auto sound = SoundManager::get().load_sound(path)) {
+		if (auto sound = audio ? audio->load_sound(path) : nullptr) {
 			_sounds.push_back(std::move(sound));
 		}
 	}
