@@ -19,10 +19,10 @@ void UIGold::update_value(int value) {
 
 void UIGold::set_color(engine::Color color) {
 	if (engine::Label* label = gold_label()) {
-		label->set_modulate(color);
+		label->add_theme_color_override("font_color", color);
 	}
 	if (engine::TextureRect* picture = icon()) {
-		picture->set_modulate(color);
+		picture->self_modulate = color;
 	}
 }
 

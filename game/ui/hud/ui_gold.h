@@ -16,7 +16,7 @@ class UIGold : public engine::HBoxContainer {
 	ENGINE_NODE(UIGold, engine::HBoxContainer)
 public:
 	void update_value(int value);
-	// Tints the icon and the text (white gives them back their own colours).
+	// Gives the icon and the text this colour in place of their own.
 	void set_color(engine::Color color);
 
 	engine::Label* gold_label() const;

@@ -40,8 +40,9 @@ void UIThingsToProcessPlayerContainer::_lay_out() {
 		}
 	}
 	set_alignment(_vertical);
-	set_h_size_flags(end_h ? SIZE_SHRINK_END : SIZE_SHRINK_BEGIN);
-	set_v_size_flags(end_v ? SIZE_SHRINK_END : SIZE_SHRINK_BEGIN);
+	// The column keeps whether it takes a share of its parent's space.
+	set_h_size_flags((get_h_size_flags() & SIZE_EXPAND) | (end_h ? SIZE_SHRINK_END : SIZE_SHRINK_BEGIN));
+	set_v_size_flags((get_v_size_flags() & SIZE_EXPAND) | (end_v ? SIZE_SHRINK_END : SIZE_SHRINK_BEGIN));
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
+#include "engine/sdl/sdl_context.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/register_ui_types.h"
 
@@ -63,6 +64,8 @@ protected:
 		return tree.root().add_child(scene->instantiate());
 	}
 
+	// Made by tests that draw; it outlives the tree, whose fonts it backs.
+	std::unique_ptr<engine::SdlContext> sdl;
 	engine::ResourceLoader loader{test::content_dir()};
 	engine::SceneTree tree;
 	engine::Gui* gui = nullptr;

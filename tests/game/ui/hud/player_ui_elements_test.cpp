@@ -8,6 +8,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/range.h"
+#include "engine/ui/texture_rect.h"
 
 namespace {
 
@@ -96,8 +97,9 @@ TEST_F(PlayerUIElementsTest, UpdateHudShowsHealthLevelAndGold) {
 		const double opacity = coop ? PlayerUIElements::COOP_BAR_OPACITY : 1.0;
 		EXPECT_DOUBLE_EQ(elements.life_bar.get()->modulate.a, opacity);
 		EXPECT_DOUBLE_EQ(elements.xp_bar.get()->modulate.a, opacity);
-		const engine::Color gold_tint = elements.gold.get()->gold_label()->modulate;
-		EXPECT_EQ(gold_tint == game::CoopService::get().get_player_color(index), coop);
+		const engine::Color player_color = game::CoopService::get().get_player_color(index);
+		EXPECT_EQ(elements.gold.get()->gold_label()->get_theme_color("font_color") == player_color, coop);
+		EXPECT_EQ(elements.gold.get()->icon()->self_modulate == player_color, coop);
 
 		player.current_stats.health = -3; // overkill shows 0
 		elements.update_life_label(player);

@@ -97,12 +97,13 @@ TEST_F(UIThingsToProcessTest, AlignmentsLayOutBothRowsAndTheColumn) {
 	container.set_vertical_alignment(Alignment::END);
 	EXPECT_EQ(container.upgrades()->alignment, Alignment::END);
 	EXPECT_EQ(container.consumables()->alignment, Alignment::END);
-	EXPECT_EQ(container.get_h_size_flags(), engine::Control::SIZE_SHRINK_END);
-	EXPECT_EQ(container.get_v_size_flags(), engine::Control::SIZE_SHRINK_END);
+	// The scene lets each column expand into its quarter; only the side changes.
+	EXPECT_EQ(container.get_h_size_flags(), engine::Control::SIZE_EXPAND | engine::Control::SIZE_SHRINK_END);
+	EXPECT_EQ(container.get_v_size_flags(), engine::Control::SIZE_EXPAND | engine::Control::SIZE_SHRINK_END);
 	container.set_horizontal_alignment(Alignment::CENTER); // only the two ends exist
 	EXPECT_EQ(container.get_horizontal_alignment(), Alignment::BEGIN);
 	EXPECT_EQ(container.upgrades()->alignment, Alignment::BEGIN);
-	EXPECT_EQ(container.get_h_size_flags(), engine::Control::SIZE_SHRINK_BEGIN);
+	EXPECT_EQ(container.get_h_size_flags(), engine::Control::SIZE_EXPAND | engine::Control::SIZE_SHRINK_BEGIN);
 }
 
 } // namespace
