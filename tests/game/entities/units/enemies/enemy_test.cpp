@@ -2,7 +2,8 @@
 
 #include "game/effects/effect.h"
 #include "game/effects/items/item_exploding_effect.h"
-#include "game/singletons/weapon_rules.h"
+#include "game/singletons/combat_node_hooks.h"
+#include "game/singletons/weapon_service.h"
 
 #include <cmath>
 
@@ -211,10 +212,13 @@ TEST_F(EnemyDamage, ABoostOfHealthHealsToTheNewMaximumAndNeverEnds) {
 	EXPECT_TRUE(enemy.is_boosted);
 }
 
-class RecordingRules final : public game::WeaponRules {
+class RecordingHooks final : public game::CombatNodeHooks {
 public:
-	explicit RecordingRules(int& explosions) : _explosions(explosions) {}
-	void explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs&) override { ++_explosions; }
+	explicit RecordingHooks(int& explosions) : _explosions(explosions) {}
+	engine::Node* explode(const game::ExplodingEffect&, const game::WeaponServiceExplodeArgs&) override {
+		++_explosions;
+		return nullptr;
+	}
 
 private:
 	int& _explosions;
@@ -222,7 +226,7 @@ private:
 
 TEST_F(EnemyDeath, OnlyAKillByAPlayerOfTheArenaRunsTheKillExtras) {
 	int explosions = 0;
-	game::Services::get().set_weapon_rules(std::make_unique<RecordingRules>(explosions));
+	game::WeaponService::get().set_node_hooks(std::make_unique<RecordingHooks>(explosions));
 	auto overkill = std::make_shared<game::ItemExplodingEffect>();
 	overkill->key = "explode_on_overkill";
 	overkill->value = 0;
