@@ -221,6 +221,38 @@ TEST_F(BaseContentEnemies, EveryKindLivesAttacksDiesAndIsFreed) {
 	EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
+TEST_F(BaseContentEnemies, ASpawnedLateWaveHoldsSixKindsOrMore) {
+	game::load_base_catalogue(game::Services::get(), content);
+	game::Services::get().attach_resource_loader(&content);
+	const auto& zone = *game::ZoneService::get().zones.front();
+	run().current_wave = 15;
+	spawn_hurt_player(Vector2(), 0, 1000000);
+	std::set<std::string> kinds;
+	for (const auto& group : zone.waves_data[14]->groups_data) {
+		for (const auto& entry : group->wave_units_data) {
+			auto scene = load(entry->unit_scene);
+			ASSERT_NE(scene, nullptr);
+			for (int i = 0; i < std::max(1, entry->min_number); ++i) {
+				std::unique_ptr<Enemy> made = scene->instantiate_as<Enemy>();
+				ASSERT_NE(made, nullptr) << entry->unit_scene;
+				made->set_position(Vector2(400.0 + 30.0 * i, 40.0 * static_cast<double>(kinds.size())));
+				Enemy& enemy = world->add_child(std::move(made));
+				enemy.init(Vector2(-1500, -1000), Vector2(1500, 1000), players);
+				kinds.insert(enemy.enemy_id);
+			}
+		}
+	}
+	ticks(120);
+	std::set<std::string> alive;
+	for (int i = 0; i < world->get_child_count(); ++i) {
+		if (auto* enemy = dynamic_cast<Enemy*>(world->get_child(i)); enemy && !enemy->dead) {
+			alive.insert(enemy->enemy_id);
+		}
+	}
+	EXPECT_GE(alive.size(), 6u) << testing::PrintToString(alive);
+	EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
+
 class BaseContentZone : public ::testing::Test {
 protected:
 	void SetUp() override { errors = game::load_base_catalogue(services, loader); }
