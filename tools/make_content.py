@@ -912,8 +912,12 @@ def make_enemy_scenes():
         roster.append((kind, cls, stats, purpose))
     for kind, (cls, is_elite, radius, stats, move, attack, phases, own, purpose) in boss_kinds().items():
         children = unit_children("art/entities/bosses/%s.svg" % kind, radius, move, attack, boss=True) + own
+        if is_elite:
+            # The red ring under an elite, drawn before (under) its sprite.
+            children[0]["children"].insert(0, node("Sprite2D", "EliteRing", {
+                "texture": "art/entities/enemies/elite_ring.svg", "scale": [1.15, 1.15], "position": [0, 10]}))
         children += [node("Node2D", "States", None, phases),
-                     node("UIProgressBar", "LifeBar", {"visible": True}),
+                     node("UIProgressBar", "LifeBar", {"position": [-70, -radius * 1.4 - 24], "size": [140, 12]}),
                      node("Timer", "CheckStateTimer", {"wait_time": 1.0, "autostart": True})]
         settings = {"is_elite": is_elite, "state_change_sound": "sounds/wave_start.wav"}
         root = node(cls, kind.capitalize(), enemy_root(cls, kind, kind, stats, settings), children)
