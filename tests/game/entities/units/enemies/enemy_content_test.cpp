@@ -7,7 +7,9 @@
 #include "game/entities/units/enemies/attack_behaviors/charging_attack_behavior.h"
 #include "game/entities/units/enemies/boss.h"
 #include "game/entities/units/enemies/boss_state.h"
+#include "game/entities/units/enemies/attack_behaviors/shooting_attack_behavior.h"
 #include "game/entities/units/neutral/neutral.h"
+#include "game/projectiles/enemy_projectile_rotating.h"
 #include "game/items/enemy_data.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/zone_service.h"
@@ -251,6 +253,32 @@ TEST_F(BaseContentEnemies, ASpawnedLateWaveHoldsSixKindsOrMore) {
 	}
 	EXPECT_GE(alive.size(), 6u) << testing::PrintToString(alive);
 	EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+}
+
+TEST_F(BaseContentEnemies, ExtraBehavioursAndOrbsTakeTheWavesDamage) {
+	run().current_wave = 10;
+	for (const char* kind : {"croc", "mantis", "rhino", "predator"}) {
+		SCOPED_TRACE(kind);
+		auto scene = load(ENEMY_SCENES + "bosses/" + kind + ".json");
+		ASSERT_NE(scene, nullptr);
+		Enemy& boss = world->add_child(scene->instantiate_as<Enemy>());
+		boss.init(Vector2(-1500, -1000), Vector2(1500, 1000), players);
+		for (const char* name : {"ChargingShootProjectilesBehavior", "ChargingShootProjectilesBehavior2"}) {
+			if (auto* extra = boss.get_node<game::ShootingAttackBehavior>(name)) {
+				// damage + damage_increase_each_wave for each wave after the first
+				EXPECT_EQ(extra->projectile_damage,
+						static_cast<int>(extra->damage + extra->damage_increase_each_wave * 9)) << name;
+			}
+		}
+		if (auto* pivot = boss.get_node_or_null("Pivot")) {
+			ASSERT_GT(pivot->get_child_count(), 0);
+			for (int i = 0; i < pivot->get_child_count(); ++i) {
+				auto* orb = dynamic_cast<game::EnemyProjectileRotating*>(pivot->get_child(i));
+				ASSERT_NE(orb, nullptr);
+				EXPECT_GT(orb->get_hitbox()->damage, 1);
+			}
+		}
+	}
 }
 
 class BaseContentZone : public ::testing::Test {
