@@ -945,47 +945,56 @@ def unit(scene, low=1, high=None, **extra):
     return record
 
 
-# When each kind first comes, and how its group grows: (kind, first wave,
-# spawn timing, repeating interval, least count, most count, growth per wave
-# of the most count, extra group fields). The slime is the filler of every
-# wave; each later kind enters in its wave and stays.
+# When each kind first comes and its share of the wave: (kind, first wave,
+# first spawn second, weight, extra group fields). The slime is the filler of
+# every wave; each later kind enters in its wave and stays. A wave spawns
+# about SPAWN_RATE(wave) enemies a second in all (before the enemy cap), split
+# by weight; a kind's first wave gives it half as much again, to show it off.
 WAVE_KINDS = [
-    ("slime", 1, 1, 3, 2, 3, 0.45, {}),
-    ("charger", 1, 6, 7, 1, 1, 0.15, {"spawn_edge_of_map": True}),
-    ("spitter", 2, 8, 9, 1, 1, 0.12, {"area": 400}),
-    ("swarmer", 3, 4, 6, 3, 5, 0.3, {}),
-    ("fly", 3, 10, 9, 1, 2, 0.1, {}),
-    ("pursuer", 4, 12, 11, 1, 1, 0.08, {}),
-    ("buffer", 5, 14, 15, 1, 1, 0.05, {}),
-    ("slasher_egg", 6, 9, 14, 1, 1, 0.08, {}),
-    ("drifter", 6, 16, 12, 1, 1, 0.08, {"spawn_edge_of_map": True}),
-    ("patrolling_enemy", 7, 5, 12, 1, 2, 0.08, {"spawn_dist_away_from_edges": 100}),
-    ("healer", 8, 18, 16, 1, 1, 0.05, {}),
-    ("lamprey", 8, 11, 12, 1, 1, 0.1, {}),
-    ("spawner", 9, 13, 18, 1, 1, 0.05, {}),
-    ("sniper", 9, 7, 13, 1, 1, 0.08, {"spawn_edge_of_map": True}),
-    ("tentacle", 10, 15, 14, 1, 1, 0.08, {"spawn_edge_of_map": True}),
-    ("bruiser", 11, 10, 13, 1, 1, 0.1, {}),
-    ("corrupted_tree", 12, 20, 20, 1, 1, 0.04, {}),
+    ("slime", 1, 1, 4.0, {}),
+    ("charger", 1, 5, 1.5, {"spawn_edge_of_map": True}),
+    ("spitter", 2, 7, 1.2, {"area": 400}),
+    ("swarmer", 3, 4, 1.6, {}),
+    ("fly", 3, 9, 1.0, {}),
+    ("pursuer", 4, 11, 0.8, {}),
+    ("buffer", 5, 13, 0.4, {}),
+    ("slasher_egg", 6, 8, 0.6, {}),
+    ("drifter", 6, 15, 0.7, {"spawn_edge_of_map": True}),
+    ("patrolling_enemy", 7, 5, 0.8, {"spawn_dist_away_from_edges": 100}),
+    ("healer", 8, 17, 0.4, {}),
+    ("lamprey", 8, 10, 0.8, {}),
+    ("spawner", 9, 12, 0.35, {}),
+    ("sniper", 9, 6, 0.7, {"spawn_edge_of_map": True}),
+    ("tentacle", 10, 14, 0.6, {"spawn_edge_of_map": True}),
+    ("bruiser", 11, 9, 0.7, {}),
+    ("corrupted_tree", 12, 18, 0.3, {}),
 ]
 
 
+def spawn_rate(wave):
+    return 0.8 + 0.22 * (wave - 1)
+
+
 def wave_groups(wave):
+    present = [k for k in WAVE_KINDS if k[1] <= wave]
+    weights = [k[3] * (1.5 if k[1] == wave else 1.0) for k in present]
+    total = sum(weights)
     groups = []
-    for kind, first, timing, interval, low, high, growth, extra in WAVE_KINDS:
-        if wave < first:
-            continue
-        age = wave - first
-        most = high + int(growth * age * 3)
-        least = min(most, low + int(growth * age))
-        group = {"spawn_timing": timing if age > 0 else timing + 2,
-                 "repeating_interval": max(2, interval - age // 3),
+    for (kind, first, timing, _, extra), weight in zip(present, weights):
+        rate = spawn_rate(wave) * weight / total  # this kind's enemies a second
+        interval = 4.0
+        per_spawn = rate * interval
+        if per_spawn < 1.0:
+            interval, per_spawn = 1.0 / rate, 1.0
+        least = max(1, int(per_spawn * 0.7))
+        most = max(least, int(round(per_spawn * 1.3)))
+        group = {"spawn_timing": timing, "repeating_interval": int(round(interval)),
                  "wave_units_data": [unit(scene_path("enemies", kind), least, most)]}
         # The late, full waves shorten their intervals as they go, so the
-        # enemy cap is reached only in their last seconds.
-        if wave >= 12:
+        # enemy cap is met only in their last seconds.
+        if wave >= 12 and interval >= 4:
             group["reduce_repeating_interval"] = 1
-            group["min_repeating_interval"] = max(2, interval // 2)
+            group["min_repeating_interval"] = int(round(interval)) - 1
         group.update(extra)
         groups.append(group)
     if wave == 20:
