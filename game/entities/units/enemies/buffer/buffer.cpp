@@ -27,7 +27,8 @@ void Buffer::_ready() {
 
 void Buffer::_on_BoostZone_body_entered(engine::PhysicsBody2D* body) {
 	auto* entity = dynamic_cast<Entity*>(body);
-	if (dead || entity == nullptr || !entity->can_be_boosted) {
+	// Its own body overlaps its zone too: a buffer boosts others only.
+	if (dead || entity == nullptr || entity == this || !entity->can_be_boosted) {
 		return;
 	}
 	entities_in_zone.emplace_back(entity);

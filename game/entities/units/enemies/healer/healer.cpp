@@ -31,7 +31,7 @@ int Healer::get_player_heal() const {
 
 void Healer::_on_BoostZone_body_entered(engine::PhysicsBody2D* body) {
 	auto* unit = dynamic_cast<Unit*>(body);
-	if (dead || unit == nullptr || unit->dead) {
+	if (dead || unit == nullptr || unit == this || unit->dead) {
 		return;
 	}
 	if (const auto* source = dynamic_cast<const HitSource*>(unit); source && source->is_structure()) {
