@@ -699,7 +699,7 @@ def stats_record(s):
     }
 
 
-def unit_children(art, radius, movement, attack, animated=True, boss=False):
+def unit_children(art, radius, movement, attack, animated=True, boss=False, harmless=False):
     children = [
         node("Node2D", "Animation", None, [node("Sprite2D", "Sprite", {"texture": art})]),
         node("AnimationPlayer", "AnimationPlayer",
@@ -715,8 +715,10 @@ def unit_children(art, radius, movement, attack, animated=True, boss=False):
             node("Area2D", "SpreadArea", {"collision_layer": 0, "collision_mask": 4}, [shape("Collision", 100)])]),
     ]
     if attack is not None:
-        children.append(node("Hitbox", "Hitbox", {"collision_layers": ["enemy_projectiles"], "collision_masks": [],
-                                                  "monitoring": False}, [shape("Collision", radius * 0.9)]))
+        hitbox = {"collision_layers": ["enemy_projectiles"], "collision_masks": [], "monitoring": False}
+        if harmless:
+            hitbox["deals_damage"] = False  # a touch hurts nobody
+        children.append(node("Hitbox", "Hitbox", hitbox, [shape("Collision", radius * 0.9)]))
         children.append(attack)
     return children
 
@@ -986,7 +988,8 @@ def make_enemy_scenes():
     for kind, (cls, art, radius, stats, move, attack, own, settings, purpose) in regular_kinds().items():
         root = node(cls, "".join(w.capitalize() for w in kind.split("_")),
                     enemy_root(cls, kind, kind, stats, settings),
-                    unit_children("art/entities/enemies/%s.svg" % art, radius, move, attack) + own)
+                    unit_children("art/entities/enemies/%s.svg" % art, radius, move, attack,
+                                  harmless=stats["dmg"] == 0) + own)
         write(scene_path("enemies", kind), {"type": "PackedScene", "root": root})
         roster.append((kind, cls, stats, purpose))
     for kind, (cls, is_elite, radius, stats, move, attack, phases, own, purpose) in boss_kinds().items():
