@@ -656,7 +656,7 @@ def node(cls, name, properties=None, children=None):
     return record
 
 
-def shape(name, radius):
+def circle_shape(name, radius):
     # The engine's default shape is a circle of radius 10; a scale sizes it.
     scale = radius / 10.0
     return node("CollisionShape2D", name, {"scale": [scale, scale]} if scale != 1.0 else None)
@@ -704,7 +704,7 @@ def unit_children(art, radius, movement, attack, animated=True, boss=False, harm
         node("Node2D", "Animation", None, [node("Sprite2D", "Sprite", {"texture": art})]),
         node("AnimationPlayer", "AnimationPlayer",
              {"autoplay": "idle", "animations": animations(boss)} if animated else None),
-        shape("Collision", radius * 0.8),
+        circle_shape("Collision", radius * 0.8),
         node("Node", "EffectBehaviors"),
         node("Timer", "FlashTimer", {"wait_time": 0.1, "one_shot": True}),
         node("Hurtbox", "Hurtbox", {"collision_layers": ["enemies"], "collision_masks": ["player_projectiles"],
@@ -712,13 +712,14 @@ def unit_children(art, radius, movement, attack, animated=True, boss=False, harm
         movement,
         node("Timer", "BurningTimer", {"wait_time": 1.0}),
         node("BurningParticles", "BurningParticles", None, [
-            node("Area2D", "SpreadArea", {"collision_layer": 0, "collision_mask": 4}, [shape("Collision", 100)])]),
+            node("Area2D", "SpreadArea", {"collision_layer": 0, "collision_mask": 4},
+                 [circle_shape("Collision", 100)])]),
     ]
     if attack is not None:
         hitbox = {"collision_layers": ["enemy_projectiles"], "collision_masks": [], "monitoring": False}
         if harmless:
             hitbox["deals_damage"] = False  # a touch hurts nobody
-        children.append(node("Hitbox", "Hitbox", hitbox, [shape("Collision", radius * 0.9)]))
+        children.append(node("Hitbox", "Hitbox", hitbox, [circle_shape("Collision", radius * 0.9)]))
         children.append(attack)
     return children
 
@@ -754,7 +755,7 @@ def movement(cls, children=None, **properties):
 def pack():
     # Wanders, and heads where a neighbour of its detection area heads.
     return movement("CopyNearbyEntitiesMovementBehavior", [
-        node("Area2D", "DetectionArea", {"collision_layer": 0, "collision_mask": 4}, [shape("Collision", 140)])])
+        node("Area2D", "DetectionArea", {"collision_layer": 0, "collision_mask": 4}, [circle_shape("Collision", 140)])])
 
 
 def detect(distance, bonus):
@@ -816,7 +817,8 @@ def summon(scene, cooldown, count, limit, name="AttackBehavior"):
 
 def zone(radius):
     # Overlaps players (2), enemies (4) and structures (2048).
-    return node("Area2D", "BoostZone", {"collision_layer": 0, "collision_mask": 2054}, [shape("Collision", radius)])
+    return node("Area2D", "BoostZone", {"collision_layer": 0, "collision_mask": 2054},
+                [circle_shape("Collision", radius)])
 
 
 def timer(name, wait, one_shot=False):
