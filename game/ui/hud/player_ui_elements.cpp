@@ -4,10 +4,10 @@
 #include "game/singletons/coop_service.h"
 #include "game/singletons/run_data.h"
 #include "game/ui/hud/ui_gold.h"
+#include "game/ui/hud/ui_progress_bar.h"
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
-#include "engine/ui/range.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +28,13 @@ PlayerUIElements PlayerUIElements::find(const engine::Node& hud, const engine::N
 	elements.player_index = player_index;
 	elements.hud_container = named<engine::BoxContainer>(&hud, "LifeContainerP" + n);
 	const engine::Node* block = elements.hud_container.get();
-	elements.life_bar = named<engine::Range>(block, "UILifeBarP" + n);
+	elements.life_bar = named<UIProgressBar>(block, "UILifeBarP" + n);
 	elements.life_label = named<engine::Label>(elements.life_bar.get(), "LifeLabel");
-	elements.xp_bar = named<engine::Range>(block, "UIXPBarP" + n);
+	elements.xp_bar = named<UIProgressBar>(block, "UIXPBarP" + n);
 	elements.level_label = named<engine::Label>(elements.xp_bar.get(), "LevelLabel");
 	elements.gold = named<UIGold>(block, "UIGoldP" + n);
 	elements.player_life_bar_container = named<engine::Control>(world, "PlayerLifeBarContainerP" + n);
-	elements.player_life_bar = named<engine::Range>(elements.player_life_bar_container.get(), "PlayerLifeBarP" + n);
+	elements.player_life_bar = named<UIProgressBar>(elements.player_life_bar_container.get(), "PlayerLifeBarP" + n);
 	return elements;
 }
 
@@ -66,7 +66,7 @@ void PlayerUIElements::set_hud_position(int position_index) {
 		return;
 	}
 	int target = 0;
-	engine::Range* xp = xp_bar.get();
+	UIProgressBar* xp = xp_bar.get();
 	if (top && xp && xp->get_parent() == block) {
 		// The final index just after the bar, once the gold has left its own place.
 		target = xp->get_index() + (xp->get_index() < gold_row->get_index() ? 1 : 0);
@@ -78,7 +78,7 @@ void PlayerUIElements::set_hud_position(int position_index) {
 void PlayerUIElements::update_hud(const Player& player) {
 	RunData& run = RunData::get();
 	if (run.is_coop_run) {
-		for (engine::Range* bar : {life_bar.get(), xp_bar.get()}) {
+		for (UIProgressBar* bar : {life_bar.get(), xp_bar.get()}) {
 			if (bar) {
 				bar->modulate.a = COOP_BAR_OPACITY;
 			}
@@ -87,12 +87,12 @@ void PlayerUIElements::update_hud(const Player& player) {
 			gold_row->set_color(CoopService::get().get_player_color(player_index));
 		}
 	}
-	if (engine::Range* bar = life_bar.get()) {
-		show_on_bar(*bar, player.current_stats.health, player.max_stats.health);
+	if (UIProgressBar* bar = life_bar.get()) {
+		bar->update_value(player.current_stats.health, player.max_stats.health);
 	}
 	update_life_label(player);
-	if (engine::Range* bar = xp_bar.get()) {
-		show_on_bar(*bar, std::trunc(run.get_player_xp(player_index)),
+	if (UIProgressBar* bar = xp_bar.get()) {
+		bar->update_value(std::trunc(run.get_player_xp(player_index)),
 				std::trunc(run.get_next_level_xp_needed(player_index)));
 	}
 	update_level_label();
@@ -117,10 +117,6 @@ void PlayerUIElements::update_level_label() {
 	if (engine::Label* label = level_label.get()) {
 		label->set_text(level_text(RunData::get().get_player_level(player_index)));
 	}
-}
-
-void PlayerUIElements::show_on_bar(engine::Range& bar, double current, double max) {
-	bar.set_value(max > 0.0 ? std::max(0.0, current / max * 100.0) : 0.0);
 }
 
 } // namespace game

@@ -8,31 +8,30 @@ class BoxContainer;
 class Control;
 class Label;
 class Node;
-class Range;
 } // namespace engine
 
 namespace game {
 
 class Player;
 class UIGold;
+class UIProgressBar;
 
 // One player's HUD, built by the wave controller when the players are
 // spawned: the corner block ("LifeContainerP<n>", n = index + 1) with the
 // life bar "UILifeBarP<n>" and its "LifeLabel", the experience bar
 // "UIXPBarP<n>" and its "LevelLabel", the gold "UIGoldP<n>"; and the small
 // life bar "PlayerLifeBarP<n>" inside "PlayerLifeBarContainerP<n>" that
-// follows the character. The bars are ranges of 0 to 100; a bar type that
-// reacts to rises and falls plugs in at `show_on_bar`.
+// follows the character.
 struct PlayerUIElements {
 	static constexpr double COOP_BAR_OPACITY = 0.75;
 
 	int player_index = 0;
-	engine::NodeRef<engine::Range> player_life_bar;
+	engine::NodeRef<UIProgressBar> player_life_bar;
 	engine::NodeRef<engine::Control> player_life_bar_container;
 	engine::NodeRef<engine::BoxContainer> hud_container;
-	engine::NodeRef<engine::Range> life_bar;
+	engine::NodeRef<UIProgressBar> life_bar;
 	engine::NodeRef<engine::Label> life_label;
-	engine::NodeRef<engine::Range> xp_bar;
+	engine::NodeRef<UIProgressBar> xp_bar;
 	engine::NodeRef<engine::Label> level_label;
 	engine::NodeRef<UIGold> gold;
 
@@ -60,8 +59,6 @@ struct PlayerUIElements {
 
 	static std::string life_text(int health, int max_health);
 	static std::string level_text(int level);
-	// Shows current / max as a percentage on `bar` (a max of 0 or less shows 0).
-	static void show_on_bar(engine::Range& bar, double current, double max);
 
 private:
 	bool _hud_visible = false;

@@ -8,6 +8,7 @@
 #include "game/ui/hud/ui_gold.h"
 #include "game/ui/hud/ui_item_element.h"
 #include "game/ui/hud/ui_item_list.h"
+#include "game/ui/hud/ui_progress_bar.h"
 #include "game/ui/hud/ui_things_to_process_player_container.h"
 #include "game/ui/hud/ui_upgrade_to_process_element.h"
 #include "game/ui/hud/ui_upgrade_to_process_list.h"
@@ -25,6 +26,10 @@ void register_hud_types() {
 	engine::ClassDB& db = engine::ClassDB::get();
 	if (db.class_exists("UIGold")) {
 		return;
+	}
+	// The bars are shared with the bosses, which may have registered them first with more.
+	if (!db.class_exists("UIProgressBar")) {
+		db.register_class<UIProgressBar>();
 	}
 	db.register_class<UIGold>();
 	db.register_class<UIBonusGold>();

@@ -3,6 +3,7 @@
 #include "game/ui/hud/player_ui_elements.h"
 #include "game/ui/hud/ui_consumable_to_process_list.h"
 #include "game/ui/hud/ui_gold.h"
+#include "game/ui/hud/ui_progress_bar.h"
 #include "game/ui/hud/ui_things_to_process_player_container.h"
 #include "game/ui/hud/ui_upgrade_to_process_list.h"
 #include "game/ui/hud/ui_wave_timer_label.h"

@@ -3,6 +3,7 @@
 #include "game/entities/units/player/player.h"
 #include "game/singletons/coop_service.h"
 #include "game/ui/hud/ui_gold.h"
+#include "game/ui/hud/ui_progress_bar.h"
 #include "tests/game/ui/hud/hud_fixture.h"
 
 #include "engine/ui/box_container.h"
@@ -107,16 +108,26 @@ TEST_F(PlayerUIElementsTest, UpdateHudShowsHealthLevelAndGold) {
 	}
 }
 
-TEST_F(PlayerUIElementsTest, BarsShowAPercentageAndNothingForAZeroMaximum) {
-	struct Case {
-		double current, max, shown;
+TEST_F(PlayerUIElementsTest, TheLifeBarFallsOnlyWhenHealthDropsAfterItsFirstValue) {
+	struct Step {
+		int health, max_health;
+		double shown;
+		bool fell;
 	};
-	engine::Range bar;
-	for (Case c : {Case{5, 20, 25}, Case{30, 20, 100}, Case{-4, 20, 0}, Case{5, 0, 0}, Case{5, -1, 0}}) {
-		SCOPED_TRACE(testing::Message() << c.current << " / " << c.max);
-		PlayerUIElements::show_on_bar(bar, c.current, c.max);
-		EXPECT_DOUBLE_EQ(bar.get_value(), c.shown);
+	game::Player player;
+	player.player_index = 0;
+	PlayerUIElements elements = corner(0);
+	const Step steps[] = {{16, 20, 80, false}, {12, 20, 60, true}, {16, 20, 80, false}, {16, 0, 0, true},
+			{-2, 20, 0, false}};
+	for (const Step& step : steps) {
+		SCOPED_TRACE(testing::Message() << step.health << " / " << step.max_health);
+		player.current_stats.health = step.health;
+		player.max_stats.health = step.max_health;
+		elements.update_hud(player);
+		EXPECT_DOUBLE_EQ(elements.life_bar.get()->get_value(), step.shown);
+		EXPECT_EQ(elements.life_bar.get()->last_update_fell(), step.fell);
 	}
+	EXPECT_FALSE(elements.xp_bar.get()->last_update_fell()); // its first value: 0 of the next level's need
 }
 
 TEST_F(PlayerUIElementsTest, HudVisibilityShowsOrHidesTheBarsAndGoldTogether) {
