@@ -17,7 +17,8 @@ public:
 	// nodes above them), and when such a node is destroyed.
 	class TransformListener {
 	public:
-		virtual void _transform_changed(int token) = 0;
+		// `moved_by`: the change of position when nothing else changed, or null.
+		virtual void _transform_changed(int token, const Vector2* moved_by) = 0;
 		virtual void _transform_node_gone(int token) = 0;
 
 	protected:
@@ -28,8 +29,9 @@ public:
 
 	Vector2 get_position() const { return _position; }
 	void set_position(Vector2 position) {
+		const Vector2 offset = position - _position;
 		_position = position;
-		_changed();
+		_moved(offset);
 	}
 	double get_rotation() const { return _rotation; }
 	void set_rotation(double radians) {
@@ -55,7 +57,7 @@ public:
 
 	void translate(Vector2 offset) {
 		_position += offset;
-		_changed();
+		_moved(offset);
 	}
 	void rotate(double radians) {
 		_rotation += radians;
@@ -89,7 +91,12 @@ public:
 private:
 	void _changed() {
 		if (_listener) {
-			_listener->_transform_changed(_listener_token);
+			_listener->_transform_changed(_listener_token, nullptr);
+		}
+	}
+	void _moved(Vector2 offset) {
+		if (_listener) {
+			_listener->_transform_changed(_listener_token, &offset);
 		}
 	}
 

@@ -52,16 +52,20 @@ PhysicsServer2D::~PhysicsServer2D() {
 	}
 }
 
-void PhysicsServer2D::_transform_changed(int token) {
-	for (int slot : _watches[static_cast<std::size_t>(token)].slots) {
+void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
+	const Watch& watch = _watches[static_cast<std::size_t>(token)];
+	// Moved by the step itself: what hangs below the body moves by the same global offset.
+	const bool by_step = _muted_slot >= 0;
+	const bool shifted = by_step || (moved_by && !watch.shape);
+	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
+	for (int slot : watch.slots) {
 		if (slot == _muted_slot) {
 			continue;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (_muted_slot >= 0 && !entry.dirty) {
-			// Below a body the step moves: its global transform moves by the same offset.
+		if (shifted && !entry.dirty && (by_step || entry.plain)) {
 			for (int i = 0; i < entry.shape_count; ++i) {
-				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(_muted_offset);
+				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
 			}
 		} else {
 			_mark(slot);
@@ -71,7 +75,7 @@ void PhysicsServer2D::_transform_changed(int token) {
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
 
-void PhysicsServer2D::_watch(const Node2D& node, int slot) {
+void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 	int token = 0;
 	if (node._get_transform_listener() == this) {
 		token = node._get_transform_listener_token();
@@ -85,9 +89,11 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot) {
 		}
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
+		_watches[static_cast<std::size_t>(token)].shape = false;
 		node._set_transform_listener(this, token);
 	}
 	_watches[static_cast<std::size_t>(token)].slots.push_back(slot);
+	_watches[static_cast<std::size_t>(token)].shape |= shape;
 	_slot_watches[static_cast<std::size_t>(slot)].push_back(token);
 }
 
@@ -113,7 +119,7 @@ void PhysicsServer2D::_note_changed(int slot) {
 }
 
 void PhysicsServer2D::_shape_added(int slot, CollisionShape2D& shape) {
-	_watch(shape, slot);
+	_watch(shape, slot, true);
 	_mark(slot);
 }
 
@@ -192,7 +198,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		_watch(*ancestor, slot);
 	}
 	for (const CollisionShape2D* shape : object.get_shapes()) {
-		_watch(*shape, slot);
+		_watch(*shape, slot, true);
 	}
 	_mark(slot);
 	_fresh_slots.push_back(slot);
@@ -460,6 +466,8 @@ void PhysicsServer2D::_read_entry(int slot) {
 	const int old_count = entry.shape_count;
 	const int old_begin = entry.shape_begin;
 	_read_fields(entry);
+	Vector2 origin;
+	entry.plain = entry.object->_physics_origin(origin);
 	const std::size_t base = _shapes.size();
 	if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
 		_append_shapes(*entry.object, entry.object->_physics_transform());
@@ -521,6 +529,8 @@ void PhysicsServer2D::_pack_shapes() {
 			continue;
 		}
 		_read_fields(entry);
+		Vector2 origin;
+		entry.plain = entry.object->_physics_origin(origin);
 		if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
 			_append_shapes(*entry.object, entry.object->_physics_transform());
 		}

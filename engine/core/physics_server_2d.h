@@ -108,6 +108,9 @@ private:
 		int shape_count = 0;
 		int shape_capacity = 0; // the places kept for it in the shape list
 		bool dirty = false;     // to be read again at the next step
+		// Neither it nor a node above it is rotated or scaled (as last read):
+		// a node above it moved by an offset moves its shapes by that offset.
+		bool plain = false;
 		int order = 0; // place among the rigid bodies of this step
 		double inverse_mass = 0.0;
 		Vector2 moved;
@@ -171,10 +174,11 @@ private:
 	struct Watch {
 		const Node2D* node = nullptr; // null once destroyed
 		std::vector<int> slots;
+		bool shape = false; // a shape node: it places only some of an object's shapes
 	};
-	void _transform_changed(int token) override;
+	void _transform_changed(int token, const Vector2* moved_by) override;
 	void _transform_node_gone(int token) override;
-	void _watch(const Node2D& node, int slot);
+	void _watch(const Node2D& node, int slot, bool shape = false);
 	void _unwatch(int token, int slot);
 	void _mark(int slot) {
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
