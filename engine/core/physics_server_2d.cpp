@@ -92,23 +92,32 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		_watches[static_cast<std::size_t>(token)].shape = false;
 		node._set_transform_listener(this, token);
 	}
-	_watches[static_cast<std::size_t>(token)].slots.push_back(slot);
-	_watches[static_cast<std::size_t>(token)].shape |= shape;
-	_slot_watches[static_cast<std::size_t>(slot)].push_back(token);
+	Watch& watch = _watches[static_cast<std::size_t>(token)];
+	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
+	watch.slots.push_back(slot);
+	watch.shape |= shape;
 }
 
-void PhysicsServer2D::_unwatch(int token, int slot) {
-	Watch& watch = _watches[static_cast<std::size_t>(token)];
-	if (auto found = std::find(watch.slots.begin(), watch.slots.end(), slot); found != watch.slots.end()) {
-		*found = watch.slots.back();
-		watch.slots.pop_back();
+void PhysicsServer2D::_unwatch(WatchLink link) {
+	// The last of the watch's objects takes the place let go, and its link is told so.
+	Watch& watch = _watches[static_cast<std::size_t>(link.token)];
+	const auto last = static_cast<int>(watch.slots.size()) - 1;
+	if (link.place != last) {
+		const int moved = watch.slots[static_cast<std::size_t>(last)];
+		watch.slots[static_cast<std::size_t>(link.place)] = moved;
+		for (WatchLink& other : _slot_watches[static_cast<std::size_t>(moved)]) {
+			if (other.token == link.token && other.place == last) {
+				other.place = link.place;
+			}
+		}
 	}
+	watch.slots.pop_back();
 	if (watch.slots.empty()) {
 		if (watch.node) {
 			watch.node->_set_transform_listener(nullptr, -1);
 		}
 		watch.node = nullptr;
-		_free_watches.push_back(token);
+		_free_watches.push_back(link.token);
 	}
 }
 
@@ -126,11 +135,14 @@ void PhysicsServer2D::_shape_added(int slot, CollisionShape2D& shape) {
 void PhysicsServer2D::_shape_removed(int slot, CollisionShape2D& shape) {
 	if (shape._get_transform_listener() == this) {
 		const int token = shape._get_transform_listener_token();
-		std::vector<int>& watches = _slot_watches[static_cast<std::size_t>(slot)];
-		if (auto found = std::find(watches.begin(), watches.end(), token); found != watches.end()) {
+		std::vector<WatchLink>& watches = _slot_watches[static_cast<std::size_t>(slot)];
+		if (auto found = std::find_if(watches.begin(), watches.end(),
+					[token](const WatchLink& link) { return link.token == token; });
+				found != watches.end()) {
+			const WatchLink link = *found;
 			*found = watches.back();
 			watches.pop_back();
-			_unwatch(token, slot);
+			_unwatch(link);
 		}
 	}
 	_mark(slot);
@@ -240,8 +252,12 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 			}
 		}
 	}
-	for (int token : _slot_watches[static_cast<std::size_t>(slot)]) {
-		_unwatch(token, slot);
+	// Taken from the list one at a time: each let go may renumber the places of the others.
+	std::vector<WatchLink>& links = _slot_watches[static_cast<std::size_t>(slot)];
+	while (!links.empty()) {
+		const WatchLink link = links.back();
+		links.pop_back();
+		_unwatch(link);
 	}
 	_slot_watches[static_cast<std::size_t>(slot)].clear();
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];

@@ -179,7 +179,12 @@ private:
 	void _transform_changed(int token, const Vector2* moved_by) override;
 	void _transform_node_gone(int token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);
-	void _unwatch(int token, int slot);
+	// An object's place in the list of a watch.
+	struct WatchLink {
+		int token = 0;
+		int place = 0;
+	};
+	void _unwatch(WatchLink link);
 	void _mark(int slot) {
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (!entry.dirty) {
@@ -254,7 +259,7 @@ private:
 
 	std::vector<Watch> _watches;
 	std::vector<int> _free_watches;
-	std::vector<std::vector<int>> _slot_watches; // by slot: the watches that list it
+	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
 	std::vector<int> _dirty;                     // slots to read again at the next step
 	int _muted_slot = -1; // moved by the step itself: no need to read it again
 	Vector2 _muted_offset; // and how far, which moves the objects below it as far

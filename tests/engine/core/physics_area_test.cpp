@@ -479,4 +479,32 @@ TEST_F(PhysicsArea, FreeingTheNodesAboveAnObjectIsSafe) {
 	}
 }
 
+// Objects under one node leave in any order; those left still follow it.
+TEST_F(PhysicsArea, ObjectsLeftUnderAMovedNodeFollowIt) {
+	Area2D& a = add_area("A", {0, 0}, 10.0);
+	auto& holder = tree.root().add_child(std::make_unique<engine::Node2D>());
+	std::vector<Area2D*> under;
+	for (int i = 0; i < 4; ++i) {
+		auto& b = holder.add_child(std::make_unique<Area2D>());
+		b.set_name("B" + std::to_string(i));
+		b.set_position({0, 40.0 * i});
+		b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(5.0)));
+		under.push_back(&b);
+	}
+	holder.set_position({100, 0});
+	step();
+	for (int gone : {1, 0}) {
+		holder.remove_child(*under[static_cast<std::size_t>(gone)]).reset();
+	}
+	for (const int i : {2, 3}) {
+		SCOPED_TRACE(i);
+		log.clear();
+		holder.set_position({0, -40.0 * i});
+		step();
+		EXPECT_TRUE(a.overlaps_area(under[static_cast<std::size_t>(i)]));
+		ASSERT_FALSE(log.empty());
+		EXPECT_EQ(log.back(), "A+B" + std::to_string(i));
+	}
+}
+
 } // namespace
