@@ -4,6 +4,7 @@
 #include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/entities/entity.h"
+#include "game/entities/structures/register_structure_types.h"
 #include "game/entities/units/enemies/register_enemy_types.h"
 #include "game/entities/units/enemies/attack_behaviors/attack_behavior.h"
 #include "game/entities/units/movement_behaviors/movement_behavior.h"
@@ -11,7 +12,7 @@
 #include "game/entities/units/unit/stats.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/behavior.h"
-#include "game/overlap/collision_layers.h"
+#include "game/overlap/collision_layer_properties.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
 
@@ -20,24 +21,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace game {
 
 namespace {
 
-// Scene files name the arena's layers: "collision_layers": ["enemies"].
 template <class T>
 void layer_names(engine::ClassDB::Builder<T>& builder, std::string owner) {
-	builder.property(
-			"collision_layers", [](const T&) { return engine::VariantList(); },
-			[owner](T& object, const engine::VariantList& names) {
-				object.set_collision_layer(collision_layers::from_names(names, owner));
-			});
-	builder.property(
-			"collision_masks", [](const T&) { return engine::VariantList(); },
-			[owner](T& object, const engine::VariantList& names) {
-				object.set_collision_mask(collision_layers::from_names(names, owner));
-			});
+	add_collision_layer_properties(builder, std::move(owner));
 }
 
 // A unit scene's "stats": the fields of a Stats record written in place.
@@ -103,6 +95,7 @@ void register_entity_types() {
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
+	register_structure_types();
 }
 
 } // namespace game
