@@ -29,6 +29,7 @@
 #include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
+#include "game/effect_behaviors/base_effect_behaviors.h"
 #include "game/entities/register_entity_types.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
@@ -389,6 +390,7 @@ void App::_start_services() {
 		});
 	}
 	ContentErrors errors = load_base_catalogue(services, *_resources);
+	base_effect_behaviors::install(services.effect_behavior_service(), *_resources);
 	for (const std::string& error : errors.errors()) {
 		engine::log_error("Catalogue: " + error);
 	}

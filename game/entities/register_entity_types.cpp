@@ -1,6 +1,7 @@
 #include "game/entities/register_entity_types.h"
 
 #include "game/effect_behaviors/enemy_effect_behavior.h"
+#include "game/effect_behaviors/percent_damage_taken_enemy_effect_behavior.h"
 #include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/entities/entity.h"
@@ -92,6 +93,7 @@ void register_entity_types() {
 	db.register_class<AttackBehavior>();
 	db.register_class<UnitEffectBehavior>();
 	db.register_class<EnemyEffectBehavior>();
+	db.register_class<PercentDamageTakenEnemyEffectBehavior>();
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
