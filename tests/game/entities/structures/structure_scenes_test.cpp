@@ -1,0 +1,226 @@
+#include "tests/game/entities/structures/structure_fixture.h"
+#include "tests/support/test_paths.h"
+
+#include "game/content/catalogue_loader.h"
+#include "game/content/content_errors.h"
+#include "game/effects/items/structure_effect.h"
+#include "game/entities/register_entity_types.h"
+#include "game/entities/structures/builder_turret.h"
+#include "game/entities/structures/landmine.h"
+#include "game/entities/structures/wandering_bot.h"
+#include "game/items/item_data.h"
+#include "game/projectiles/projectile.h"
+#include "game/singletons/item_service.h"
+
+#include "engine/core/class_db.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
+
+#include <cmath>
+
+namespace structure_test {
+namespace {
+
+// Real projectiles and blasts for the rules, made the plain way: a bullet
+// flying at the stats' speed and a round blast that lasts two ticks.
+class PlainCombatNodes final : public game::CombatNodeHooks {
+public:
+	explicit PlainCombatNodes(engine::Node2D& world) : _world(world) {}
+	int projectiles = 0;
+	int explosions = 0;
+
+	engine::Node* spawn_projectile(Vector2 position, const game::RangedWeaponStats& stats, double direction,
+			engine::Node* from, const game::WeaponServiceSpawnProjectileArgs& args) override {
+		++projectiles;
+		auto projectile = std::make_unique<game::Projectile>();
+		projectile->destroy_on_leaving_screen = false;
+		projectile->add_child(_hitbox(6.0)).set_name("Hitbox");
+		game::Projectile& placed = _world.add_child(std::move(projectile));
+		placed.set_global_position(position);
+		placed.velocity = Vector2(std::cos(direction), std::sin(direction)) * stats.projectile_speed;
+		placed.set_damage(stats.damage, game::HitboxArgs().set_from_weapon_stats(stats));
+		placed.set_from(from);
+		placed.set_damage_tracking_key(args.damage_tracking_key);
+		placed.get_hitbox()->effects = args.effects;
+		return &placed;
+	}
+
+	engine::Node* explode(const game::ExplodingEffect& effect, const game::WeaponServiceExplodeArgs& args) override {
+		++explosions;
+		game::Hitbox& blast = _world.add_child(_hitbox(60.0 * effect.scale));
+		blast.set_global_position(args.pos);
+		blast.set_damage(args.damage, game::HitboxArgs().set_from_weapon_stats(args));
+		blast.from = dynamic_cast<engine::Node*>(args.from.get());
+		blast.damage_tracking_key = args.damage_tracking_key;
+		_blasts.emplace_back(&blast);
+		return &blast;
+	}
+
+	// Blasts last until the next call.
+	void clear_blasts() {
+		for (auto& blast : _blasts) {
+			if (blast.is_valid()) {
+				blast.get()->queue_free();
+			}
+		}
+		_blasts.clear();
+	}
+
+private:
+	static std::unique_ptr<game::Hitbox> _hitbox(double radius) {
+		auto hitbox = std::make_unique<game::Hitbox>();
+		hitbox->set_name("Blast");
+		hitbox->set_collision_layer(game::collision_layers::PLAYER_PROJECTILES);
+		hitbox->set_collision_mask(0);
+		hitbox->add_child(std::make_unique<engine::CollisionShape2D>(engine::Shape2D::circle(radius)))
+				.set_name("Collision");
+		return hitbox;
+	}
+	engine::Node2D& _world;
+	std::vector<engine::NodeRef<game::Hitbox>> _blasts;
+};
+
+class StructureScenesTest : public StructureFixture {
+protected:
+	void SetUp() override {
+		StructureFixture::SetUp();
+		engine::register_core_types();
+		engine::register_physics_types();
+		game::register_entity_types();
+		game::services().attach_resource_loader(&loader);
+		game::load_base_catalogue(game::Services::get(), loader);
+		run().reset();
+		run().set_player_count(1, true);
+		run().current_wave = 1;
+	}
+	void TearDown() override { game::services().attach_resource_loader(nullptr); }
+
+	std::shared_ptr<game::ItemData> item(const std::string& id) {
+		return game::ItemService::get_element(game::ItemService::get().items, id);
+	}
+
+	// The player's structure effects, each as the spawner reads it.
+	std::vector<std::shared_ptr<game::StructureEffect>> structure_effects() {
+		std::vector<std::shared_ptr<game::StructureEffect>> found;
+		for (const engine::Variant& entry : run().get_player_effect("structures", 0).as_list()) {
+			if (auto* effect = entry.as<game::StructureEffect>()) {
+				found.push_back(std::static_pointer_cast<game::StructureEffect>(effect->shared_from_this()));
+			}
+		}
+		return found;
+	}
+
+	// The structure of `effect` made from its scene, placed as the spawner places it.
+	game::Structure& spawn_structure(const game::StructureEffect& effect, Vector2 position) {
+		std::string error;
+		auto scene = loader.load_as<engine::PackedScene>(effect.scene, &error);
+		EXPECT_NE(scene, nullptr) << effect.scene << ": " << error;
+		std::unique_ptr<game::Structure> made = scene->instantiate_as<game::Structure>();
+		EXPECT_NE(made, nullptr) << effect.scene;
+		made->player_index = 0;
+		made->set_position(position);
+		made->set_data(effect);
+		game::Structure& structure = world->add_child(std::move(made));
+		structure.init(Vector2(-5000, -5000), Vector2(5000, 5000), players);
+		return structure;
+	}
+
+	engine::ResourceLoader loader{test::content_dir()};
+};
+
+TEST_F(StructureScenesTest, EveryStructureItemSpawnsItsSceneWithLiveNumbers) {
+	for (const char* id : {"item_turret", "item_turret_laser", "item_turret_rocket", "item_turret_healing",
+				 "item_turret_flame", "item_landmines", "item_builder_turret_0"}) {
+		run().reset();
+		run().set_player_count(1, true);
+		run().add_item(item(id), 0);
+		const auto effects = structure_effects();
+		ASSERT_EQ(effects.size(), 1u) << id;
+		game::Structure& structure = spawn_structure(*effects[0], Vector2(0, 0));
+		ASSERT_NE(structure.stats, nullptr) << id;
+		EXPECT_NE(structure.get_muzzle(), nullptr) << id;
+		EXPECT_EQ(structure.get_collision_layer() & game::collision_layers::ENEMIES, 0u) << id;
+		if (auto* turret = dynamic_cast<game::Turret*>(&structure)) {
+			EXPECT_EQ(turret->get_node<engine::CollisionShape2D>("Range/Collision")->get_shape().radius,
+					turret->stats->max_range)
+					<< id;
+			EXPECT_TRUE(turret->get_animation_player()->has_animation("shoot")) << id;
+			EXPECT_TRUE(turret->get_animation_player()->has_animation("idle")) << id;
+		}
+		if (std::string(id) == "item_turret_flame") {
+			EXPECT_EQ(structure.stats->damage, 1);
+			EXPECT_GT(structure.stats->burning_data->chance, 0.0);
+		}
+		if (auto* mine = dynamic_cast<game::Landmine*>(&structure)) {
+			EXPECT_NE(mine->get_explosion_effect(), nullptr);
+		}
+		if (auto* builder = dynamic_cast<game::BuilderTurret*>(&structure)) {
+			EXPECT_EQ(builder->turret_sprites.size(), 4u);
+		}
+		structure.queue_free();
+		ticks(1);
+	}
+}
+
+TEST_F(StructureScenesTest, OtherSceneKindsLoad) {
+	for (const char* path : {"scenes/structures/garden.json", "scenes/structures/wandering_bot.json"}) {
+		auto scene = loader.load_as<engine::PackedScene>(path);
+		ASSERT_NE(scene, nullptr) << path;
+		EXPECT_NE(scene->instantiate_as<game::Turret>(), nullptr) << path;
+	}
+}
+
+// One player with a turret, landmines and the builder turret against enemies.
+TEST_F(StructureScenesTest, PlayersStructuresKillEnemiesAndTheBuilderLevelsUp) {
+	auto nodes = std::make_unique<PlainCombatNodes>(*world);
+	PlainCombatNodes& combat = *nodes;
+	game::WeaponService::get().set_node_hooks(std::move(nodes));
+	spawn_player(Vector2(-400, -400));
+	for (const char* id : {"item_turret", "item_landmines", "item_builder_turret_0"}) {
+		run().add_item(item(id), 0);
+	}
+	std::vector<engine::NodeRef<game::Structure>> structures;
+	const std::vector<Vector2> places = {Vector2(0, 0), Vector2(600, 0), Vector2(0, 600)};
+	const auto effects = structure_effects();
+	ASSERT_EQ(effects.size(), 3u);
+	for (std::size_t i = 0; i < effects.size(); ++i) {
+		structures.emplace_back(&spawn_structure(*effects[i], places[i]));
+	}
+	auto* builder = dynamic_cast<game::BuilderTurret*>(structures[2].get());
+	ASSERT_NE(builder, nullptr);
+
+	std::vector<std::string> deaths;
+	auto watch = [&](game::Enemy& enemy, std::string name) {
+		enemy.died.connect([&deaths, name](game::Entity*, const game::Entity::DieArgs&) { deaths.push_back(name); });
+	};
+	watch(enemy_at(Vector2(200, 0), 8), "shot_at");
+	watch(enemy_at(Vector2(0, 800), 8), "builder_target");
+	game::Enemy& walker = enemy_at(Vector2(600, 0), 5); // stands on the mine
+	watch(walker, "walker");
+	engine::NodeRef<game::Enemy> walker_ref(&walker);
+	for (int tick = 0; tick < 600 && deaths.size() < 3; ++tick) {
+		ticks(1);
+		combat.clear_blasts();
+		if (tick == 10 && walker_ref.is_valid()) {
+			walker_ref.get()->set_global_position(Vector2(600, 30)); // steps off: the mine goes off
+		}
+	}
+	std::sort(deaths.begin(), deaths.end());
+	EXPECT_EQ(deaths, (std::vector<std::string>{"builder_target", "shot_at", "walker"}));
+	EXPECT_TRUE(!structures[1].is_valid() || structures[1].get()->dead); // the mine is spent
+	EXPECT_EQ(combat.explosions, 1);
+	EXPECT_GT(combat.projectiles, 0);
+
+	run().get_player_effects(0)["structure_range"] = 31;
+	builder->on_bonus_gold_converted(0, 1, 1);
+	EXPECT_EQ(builder->get_current_level(), 1);
+	std::vector<std::string> ids;
+	for (const auto& owned : run().get_player_items(0)) {
+		ids.push_back(owned->my_id);
+	}
+	EXPECT_EQ(std::count(ids.begin(), ids.end(), "item_builder_turret_1"), 1);
+	EXPECT_EQ(std::count(ids.begin(), ids.end(), "item_builder_turret_0"), 0);
+}
+
+} // namespace
+} // namespace structure_test
