@@ -30,6 +30,7 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
+#include "game/entities/structures/builder_turret_texts.h"
 #include "game/entities/register_entity_types.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
@@ -39,6 +40,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/weapon_service.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 
 #include <charconv>
@@ -391,6 +393,7 @@ void App::_start_services() {
 	}
 	ContentErrors errors = load_base_catalogue(services, *_resources);
 	base_effect_behaviors::install(services.effect_behavior_service(), *_resources);
+	services.weapon_service().set_node_hooks(std::make_unique<BuilderTurretTexts>(nullptr));
 	for (const std::string& error : errors.errors()) {
 		engine::log_error("Catalogue: " + error);
 	}

@@ -6,6 +6,7 @@
 #include "game/effects/weapons/gain_stat_every_killed_enemies_effect.h"
 #include "game/effects/weapons/weapon_effect_with_sub_effects.h"
 #include "game/entities/structures/builder_turret.h"
+#include "game/entities/structures/builder_turret_texts.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
 #include "game/singletons/item_service.h"
@@ -275,6 +276,28 @@ TEST_F(BuilderTurretTest, KillsGrantTheEveryKilledEnemiesStat) {
 	}
 	EXPECT_EQ(turret.get_nb_killed(), 5);
 	EXPECT_EQ(run().get_player_effects(0)["stat_max_hp"].as_int(), before + 2);
+}
+
+} // namespace
+} // namespace structure_test
+
+namespace structure_test {
+namespace {
+
+TEST_F(BuilderTurretTest, ItemTextNamesTheCopiedWeaponAndStartsWithItsStats) {
+	game::WeaponService::get().set_node_hooks(std::make_unique<game::BuilderTurretTexts>(nullptr));
+	game::BuilderTurretEffect effect;
+	effect.key = "stat_engineering";
+	effect.stats = turret_stats(5, 60);
+	EXPECT_EQ(effect.get_args(0).back(), "-");
+	EXPECT_EQ(effect.get_text(0, false).find('\n'), std::string::npos);
+
+	auto crossbow = weapon(true, 20, 1, 12, 6, "weapon_crossbow_1");
+	crossbow->name = "WEAPON_CROSSBOW";
+	run().add_weapon(crossbow, 0);
+	EXPECT_EQ(effect.get_args(0).back(), "WEAPON_CROSSBOW"); // no translation loaded: the key itself
+	EXPECT_NE(effect.get_text(0, false).find('\n'), std::string::npos);
+	EXPECT_FALSE(game::BuilderTurret::get_stats_text(0).empty());
 }
 
 } // namespace
