@@ -1,12 +1,11 @@
 #include "game/effect_behaviors/base_effect_behaviors.h"
 
-#include "game/effect_behaviors/unit_effect_behavior.h"
+#include "game/effect_behaviors/effect_behavior_instancing.h"
 #include "game/items/effect_behavior_data.h"
 #include "game/singletons/effect_behavior_service.h"
 #include "game/singletons/services.h"
 
 #include "engine/core/log.h"
-#include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
 
 #include <nlohmann/json.hpp>
@@ -42,21 +41,11 @@ void read_list(const nlohmann::json& root, const char* name, std::vector<EffectB
 
 } // namespace
 
-bool probe(const EffectBehaviorData& data, engine::ResourceLoader& loader) {
-	std::shared_ptr<engine::PackedScene> scene = loader.load_as<engine::PackedScene>(data.scene);
-	std::unique_ptr<UnitEffectBehavior> behavior = scene ? scene->instantiate_as<UnitEffectBehavior>() : nullptr;
-	if (!behavior) {
-		engine::log_error("EffectBehaviorService: \"" + data.scene + "\" is no unit effect behaviour; not added");
-		return false;
-	}
-	return behavior->should_add_on_spawn();
-}
-
 void install(EffectBehaviorService& registry, engine::ResourceLoader& loader) {
 	// The loader is looked up at each probe: the registry may outlive this one.
 	registry.set_probe([](const EffectBehaviorData& data) {
 		engine::ResourceLoader* current = Services::get().resource_loader();
-		return current != nullptr && probe(data, *current);
+		return current != nullptr && effect_behavior_instancing::probe(data, *current);
 	});
 	std::string error;
 	std::optional<std::string> text = loader.read_text(REGISTRY_PATH, &error);

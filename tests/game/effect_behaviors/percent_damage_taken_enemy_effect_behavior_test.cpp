@@ -2,6 +2,7 @@
 #include "tests/support/test_paths.h"
 
 #include "game/effect_behaviors/base_effect_behaviors.h"
+#include "game/effect_behaviors/effect_behavior_instancing.h"
 #include "game/effect_behaviors/percent_damage_taken_enemy_effect_behavior.h"
 #include "game/effects/weapons/weapon_percent_damage_effect.h"
 #include "game/entities/register_entity_types.h"
@@ -235,7 +236,7 @@ TEST(PercentDamageTakenProbe, MissingSceneAnswersNo) {
 	game::Services::reset_for_tests();
 	engine::ResourceLoader loader(test::content_dir());
 	game::EffectBehaviorData data{"scenes/effect_behaviors/missing.json"};
-	EXPECT_FALSE(game::base_effect_behaviors::probe(data, loader));
+	EXPECT_FALSE(game::effect_behavior_instancing::probe(data, loader));
 }
 
 } // namespace
