@@ -3,6 +3,7 @@
 
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
+#include "game/effect_behaviors/percent_damage_taken_enemy_effect_behavior.h"
 #include "game/effects/items/structure_effect.h"
 #include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret.h"
@@ -168,6 +169,28 @@ TEST_F(StructureScenesTest, OtherSceneKindsLoad) {
 		ASSERT_NE(scene, nullptr) << path;
 		EXPECT_NE(scene->instantiate_as<game::Turret>(), nullptr) << path;
 	}
+}
+
+TEST_F(StructureScenesTest, CursedStructureShowsItsParticlesUnderTheMuzzle) {
+	run().add_item(item("item_turret"), 0);
+	auto cursed = std::static_pointer_cast<game::StructureEffect>(structure_effects()[0]->duplicate());
+	cursed->is_cursed = true;
+	game::Structure& plain = spawn_structure(*structure_effects()[0], Vector2(0, 0));
+	game::Structure& marked = spawn_structure(*cursed, Vector2(100, 0));
+	EXPECT_EQ(plain.get_muzzle()->get_node<engine::Node2D>("CurseParticles"), nullptr);
+	EXPECT_NE(marked.get_muzzle()->get_node<engine::Node2D>("CurseParticles"), nullptr);
+	EXPECT_TRUE(marked.is_cursed);
+}
+
+TEST_F(StructureScenesTest, KrakensEyeMarksEnemiesThroughTheRegistry) {
+	game::PercentDamageTakenEnemyEffectBehavior probe;
+	EXPECT_FALSE(probe.should_add_on_spawn());
+	run().add_item(item("item_krakens_eye"), 0);
+	EXPECT_TRUE(probe.should_add_on_spawn());
+	const engine::VariantList& entries = run().get_player_effect("enemy_percent_damage_taken", 0).as_list();
+	ASSERT_EQ(entries.size(), 1u);
+	EXPECT_EQ(entries[0].as_list()[0].as_string(), "item_krakens_eye");
+	EXPECT_EQ(entries[0].as_list()[1].as_string(), "stat_ranged_damage");
 }
 
 // One player with a turret, landmines and the builder turret against enemies.
