@@ -1,6 +1,5 @@
 #include "game/effect_behaviors/effect_behavior_instancing.h"
 
-#include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/effect_behaviors/unit_effect_behavior.h"
 #include "game/items/effect_behavior_data.h"
@@ -31,27 +30,6 @@ std::unique_ptr<T> instance(const EffectBehaviorData& data, engine::ResourceLoad
 bool probe(const EffectBehaviorData& data, engine::ResourceLoader& loader) {
 	std::unique_ptr<UnitEffectBehavior> behavior = instance<UnitEffectBehavior>(data, loader, "unit effect behaviour");
 	return behavior && behavior->should_add_on_spawn();
-}
-
-int add_player_behaviors(const std::vector<EffectBehaviorService::Entry>& entries, Unit& player, int player_index,
-		engine::Node& container, engine::ResourceLoader& loader) {
-	int kept = 0;
-	for (const EffectBehaviorService::Entry& entry : entries) {
-		if (!entry) {
-			continue;
-		}
-		std::unique_ptr<PlayerEffectBehavior> behavior =
-				instance<PlayerEffectBehavior>(*entry, loader, "player effect behaviour");
-		if (!behavior) {
-			continue;
-		}
-		behavior->init(player, player_index);
-		if (behavior->should_add_on_spawn()) {
-			container.add_child(std::move(behavior));
-			++kept;
-		}
-	}
-	return kept;
 }
 
 int add_scene_behaviors(const std::vector<EffectBehaviorService::Entry>& entries, engine::Node* entity_spawner,

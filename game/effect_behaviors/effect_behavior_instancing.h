@@ -11,22 +11,14 @@ class ResourceLoader;
 
 namespace game {
 
-class Unit;
-
-// Making effect behaviours from their registry entries: the registry's probe,
-// the behaviours a player keeps, and the wave scene's. Entries whose scene is
-// missing or of another kind are logged and skipped.
+// Making effect behaviours from their registry entries: the registry's probe
+// and the wave scene's behaviours (players make theirs in Player). Entries
+// whose scene is missing or of another kind are logged and skipped.
 namespace effect_behavior_instancing {
 
 // Instances the entry's scene, unattached, asks it `should_add_on_spawn()`
 // and frees it. A scene that is missing or no unit behaviour answers false.
 bool probe(const EffectBehaviorData& data, engine::ResourceLoader& loader);
-
-// One instance of each entry, `init` with the player, kept under `container`
-// when it then answers `should_add_on_spawn()` (it may ask its player index),
-// freed otherwise. Returns how many were kept.
-int add_player_behaviors(const std::vector<EffectBehaviorService::Entry>& entries, Unit& player, int player_index,
-		engine::Node& container, engine::ResourceLoader& loader);
 
 // One instance of each entry, `init` with the spawner and the wave manager,
 // added under `container` without asking. Returns how many were added.

@@ -50,22 +50,6 @@ protected:
 	engine::ResourceLoader loader{dir.path()};
 };
 
-TEST_F(EffectBehaviorInstancingTest, PlayerBehavioursAreAskedAfterInitAndOnlyWantedOnesStay) {
-	const std::vector<game::EffectBehaviorService::Entry> entries = {entry("second.json"), entry("missing.json")};
-	unit_test::Unit& first = spawn_player(engine::Vector2(), 0);
-	unit_test::Unit& second = spawn_player(engine::Vector2(), 1);
-	EXPECT_EQ(game::effect_behavior_instancing::add_player_behaviors(
-					  entries, first, 0, *first.get_effect_behaviors(), loader),
-			0);
-	EXPECT_EQ(game::effect_behavior_instancing::add_player_behaviors(
-					  entries, second, 1, *second.get_effect_behaviors(), loader),
-			1);
-	auto* kept = dynamic_cast<SecondPlayerOnly*>(second.get_effect_behaviors()->get_child(0));
-	ASSERT_NE(kept, nullptr);
-	EXPECT_EQ(kept->get_unit(), &second);
-	EXPECT_EQ(first.get_effect_behaviors()->get_child_count(), 0);
-}
-
 TEST_F(EffectBehaviorInstancingTest, SceneBehavioursAreAllAddedWithTheirWave) {
 	engine::Node& container = world->add_child(std::make_unique<engine::Node>());
 	engine::Node& spawner = world->add_child(std::make_unique<engine::Node>());
