@@ -9,7 +9,10 @@
 #include "game/entities/structures/builder_turret.h"
 #include "game/entities/structures/landmine.h"
 #include "game/entities/structures/wandering_bot.h"
+#include "game/entities/units/player/player.h"
+#include "game/items/character_data.h"
 #include "game/items/item_data.h"
+#include "game/items/weapon_data.h"
 #include "game/projectiles/projectile.h"
 #include "game/singletons/item_service.h"
 
@@ -35,7 +38,7 @@ public:
 		++projectiles;
 		auto projectile = std::make_unique<game::Projectile>();
 		projectile->destroy_on_leaving_screen = false;
-		projectile->add_child(_hitbox(6.0)).set_name("Hitbox");
+		projectile->add_child(_hitbox(30.0)).set_name("Hitbox"); // wide enough not to skip a unit at 3000 px/s
 		game::Projectile& placed = _world.add_child(std::move(projectile));
 		placed.set_global_position(position);
 		placed.velocity = Vector2(std::cos(direction), std::sin(direction)) * stats.projectile_speed;
@@ -126,6 +129,21 @@ protected:
 		return structure;
 	}
 
+	// The player as the spawner makes it, from its scene.
+	game::Player& spawn_real_player(Vector2 position) {
+		auto scene = loader.load_as<engine::PackedScene>("scenes/entities/player.json");
+		EXPECT_NE(scene, nullptr);
+		std::unique_ptr<game::Player> made = scene->instantiate_as<game::Player>();
+		made->player_index = 0;
+		made->set_position(position);
+		game::Player& player = world->add_child(std::move(made));
+		player.apply_items_effects();
+		players->resize(1);
+		(*players)[0] = &player;
+		player.init(Vector2(-5000, -5000), Vector2(5000, 5000), players);
+		return player;
+	}
+
 	engine::ResourceLoader loader{test::content_dir()};
 };
 
@@ -193,12 +211,15 @@ TEST_F(StructureScenesTest, KrakensEyeMarksEnemiesThroughTheRegistry) {
 	EXPECT_EQ(entries[0].as_list()[1].as_string(), "stat_ranged_damage");
 }
 
-// One player with a turret, landmines and the builder turret against enemies.
+// One player (a hiker with a pistol) with a turret, landmines and the builder
+// turret against enemies.
 TEST_F(StructureScenesTest, PlayersStructuresKillEnemiesAndTheBuilderLevelsUp) {
 	auto nodes = std::make_unique<PlainCombatNodes>(*world);
 	PlainCombatNodes& combat = *nodes;
 	game::WeaponService::get().set_node_hooks(std::move(nodes));
-	spawn_player(Vector2(-400, -400));
+	run().add_character(game::ItemService::get().find_character("character_hiker"), 0);
+	run().add_weapon(game::ItemService::get().find_weapon("weapon_pistol_1"), 0);
+	game::Player& player = spawn_real_player(Vector2(-600, -600));
 	for (const char* id : {"item_turret", "item_landmines", "item_builder_turret_0"}) {
 		run().add_item(item(id), 0);
 	}
@@ -211,6 +232,9 @@ TEST_F(StructureScenesTest, PlayersStructuresKillEnemiesAndTheBuilderLevelsUp) {
 	}
 	auto* builder = dynamic_cast<game::BuilderTurret*>(structures[2].get());
 	ASSERT_NE(builder, nullptr);
+	ASSERT_NE(builder->get_copied_weapon(), nullptr); // the player's pistol
+	EXPECT_EQ(builder->get_copied_weapon()->my_id, "weapon_pistol_1");
+	EXPECT_FALSE(player.dead);
 
 	std::vector<std::string> deaths;
 	auto watch = [&](game::Enemy& enemy, std::string name) {
