@@ -47,11 +47,7 @@ double BuilderTurret::get_structure_range(int player_index) {
 }
 
 long long BuilderTurret::get_next_level_requirement(int player_index) {
-	const int level = get_level(get_structure_range(player_index));
-	if (level + 1 >= static_cast<int>(XP_REQUIREMENT_PER_LEVEL.size())) {
-		return Utils::LARGE_NUMBER;
-	}
-	return XP_REQUIREMENT_PER_LEVEL[static_cast<std::size_t>(level) + 1];
+	return BuilderTurretEffect::get_next_level_requirement_for(get_structure_range(player_index));
 }
 
 std::shared_ptr<WeaponData> BuilderTurret::get_best_ranged_weapon(int player_index) {

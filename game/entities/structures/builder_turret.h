@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/effects/items/builder_turret_effect.h"
 #include "game/entities/structures/turret.h"
 #include "game/weapons/weapon_stats.h"
 
@@ -31,6 +32,9 @@ public:
 	static constexpr double STRUCT_RANGE_MAX_SIZE = 300.0;
 	static constexpr double MAX_SIZE = 1.0;
 	static constexpr std::array<int, 4> XP_REQUIREMENT_PER_LEVEL = {0, 30, 150, 300};
+	static_assert(XP_REQUIREMENT_PER_LEVEL[1] == BuilderTurretEffect::LEVEL_REQUIREMENTS[0] &&
+					XP_REQUIREMENT_PER_LEVEL[3] == BuilderTurretEffect::LEVEL_REQUIREMENTS[2],
+			"the turret and its item text count levels alike");
 	static constexpr double SPRITE_RISE = 100.0; // pixels at full size
 	static constexpr double MUZZLE_RISE = 117.0;
 
