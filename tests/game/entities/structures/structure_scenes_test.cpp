@@ -5,6 +5,7 @@
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/percent_damage_taken_enemy_effect_behavior.h"
 #include "game/effects/items/structure_effect.h"
+#include "game/effects/weapons/gain_stat_every_killed_enemies_effect.h"
 #include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret.h"
 #include "game/entities/structures/landmine.h"
@@ -209,6 +210,29 @@ TEST_F(StructureScenesTest, KrakensEyeMarksEnemiesThroughTheRegistry) {
 	ASSERT_EQ(entries.size(), 1u);
 	EXPECT_EQ(entries[0].as_list()[0].as_string(), "item_krakens_eye");
 	EXPECT_EQ(entries[0].as_list()[1].as_string(), "stat_ranged_damage");
+}
+
+TEST_F(StructureScenesTest, BuilderTurretCountsTheKillsOfItsShots) {
+	auto nodes = std::make_unique<PlainCombatNodes>(*world);
+	game::WeaponService::get().set_node_hooks(std::move(nodes));
+	run().add_item(item("item_builder_turret_0"), 0);
+	auto effect = std::static_pointer_cast<game::StructureEffect>(structure_effects()[0]->duplicate());
+	auto gain = std::make_shared<game::GainStatEveryKilledEnemiesEffect>();
+	gain->key = "weapon_gain_stat_every_killed_enemies";
+	gain->value = 2;
+	gain->stat = "stat_armor";
+	effect->effects = {gain};
+	auto* builder = dynamic_cast<game::BuilderTurret*>(&spawn_structure(*effect, Vector2(0, 0)));
+	ASSERT_NE(builder, nullptr);
+	const int armor = run().get_player_effect("stat_armor", 0).as_int();
+	for (int wave_of_enemies = 0; wave_of_enemies < 2; ++wave_of_enemies) {
+		enemy_at(Vector2(150, 0), 1);
+		for (int tick = 0; tick < 240 && builder->get_nb_killed() <= wave_of_enemies; ++tick) {
+			ticks(1);
+		}
+	}
+	EXPECT_EQ(builder->get_nb_killed(), 2);
+	EXPECT_EQ(run().get_player_effect("stat_armor", 0).as_int(), armor + 1);
 }
 
 // One player (a hiker with a pistol) with a turret, landmines and the builder
