@@ -30,8 +30,9 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
-#include "game/entities/structures/builder_turret_texts.h"
 #include "game/entities/register_entity_types.h"
+#include "game/entities/structures/builder_turret_texts.h"
+#include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/mod_loader.h"
@@ -515,7 +516,8 @@ void App::_start_services() {
 	}
 	ContentErrors errors = load_base_catalogue(services, *_resources);
 	base_effect_behaviors::install(services.effect_behavior_service(), *_resources);
-	services.weapon_service().set_node_hooks(std::make_unique<BuilderTurretTexts>(nullptr));
+	// Combat nodes for the rules, with the builder turret's item texts on top.
+	services.weapon_service().set_node_hooks(std::make_unique<BuilderTurretTexts>(std::make_unique<CombatNodes>()));
 	for (const std::string& error : errors.errors()) {
 		engine::log_error("Catalogue: " + error);
 	}
