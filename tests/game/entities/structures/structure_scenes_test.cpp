@@ -14,6 +14,7 @@
 #include "game/items/character_data.h"
 #include "game/items/item_data.h"
 #include "game/items/weapon_data.h"
+#include "game/projectiles/combat_nodes.h"
 #include "game/projectiles/projectile.h"
 #include "game/singletons/item_service.h"
 
@@ -291,6 +292,39 @@ TEST_F(StructureScenesTest, PlayersStructuresKillEnemiesAndTheBuilderLevelsUp) {
 	}
 	EXPECT_EQ(std::count(ids.begin(), ids.end(), "item_builder_turret_1"), 1);
 	EXPECT_EQ(std::count(ids.begin(), ids.end(), "item_builder_turret_0"), 0);
+}
+
+// The game's own projectile and explosion nodes: a turret's bullets and a
+// mine's blast kill enemies of the arena.
+TEST_F(StructureScenesTest, TurretAndMineKillWithTheGamesCombatNodes) {
+	game::services().attach_scene_tree(&tree);
+	tree.set_current_scene(world);
+	game::WeaponService::get().set_node_hooks(std::make_unique<game::CombatNodes>());
+	for (const char* id : {"item_turret", "item_landmines"}) {
+		run().add_item(item(id), 0);
+	}
+	const auto effects = structure_effects();
+	ASSERT_EQ(effects.size(), 2u);
+	spawn_structure(*effects[0], Vector2(0, 0));
+	engine::NodeRef<game::Structure> mine(&spawn_structure(*effects[1], Vector2(600, 0)));
+	std::vector<std::string> deaths;
+	auto watch = [&](game::Enemy& enemy, std::string name) {
+		enemy.died.connect([&deaths, name](game::Entity*, const game::Entity::DieArgs&) { deaths.push_back(name); });
+	};
+	watch(enemy_at(Vector2(200, 0), 8), "shot_at");
+	game::Enemy& walker = enemy_at(Vector2(600, 0), 5);
+	watch(walker, "walker");
+	engine::NodeRef<game::Enemy> walker_ref(&walker);
+	for (int tick = 0; tick < 600 && deaths.size() < 2; ++tick) {
+		ticks(1);
+		if (tick == 10 && walker_ref.is_valid()) {
+			walker_ref.get()->set_global_position(Vector2(600, 30));
+		}
+	}
+	std::sort(deaths.begin(), deaths.end());
+	EXPECT_EQ(deaths, (std::vector<std::string>{"shot_at", "walker"}));
+	EXPECT_TRUE(!mine.is_valid() || mine.get()->dead);
+	game::services().attach_scene_tree(nullptr);
 }
 
 } // namespace
