@@ -42,6 +42,7 @@
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
+#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 #include "game/visual_effects/register_visual_effect_types.h"
 
@@ -386,6 +387,7 @@ int App::run() {
 	engine::register_ui_types();
 	register_global_menu_types();
 	register_visual_effect_types();
+	register_hud_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);
