@@ -29,7 +29,10 @@
 #include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
+#include "game/effect_behaviors/base_effect_behaviors.h"
 #include "game/entities/register_entity_types.h"
+#include "game/entities/structures/builder_turret_texts.h"
+#include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/mod_loader.h"
@@ -38,6 +41,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/weapon_service.h"
 #include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 #include "game/visual_effects/register_visual_effect_types.h"
@@ -513,6 +517,9 @@ void App::_start_services() {
 		});
 	}
 	ContentErrors errors = load_base_catalogue(services, *_resources);
+	base_effect_behaviors::install(services.effect_behavior_service(), *_resources);
+	// Combat nodes for the rules, with the builder turret's item texts on top.
+	services.weapon_service().set_node_hooks(std::make_unique<BuilderTurretTexts>(std::make_unique<CombatNodes>()));
 	for (const std::string& error : errors.errors()) {
 		engine::log_error("Catalogue: " + error);
 	}

@@ -893,6 +893,16 @@ def make_structures():
         circle(14, 13, 3.5, "#e63946", 1.5), circle(13, 12, 1.2, "#ffd1dc", 0),
         line(4, 17, 7, 17, OUTLINE, 1.5), line(21, 17, 24, 17, OUTLINE, 1.5)],
         "Landmine: explodes when an enemy steps on it.")
+    sprite("structures", "landmine_pressed", 28, 28, [
+        ellipse(14, 16, 12, 9, "#5b6670", 2.5), ellipse(14, 15.5, 8, 4.5, "#48525c", 0),
+        circle(14, 15.5, 3.5, "#ffd23c", 1.5), circle(13, 14.5, 1.2, "#fff3b0", 0),
+        line(4, 18, 7, 18, OUTLINE, 1.5), line(21, 18, 24, 18, OUTLINE, 1.5)],
+        "Landmine pressed down by a body: its light turns yellow; it goes off when the body steps off.")
+    sprite("structures", "curse_glow", 32, 32, [
+        radial("curse_glow", [(0, "#c77dff", 0.9), (0.6, "#7b2cbf", 0.45), (1, "#3c096c", 0)]),
+        circle(16, 16, 15, "url(#curse_glow)", 0), circle(11, 12, 1.6, "#e0aaff", 0),
+        circle(21, 9, 1.2, "#e0aaff", 0), circle(19, 21, 1.4, "#e0aaff", 0)],
+        "Purple glow shown under the muzzle of a cursed structure.")
     for level, size in enumerate((48, 56, 64, 72), start=1):
         half = size / 2
         head = 9 + level * 2

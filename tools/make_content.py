@@ -260,6 +260,8 @@ SPECIAL_ITEMS = {
     "item_turret_rocket": (3, [effect("stat_engineering", 5)], "damage_dealt"),
     "item_turret_healing": (1, [effect("stat_engineering", 1)], "health_healed"),
     "item_builder_turret_0": (0, [effect("stat_engineering", 1)], "damage_dealt"),
+    "item_builder_turret_1": (0, [effect("stat_engineering", 1)], "damage_dealt"),
+    "item_builder_turret_2": (0, [effect("stat_engineering", 1)], "damage_dealt"),
     "item_builder_turret_3": (3, [effect("stat_engineering", 1)], "damage_dealt"),
     "item_spyglass": (1, [effect("stat_range", 20)], "[EMPTY]"),
     "item_treasure_map": (2, [effect("crate_chance", 5)], "materials_gained"),
@@ -373,6 +375,85 @@ def item_numbers(my_id):
     return None
 
 
+def ranged_stats(damage, cooldown, max_range, scaling, **extra):
+    """A structure's ranged stats record."""
+    record = {"type": "ranged", "damage": damage, "cooldown": cooldown, "accuracy": 0.9, "crit_chance": 0.0,
+              "crit_damage": 1.5, "min_range": 0, "max_range": max_range, "knockback": 0,
+              "scaling_stats": scaling, "nb_projectiles": 1, "projectile_spread": 0.0, "projectile_speed": 2000,
+              "shooting_sounds": ["sounds/shoot.wav"], "sound_db_mod": -10}
+    record.update(extra)
+    return record
+
+
+def turret(effect_id, text_key, english, scene, tracking_key, stats, effects=(), **extra):
+    """A structure the arena's spawner places at every wave, from its scene."""
+    return special(effect_id, "stat_engineering", 1, text_key, english, scene="scenes/structures/%s.json" % scene,
+                   stats=stats, effects=list(effects), tracking_key=tracking_key, **extra)
+
+
+PLAYER_EXPLOSION = "scenes/projectiles/player_explosion.json"
+
+
+def builder_turret(level):
+    return turret("builder_turret", "effect_builder_turret_alt",
+                  "Spawns {2} builder turret(s) that copy your best ranged weapon ({5}) dealing {0} ({1}) damage",
+                  "builder_turret", "item_builder_turret_%d" % level,
+                  ranged_stats(10, 60, 400, [["stat_engineering", 1.0]]))
+
+
+# The structures an item puts on the map; put before the item's other effects.
+STRUCTURES = {
+    "item_turret": [turret("turret", "effect_turret",
+                           "Spawns a turret that fires {2} bullet(s) of {0} ({1}) damage at the nearest enemy",
+                           "turret", "item_turret", ranged_stats(5, 50, 400, [["stat_engineering", 1.0]]))],
+    "item_turret_laser": [turret("turret", "effect_turret_laser",
+                                 "Spawns a laser turret that fires {2} piercing beam(s) of {0} ({1}) damage",
+                                 "turret_laser", "item_turret_laser",
+                                 ranged_stats(12, 80, 500, [["stat_engineering", 1.5]], accuracy=1.0, piercing=2,
+                                              piercing_dmg_reduction=0.25, projectile_speed=4000))],
+    "item_turret_rocket": [turret("turret", "effect_turret_rocket",
+                                  "Spawns a rocket turret that fires {2} exploding rocket(s) of {0} ({1}) damage",
+                                  "turret_rocket", "item_turret_rocket",
+                                  ranged_stats(15, 110, 450, [["stat_engineering", 1.25]], projectile_speed=1200),
+                                  effects=[{"effect_id": "weapon_exploding", "key": "effect_explode", "value": 0,
+                                            "chance": 1.0, "explosion_scene": PLAYER_EXPLOSION, "scale": 1.0}])],
+    "item_turret_healing": [turret("turret", "effect_turret_healing",
+                                   "Spawns a healing turret that sends {2} healing bolt(s) of {0} ({1}) to a nearby player",
+                                   "turret_healing", "item_turret_healing",
+                                   ranged_stats(1, 300, 300, [["stat_engineering", 0.1]], is_healing=True,
+                                                accuracy=1.0, projectile_speed=800))],
+    "item_turret_flame": [turret("turret", "effect_turret_flame",
+                                 "Spawns a flame turret whose fire burns enemies for {1} ({2}) damage over {0} second(s)",
+                                 "turret_flame", "item_turret_flame",
+                                 ranged_stats(1, 40, 200, [["stat_engineering", 0.5]], projectile_spread=0.2,
+                                              projectile_speed=900),
+                                 effects=[{"effect_id": "weapon_burning", "key": "effect_burning", "value": 0,
+                                           "burning_data": {"chance": 1.0, "damage": 3, "duration": 3, "spread": 0,
+                                                            "type": "engineering"}}],
+                                 is_burning=True)],
+    "item_landmines": [special("structure", "stat_engineering", 1, "effect_landmine",
+                               "Spawns {0} landmine(s) every {1} seconds dealing {2} ({3}) damage when an enemy steps off them",
+                               spawn_cooldown=12, scene="scenes/structures/landmine.json",
+                               stats=ranged_stats(10, 0, 0, [["stat_engineering", 1.0]]),
+                               effects=[{"effect_id": "item_exploding", "key": "effect_explode", "value": 0,
+                                         "chance": 1.0, "explosion_scene": PLAYER_EXPLOSION, "scale": 1.25,
+                                         "tracking_key": "item_landmines"}])],
+    "item_builder_turret_0": [builder_turret(0)],
+    "item_builder_turret_1": [builder_turret(1)],
+    "item_builder_turret_2": [builder_turret(2)],
+    "item_builder_turret_3": [builder_turret(3)],
+}
+
+# Effects an item adds after its others: enemies hit by a ranged attack take
+# more damage for a while, outlined in blue.
+MARKS = {
+    "item_krakens_eye": [special("percent_damage", "stat_ranged_damage", 10, "effect_enemy_percent_damage_taken",
+                                 "Enemies hit with {1} take {0}% more damage for {2} seconds (up to {3}%)",
+                                 custom_key="enemy_percent_damage_taken", source_id="item_krakens_eye",
+                                 duration_secs=3, max_stacks=3, max_procs=-1, outline_color="#3fa7d6")],
+}
+
+
 def make_items():
     ids = []
     for group_ids in ITEM_GROUPS.values():
@@ -390,7 +471,7 @@ def make_items():
         else:
             tier, pairs = next((t, p) for i, t, p in ORDINARY_ITEMS if i == my_id)
             effects = [effect(k, v) for k, v in pairs]
-        effects = effects + REACTIONS.get(my_id, [])
+        effects = STRUCTURES.get(my_id, []) + effects + REACTIONS.get(my_id, []) + MARKS.get(my_id, [])
         numbers = item_numbers(my_id)
         if numbers:
             tags.append(GROUP_STATS[numbers[2]])
@@ -408,6 +489,9 @@ def make_items():
     # A few special rules of ownership.
     items["item_builder_turret_0"]["max_nb"] = 0
     items["item_builder_turret_3"]["max_nb"] = 0
+    for level in (1, 2):  # only ever given by the builder turret's growth
+        items["item_builder_turret_%d" % level]["max_nb"] = 0
+        items["item_builder_turret_%d" % level]["unlocked_by_default"] = False
     for unique in ("item_crown", "item_fairy", "item_giant_belt", "item_anvil", "item_axolotl"):
         items[unique]["max_nb"] = 1
     items["item_cocoon"]["replaced_by"] = "item_butterfly"

@@ -1,9 +1,11 @@
 #include "game/entities/register_entity_types.h"
 
 #include "game/effect_behaviors/enemy_effect_behavior.h"
+#include "game/effect_behaviors/percent_damage_taken_enemy_effect_behavior.h"
 #include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/entities/entity.h"
+#include "game/entities/structures/register_structure_types.h"
 #include "game/entities/units/enemies/register_enemy_kinds.h"
 #include "game/entities/units/enemies/register_enemy_types.h"
 #include "game/entities/units/enemies/attack_behaviors/attack_behavior.h"
@@ -21,7 +23,7 @@
 #include "game/items/materials/gold.h"
 #include "game/items/materials/gold_bag.h"
 #include "game/items/materials/item.h"
-#include "game/overlap/collision_layers.h"
+#include "game/overlap/collision_layer_properties.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
 #include "game/weapons/register_combat_types.h"
@@ -31,24 +33,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace game {
 
 namespace {
 
-// Scene files name the arena's layers: "collision_layers": ["enemies"].
 template <class T>
 void layer_names(engine::ClassDB::Builder<T>& builder, std::string owner) {
-	builder.property(
-			"collision_layers", [](const T&) { return engine::VariantList(); },
-			[owner](T& object, const engine::VariantList& names) {
-				object.set_collision_layer(collision_layers::from_names(names, owner));
-			});
-	builder.property(
-			"collision_masks", [](const T&) { return engine::VariantList(); },
-			[owner](T& object, const engine::VariantList& names) {
-				object.set_collision_mask(collision_layers::from_names(names, owner));
-			});
+	add_collision_layer_properties(builder, std::move(owner));
 }
 
 // A unit scene's "stats": the fields of a Stats record written in place.
@@ -112,10 +105,12 @@ void register_entity_types() {
 	db.register_class<AttackBehavior>();
 	db.register_class<UnitEffectBehavior>();
 	db.register_class<EnemyEffectBehavior>();
+	db.register_class<PercentDamageTakenEnemyEffectBehavior>();
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
 	register_enemy_kinds();
+	register_structure_types();
 
 	db.register_class<Player>();
 	db.register_class<PlayerMovementBehavior>();
