@@ -11,6 +11,7 @@
 #include "engine/core/sprite_2d.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
+#include "engine/core/visible_on_screen_notifier_2d.h"
 #include "engine/core/y_sort.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ ClassInfo& ClassDB::_add(std::string name, std::string base, std::function<std::
 	if (found != _classes.end()) {
 		// Registering again (tests, a second start-up) starts the class afresh.
 		found->second->properties.clear();
+		found->second->checks.clear();
 		found->second->create = std::move(create);
 		found->second->base = std::move(base);
 		return *found->second;
@@ -79,6 +81,22 @@ ClassInfo& ClassDB::_add(std::string name, std::string base, std::function<std::
 const ClassInfo* ClassDB::_find(std::string_view name) const {
 	auto found = _classes.find(name);
 	return found == _classes.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> ClassDB::check_values(const Object& object, std::string_view class_name) const {
+	std::vector<const ClassInfo*> chain;
+	for (const ClassInfo* info = _find(class_name); info; info = _find(info->base)) {
+		chain.push_back(info);
+	}
+	std::vector<std::string> messages;
+	for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+		for (const auto& check : (*it)->checks) {
+			if (std::string message = check(object); !message.empty()) {
+				messages.push_back(std::move(message));
+			}
+		}
+	}
+	return messages;
 }
 
 bool ClassDB::is_parent_class(std::string_view name, std::string_view ancestor) const {
@@ -206,6 +224,7 @@ void register_core_types() {
 			.property("one_shot", [](const Timer& timer) { return timer.one_shot; }, &Timer::set_one_shot)
 			.property("autostart", [](const Timer& timer) { return timer.autostart; }, &Timer::set_autostart)
 			.property("paused", [](const Timer& timer) { return timer.paused; }, &Timer::set_paused);
+	db.register_class<VisibleOnScreenNotifier2D>();
 }
 
 } // namespace engine

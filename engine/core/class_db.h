@@ -198,6 +198,9 @@ struct ClassInfo {
 	std::string base; // empty for Object
 	std::function<std::unique_ptr<Object>()> create; // null for classes that can't be made from a file
 	std::vector<PropertyInfo> properties;
+	// Checks of a whole set of values read from a scene file; empty when
+	// they agree. Scene files log what they answer (the file is still read).
+	std::vector<std::function<std::string(const Object&)>> checks;
 };
 
 // The registry of classes that files can name: node classes for scene files,
@@ -239,6 +242,14 @@ public:
 			return *this;
 		}
 
+		// A check of values that are only wrong together (a list shorter than
+		// a count): `check(object)` gives a message, or empty when all is well.
+		template <class F>
+		Builder& check(F check) {
+			_info.checks.push_back([check](const Object& object) { return check(static_cast<const T&>(object)); });
+			return *this;
+		}
+
 	private:
 		ClassInfo& _info;
 	};
@@ -276,6 +287,8 @@ public:
 					  std::string* error = nullptr) const;
 	// Null when the class has no such property.
 	Variant get_property(const Object& object, std::string_view property) const;
+	// The messages of the checks of the class and its bases, bases first.
+	std::vector<std::string> check_values(const Object& object, std::string_view class_name) const;
 
 private:
 	ClassInfo& _add(std::string name, std::string base, std::function<std::unique_ptr<Object>()> create);

@@ -1,6 +1,7 @@
 #include "engine/core/packed_scene.h"
 
 #include "engine/core/class_db.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/resource_loader.h"
 
@@ -107,6 +108,10 @@ bool PackedScene::_read_node(const Variant& data, const std::string& pointer, Re
 									property ? error : "unknown property '" + key + "' of " + out.class_name);
 			}
 			out.properties.emplace_back(property, value);
+		}
+		// Values that are each fine but wrong together are reported, not refused.
+		for (const std::string& message : db.check_values(*probe, out.class_name)) {
+			log_warning(context.path() + ": " + properties_pointer + ": " + message);
 		}
 	}
 	if (const Variant* children = fields.find("children")) {

@@ -4,6 +4,7 @@
 #include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/entities/entity.h"
+#include "game/entities/units/enemies/register_enemy_types.h"
 #include "game/entities/units/enemies/attack_behaviors/attack_behavior.h"
 #include "game/entities/units/movement_behaviors/movement_behavior.h"
 #include "game/entities/units/unit/burning_particles.h"
@@ -101,6 +102,7 @@ void register_entity_types() {
 	db.register_class<EnemyEffectBehavior>();
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
+	register_enemy_types();
 }
 
 } // namespace game
