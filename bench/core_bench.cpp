@@ -1,5 +1,13 @@
 // Costs of the engine core the game pays every tick: signal emission and the
-// fixed-rate walk over a large tree.
+// fixed-rate walk over a large tree; and of the game's core records: a stat
+// read through its three layers and an effect given and taken back.
+#include "game/effects/effect.h"
+#include "game/singletons/linked_stats.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/temp_stats.h"
+#include "game/singletons/utils.h"
+
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
@@ -72,5 +80,38 @@ void BM_FixedTickIdleTree(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedTickIdleTree<engine::Node>)->Arg(10'000);
 BENCHMARK(BM_FixedTickIdleTree<Idler>)->Arg(10'000);
+
+// One stat read as the rules read it: the permanent, temporary and linked
+// layers summed, with the key's case settled first.
+void BM_StatReadThreeLayers(benchmark::State& state) {
+	game::Services& services = game::Services::reset_for_tests();
+	services.run_data().reset();
+	services.run_data().add_stat("stat_armor", 3, 0);
+	services.temp_stats().add_stat("stat_armor", 2, 0);
+	services.linked_stats().add_stat("stat_armor", 1, 0);
+	const game::Utils& utils = game::Utils::get();
+	double total = 0.0;
+	for (auto _ : state) {
+		total += utils.get_stat("stat_armor", 0);
+	}
+	benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_StatReadThreeLayers);
+
+// A stat effect given to a player and taken back: the cost of every item
+// bought and sold.
+void BM_EffectApplyUnapply(benchmark::State& state) {
+	game::Services::reset_for_tests().run_data().reset();
+	game::Effect effect;
+	effect.key = "stat_armor";
+	effect.value = 2;
+	for (auto _ : state) {
+		effect.apply(0);
+		effect.unapply(0);
+	}
+	benchmark::DoNotOptimize(game::RunData::get().get_stat("stat_armor", 0));
+	state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_EffectApplyUnapply);
 
 } // namespace

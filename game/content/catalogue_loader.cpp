@@ -2,6 +2,7 @@
 
 #include "game/content/content_errors.h"
 #include "game/content/content_reader.h"
+#include "game/content/record_fields.h"
 #include "game/items/challenge_data.h"
 #include "game/items/character_data.h"
 #include "game/items/consumable_data.h"
@@ -52,6 +53,9 @@ void list_files(const std::filesystem::path& root, const std::string& folder, st
 		}
 	}
 }
+
+enum class EnemyKind { ELITE, BOSS };
+constexpr EnumName<EnemyKind> ENEMY_KIND_NAMES[] = {{EnemyKind::ELITE, "elite"}, {EnemyKind::BOSS, "boss"}};
 
 template <class T>
 std::shared_ptr<T> read_entry(ContentReader& in) {
@@ -207,10 +211,10 @@ void CatalogueLoader::read_file(const std::string& path, CatalogueContent& into)
 		enemy->my_id = in.require_string("my_id");
 		enemy->zone_id = static_cast<int>(in.get_int("zone_id", 0));
 		enemy->scene = in.require_string("scene");
-		const int kind = in.get_choice("kind", {"elite", "boss"}, 0);
+		const EnemyKind kind = read_choice<ENEMY_KIND_NAMES>(in, "kind", EnemyKind::ELITE);
 		in.warn_unknown_keys();
 		if (in.ok()) {
-			_keep(kind == 0 ? into.elites : into.bosses, std::move(enemy), path);
+			_keep(kind == EnemyKind::ELITE ? into.elites : into.bosses, std::move(enemy), path);
 		}
 	} else if (type == "TitleScreenBackgroundData") {
 		auto background = std::make_shared<TitleScreenBackgroundData>();

@@ -159,34 +159,6 @@ std::vector<std::string> ContentReader::get_string_list(std::string_view key) {
 	return texts;
 }
 
-int ContentReader::get_choice(std::string_view key, const std::vector<std::string_view>& names, int fallback) {
-	const engine::Variant* value = _take(key);
-	if (!value) {
-		return fallback;
-	}
-	if (value->is_string()) {
-		int index = 0;
-		for (std::string_view name : names) {
-			if (name == value->as_string()) {
-				return index;
-			}
-			++index;
-		}
-	} else if (!value->is_number()) {
-		_wrong_type(key, "a name or a number", *value);
-		return fallback;
-	} else if (value->as_real() >= 0 && value->as_real() < static_cast<double>(names.size()) &&
-			   value->as_real() == static_cast<double>(value->as_int())) {
-		return static_cast<int>(value->as_int());
-	}
-	std::string allowed;
-	for (std::string_view name : names) {
-		allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-	}
-	error(key, "unknown value " + value->to_string() + " (expected one of " + allowed + ")");
-	return fallback;
-}
-
 std::vector<ContentReader> ContentReader::get_object_list(std::string_view key) {
 	std::vector<ContentReader> readers;
 	const engine::Variant* value = _take(key);
@@ -226,11 +198,19 @@ std::optional<ContentReader> ContentReader::get_object(std::string_view key) {
 }
 
 void ContentReader::warn_unknown_keys() {
+	for (const std::string& key : unread_keys()) {
+		warning(key, "unknown field, ignored");
+	}
+}
+
+std::vector<std::string> ContentReader::unread_keys() const {
+	std::vector<std::string> keys;
 	for (const auto& [key, value] : *_fields) {
 		if (!_read.contains(key)) {
-			warning(key, "unknown field, ignored");
+			keys.push_back(key);
 		}
 	}
+	return keys;
 }
 
 } // namespace game

@@ -46,9 +46,6 @@ public:
 	engine::Color get_color(std::string_view key, engine::Color fallback);
 	// A list of texts; absent gives empty.
 	std::vector<std::string> get_string_list(std::string_view key);
-	// A whole number given as one of `names` (its index) or as the index
-	// itself; anything else is an error and gives `fallback`.
-	int get_choice(std::string_view key, const std::vector<std::string_view>& names, int fallback);
 
 	// Readers of the objects of a list field (absent gives none; a member
 	// that is not an object is an error and is left out).
@@ -63,6 +60,8 @@ public:
 	void warning(std::string_view key, std::string_view message);
 	// Warns about every key that no get_ call has read.
 	void warn_unknown_keys();
+	// The keys no get_ call has read, in the object's order.
+	std::vector<std::string> unread_keys() const;
 	// "file: /pointer/key", as messages show it.
 	std::string where(std::string_view key) const;
 

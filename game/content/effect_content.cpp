@@ -9,20 +9,6 @@
 
 namespace game {
 
-namespace {
-
-const std::vector<std::string_view> STORAGE_METHODS = {
-		"sum", "key_value", "replace", "append_key", "append_key_value"};
-const std::vector<std::string_view> SIGNS = {
-		"positive", "negative", "neutral", "from_value", "from_arg", "override"};
-const std::vector<std::string_view> ARG_VALUES = {"usual", "value", "key", "unique_weapons",
-		"additional_weapons", "tier", "scaling_stat", "scaling_stat_value", "max_nb_of_waves", "tier_iv_weapons",
-		"tier_i_weapons", "abs_value"};
-const std::vector<std::string_view> FORMATS = {
-		"usual", "percent", "arg_value_as_number", "remove_operator"};
-
-} // namespace
-
 std::shared_ptr<Effect> read_effect(ContentReader& in) {
 	const EffectRegistry& registry = effect_registry();
 	const std::string effect_id = in.get_string("effect_id", std::string(Effect::ID));
@@ -30,42 +16,13 @@ std::shared_ptr<Effect> read_effect(ContentReader& in) {
 		in.error("effect_id", "unknown effect class \"" + effect_id + "\"");
 		return nullptr;
 	}
-	const std::shared_ptr<Effect> blank = registry.instantiate({{"effect_id", effect_id}});
-	const engine::VariantMap known = blank->serialize();
-
-	engine::VariantMap record{{"effect_id", effect_id}};
-	record.set("key", in.get_string("key"));
-	record.set("value", in.get_int("value", 0));
-	record.set("text_key", in.get_string("text_key"));
-	record.set("custom_key", in.get_string("custom_key"));
-	record.set("storage_method", in.get_choice("storage_method", STORAGE_METHODS, 0));
-	record.set("effect_sign", in.get_choice("effect_sign", SIGNS, static_cast<int>(Sign::FROM_VALUE)));
-	engine::VariantList rules;
-	for (ContentReader& rule : in.get_object_list("custom_args")) {
-		rules.emplace_back(engine::VariantMap{
-				{"arg_index", rule.get_int("arg_index", 0)},
-				{"arg_sign", rule.get_choice("arg_sign", SIGNS, static_cast<int>(Sign::FROM_ARG))},
-				{"arg_value", rule.get_choice("arg_value", ARG_VALUES, 0)},
-				{"arg_format", rule.get_choice("arg_format", FORMATS, 0)},
-				{"arg_key", rule.get_string("arg_key")},
-		});
-		rule.warn_unknown_keys();
-	}
-	record.set("custom_args", std::move(rules));
-
-	// The class's own fields go through as written.
-	for (const auto& [field, field_value] : in.fields()) {
-		if (record.has(field)) {
-			continue;
-		}
+	std::shared_ptr<Effect> effect = registry.instantiate({{"effect_id", effect_id}});
+	effect->read_content(in);
+	for (const std::string& field : in.unread_keys()) {
 		in.get_raw(field);
-		if (!known.has(field) || field == "base_value" || field == "curse_factor") {
-			in.warning(field, "not a field of effect class \"" + effect_id + "\", ignored");
-			continue;
-		}
-		record.set(field, field_value);
+		in.warning(field, "not a field of effect class \"" + effect_id + "\", ignored");
 	}
-	return registry.instantiate(record);
+	return effect;
 }
 
 std::vector<std::shared_ptr<Effect>> read_effects(ContentReader& in, std::string_view key) {
@@ -103,5 +60,38 @@ std::vector<std::shared_ptr<Effect>> deserialize_effects(const engine::Variant& 
 	}
 	return effects;
 }
+
+std::vector<std::shared_ptr<Effect>> duplicate_effects(const std::vector<std::shared_ptr<Effect>>& effects) {
+	std::vector<std::shared_ptr<Effect>> copies;
+	copies.reserve(effects.size());
+	for (const auto& effect : effects) {
+		if (effect) {
+			copies.push_back(effect->duplicate());
+		}
+	}
+	return copies;
+}
+
+namespace field_codec {
+
+void Effects::save(const List& value, const FieldInfo& f, engine::VariantMap& record) {
+	record.set(f.name, serialize_effects(value));
+}
+
+void Effects::load(List& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* records = record.find(f.name)) {
+		value = deserialize_effects(*records);
+	} else if (f.resets) {
+		value.clear();
+	}
+}
+
+void Effects::read(List& value, const FieldInfo& f, ContentReader& in) {
+	if (in.has(f.name)) {
+		value = read_effects(in, f.name);
+	}
+}
+
+} // namespace field_codec
 
 } // namespace game

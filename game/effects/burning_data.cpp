@@ -62,26 +62,58 @@ std::shared_ptr<BurningData> BurningData::duplicate() const {
 	return copy;
 }
 
-engine::VariantMap BurningData::serialize() const {
-	return {
-			{"chance", chance},
-			{"damage", damage},
-			{"duration", duration},
-			{"spread", spread},
-			{"type", static_cast<int>(type)},
+std::span<const Field<BurningData>> BurningData::fields() {
+	static constexpr Field<BurningData> FIELDS[] = {
+			field::real<&BurningData::chance>("chance"),
+			field::whole<&BurningData::damage>("damage"),
+			field::whole<&BurningData::duration>("duration"),
+			field::whole<&BurningData::spread>("spread"),
+			field::choice<&BurningData::type, BURNING_TYPE_NAMES>("type"),
 	};
+	return FIELDS;
+}
+
+engine::VariantMap BurningData::serialize() const {
+	engine::VariantMap record;
+	save_fields(fields(), *this, record);
+	return record;
 }
 
 void BurningData::deserialize_and_merge(const engine::VariantMap& record) {
-	if (const engine::Variant* value = record.find("chance"); value && value->is_number()) {
-		chance = value->as_real();
-	}
-	damage = static_cast<int>(read_whole(record, "damage", damage));
-	duration = static_cast<int>(read_whole(record, "duration", duration));
-	spread = static_cast<int>(read_whole(record, "spread", spread));
-	type = static_cast<Type>(read_whole(record, "type", static_cast<int>(type)));
+	load_fields(fields(), *this, record);
 	_own = {0, chance, damage, duration, spread};
 	_merged.clear();
 }
+
+void BurningData::read_content(ContentReader& in) {
+	read_fields(fields(), *this, in);
+	_own = {0, chance, damage, duration, spread};
+	_merged.clear();
+}
+
+namespace field_codec {
+
+void Burn::save(const Pointer& value, const FieldInfo& f, engine::VariantMap& record) {
+	if (value) {
+		record.set(f.name, value->serialize());
+	}
+}
+
+void Burn::load(Pointer& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* saved = record.find(f.name); saved && saved->is_map()) {
+		value = std::make_shared<BurningData>();
+		value->deserialize_and_merge(saved->as_map());
+	}
+}
+
+void Burn::read(Pointer& value, const FieldInfo& f, ContentReader& in) {
+	if (std::optional<ContentReader> burn = in.get_object(f.name)) {
+		value = std::make_shared<BurningData>();
+		value->read_content(*burn);
+		burn->warn_unknown_keys();
+	}
+}
+
+} // namespace field_codec
 
 } // namespace game

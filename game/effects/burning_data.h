@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/content/record_fields.h"
+
 #include "engine/core/object.h"
 #include "engine/core/variant.h"
 
@@ -9,6 +11,11 @@
 namespace game {
 
 enum class BurningType : int { ELEMENTAL = 0, ENGINEERING = 1 };
+
+inline constexpr EnumName<BurningType> BURNING_TYPE_NAMES[] = {
+		{BurningType::ELEMENTAL, "elemental"},
+		{BurningType::ENGINEERING, "engineering"},
+};
 
 // How a hit sets its target on fire: the chance, the damage of one burn tick,
 // the number of ticks and how many more bodies the fire may pass to. Each
@@ -57,6 +64,10 @@ public:
 	// that is absent keeps its value. The record read becomes the starting
 	// point: earlier merges are forgotten.
 	void deserialize_and_merge(const engine::VariantMap& record);
+	// The five fields from content ("type" by name or number); like a load,
+	// the numbers read become the starting point.
+	void read_content(ContentReader& in);
+	static std::span<const Field<BurningData>> fields();
 
 private:
 	struct Numbers {
@@ -70,5 +81,17 @@ private:
 	Numbers _own;                 // what the record held before any merge
 	std::vector<Numbers> _merged; // in merge order
 };
+
+namespace field_codec {
+// A burn record: saved when there is one, read back as a new record; a copy
+// shares it.
+struct Burn : Assign {
+	static constexpr FieldKind KIND = FieldKind::OBJECT;
+	using Pointer = std::shared_ptr<BurningData>;
+	static void save(const Pointer& value, const FieldInfo& f, engine::VariantMap& record);
+	static void load(Pointer& value, const FieldInfo& f, const engine::VariantMap& record);
+	static void read(Pointer& value, const FieldInfo& f, ContentReader& in);
+};
+} // namespace field_codec
 
 } // namespace game

@@ -1,27 +1,26 @@
 #include "game/effects/custom_arg.h"
 
-#include "game/effects/record_values.h"
-
 namespace game {
 
-engine::VariantMap CustomArg::serialize() const {
-	return {
-			{"arg_index", arg_index},
-			{"arg_sign", static_cast<int>(arg_sign)},
-			{"arg_value", static_cast<int>(arg_value)},
-			{"arg_format", static_cast<int>(arg_format)},
-			{"arg_key", arg_key},
+std::span<const Field<CustomArg>> CustomArg::fields() {
+	static constexpr Field<CustomArg> FIELDS[] = {
+			field::whole<&CustomArg::arg_index>("arg_index"),
+			field::choice<&CustomArg::arg_sign, SIGN_NAMES>("arg_sign"),
+			field::choice<&CustomArg::arg_value, ARG_VALUE_NAMES>("arg_value"),
+			field::choice<&CustomArg::arg_format, FORMAT_NAMES>("arg_format"),
+			field::text<&CustomArg::arg_key>("arg_key"),
 	};
+	return FIELDS;
 }
 
-void CustomArg::deserialize_and_merge(const engine::VariantMap& record) {
-	arg_index = static_cast<int>(read_whole(record, "arg_index", arg_index));
-	arg_sign = static_cast<Sign>(read_whole(record, "arg_sign", static_cast<int>(arg_sign)));
-	arg_value = static_cast<ArgValue>(read_whole(record, "arg_value", static_cast<int>(arg_value)));
-	arg_format = static_cast<Format>(read_whole(record, "arg_format", static_cast<int>(arg_format)));
-	if (const engine::Variant* key = record.find("arg_key"); key && key->is_string()) {
-		arg_key = key->as_string();
-	}
+engine::VariantMap CustomArg::serialize() const {
+	engine::VariantMap record;
+	save_fields(fields(), *this, record);
+	return record;
 }
+
+void CustomArg::deserialize_and_merge(const engine::VariantMap& record) { load_fields(fields(), *this, record); }
+
+void CustomArg::read_content(ContentReader& in) { read_fields(fields(), *this, in); }
 
 } // namespace game

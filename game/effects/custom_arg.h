@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/content/record_fields.h"
 #include "game/effects/effect_enums.h"
 
 #include "engine/core/variant.h"
 
+#include <span>
 #include <string>
 
 namespace game {
@@ -25,6 +27,9 @@ struct CustomArg {
 	engine::VariantMap serialize() const;
 	// Missing keys keep their current values; numbers may come back as reals or text.
 	void deserialize_and_merge(const engine::VariantMap& record);
+	// Content: signs, values and formats by name ("from_arg", "percent") or number.
+	void read_content(ContentReader& in);
+	static std::span<const Field<CustomArg>> fields();
 
 	friend bool operator==(const CustomArg&, const CustomArg&) = default;
 };

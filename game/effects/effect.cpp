@@ -4,7 +4,7 @@
 #include "game/effects/record_values.h"
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
@@ -57,20 +57,94 @@ bool is_pair_named(const engine::Variant& entry, std::string_view name) {
 
 std::shared_ptr<Effect> Effect::duplicate() const {
 	auto copy = std::make_shared<Effect>();
-	copy->_copy_content_from(*this);
+	copy->_copy_fields(*this);
 	return copy;
 }
 
-void Effect::_copy_content_from(const Effect& from) {
-	key = from.key;
-	text_key = from.text_key;
-	value = from.value;
-	custom_key = from.custom_key;
-	storage_method = from.storage_method;
-	effect_sign = from.effect_sign;
-	const std::size_t configured = from._custom_args_added ? from._configured_custom_args : from.custom_args.size();
-	custom_args.assign(from.custom_args.begin(), from.custom_args.begin() + static_cast<std::ptrdiff_t>(configured));
+std::span<const Field<Effect>> Effect::fields() {
+	static constexpr Field<Effect> FIELDS[] = {
+			field::text<&Effect::key>("key"),
+			field::text<&Effect::custom_key>("custom_key"),
+			field::text<&Effect::text_key>("text_key"),
+			field::choice<&Effect::storage_method, STORAGE_METHOD_NAMES>("storage_method"),
+			field::whole<&Effect::value>("value").saved_as_text(),
+			field::choice<&Effect::effect_sign, SIGN_NAMES>("effect_sign"),
+			field::value<&Effect::base_value>("base_value").run_state(),
+			field::real<&Effect::curse_factor>("curse_factor").run_state().resets_when_absent(0.0),
+			field::row<Effect>("custom_args", FieldKind::OBJECTS, &Effect::_save_rules, &Effect::_load_rules,
+					&Effect::_copy_rules, &Effect::_read_rules),
+	};
+	return FIELDS;
 }
+
+std::size_t Effect::_configured_count() const {
+	return _custom_args_added ? _configured_custom_args : custom_args.size();
+}
+
+void Effect::_save_rules(const Effect& effect, const FieldInfo& f, engine::VariantMap& record) {
+	engine::VariantList rules;
+	const std::size_t configured = effect._configured_count();
+	for (std::size_t i = 0; i < configured; ++i) {
+		rules.emplace_back(effect.custom_args[i].serialize());
+	}
+	record.set(f.name, std::move(rules));
+}
+
+void Effect::_load_rules(Effect& effect, const FieldInfo& f, const engine::VariantMap& record) {
+	const engine::Variant* rules = record.find(f.name);
+	if (!rules || !rules->is_list()) {
+		return;
+	}
+	effect.custom_args.clear();
+	for (const engine::Variant& rule_record : rules->as_list()) {
+		CustomArg rule;
+		if (rule_record.is_map()) {
+			rule.deserialize_and_merge(rule_record.as_map());
+		}
+		effect.custom_args.push_back(std::move(rule));
+	}
+	effect._custom_args_added = false;
+}
+
+void Effect::_copy_rules(Effect& into, const Effect& from) {
+	const auto configured = static_cast<std::ptrdiff_t>(from._configured_count());
+	into.custom_args.assign(from.custom_args.begin(), from.custom_args.begin() + configured);
+	into._custom_args_added = false;
+}
+
+void Effect::_read_rules(Effect& effect, const FieldInfo& f, ContentReader& in) {
+	if (!in.has(f.name)) {
+		return;
+	}
+	effect.custom_args.clear();
+	for (ContentReader& rule_in : in.get_object_list(f.name)) {
+		CustomArg rule;
+		rule.read_content(rule_in);
+		rule_in.warn_unknown_keys();
+		effect.custom_args.push_back(std::move(rule));
+	}
+	effect._custom_args_added = false;
+}
+
+void Effect::describe_fields(std::vector<const FieldInfo*>& out) const { game::describe_fields(fields(), out); }
+
+void Effect::_save_fields(engine::VariantMap& record) const { save_fields(fields(), *this, record); }
+
+void Effect::_load_fields(const engine::VariantMap& record) { load_fields(fields(), *this, record); }
+
+void Effect::_copy_fields(const Effect& from) { copy_fields(fields(), *this, from); }
+
+void Effect::_read_fields(ContentReader& in) { read_fields(fields(), *this, in); }
+
+engine::VariantMap Effect::serialize() const {
+	engine::VariantMap record{{"effect_id", get_id()}};
+	_save_fields(record);
+	return record;
+}
+
+void Effect::deserialize_and_merge(const engine::VariantMap& record) { _load_fields(record); }
+
+void Effect::read_content(ContentReader& in) { _read_fields(in); }
 
 void Effect::apply(int player_index) {
 	if (key.empty() || player_index == RunData::DUMMY_PLAYER_INDEX) {
@@ -331,56 +405,6 @@ std::string Effect::get_text(int player_index, bool colored) {
 	}
 
 	return services().text_builder().text(text_key_used, args, colored ? signs : std::vector<Sign>());
-}
-
-engine::VariantMap Effect::serialize() const {
-	engine::VariantList rules;
-	const std::size_t configured = _custom_args_added ? _configured_custom_args : custom_args.size();
-	for (std::size_t i = 0; i < configured; ++i) {
-		rules.emplace_back(custom_args[i].serialize());
-	}
-	return {
-			{"effect_id", get_id()},
-			{"key", key},
-			{"custom_key", custom_key},
-			{"text_key", text_key},
-			{"storage_method", static_cast<int>(storage_method)},
-			{"value", Utils::whole_to_text(value)},
-			{"effect_sign", static_cast<int>(effect_sign)},
-			{"base_value", base_value},
-			{"curse_factor", curse_factor},
-			{"custom_args", std::move(rules)},
-	};
-}
-
-void Effect::deserialize_and_merge(const engine::VariantMap& record) {
-	auto read_text = [&](std::string_view name, std::string& into) {
-		if (const engine::Variant* text = record.find(name); text && text->is_string()) {
-			into = text->as_string();
-		}
-	};
-	read_text("key", key);
-	read_text("custom_key", custom_key);
-	read_text("text_key", text_key);
-	storage_method = static_cast<StorageMethod>(read_whole(record, "storage_method", static_cast<int>(storage_method)));
-	value = read_whole(record, "value", value);
-	effect_sign = static_cast<Sign>(read_whole(record, "effect_sign", static_cast<int>(effect_sign)));
-	if (const engine::Variant* remembered = record.find("base_value")) {
-		base_value = *remembered;
-	}
-	curse_factor = 0.0;
-	if (const engine::Variant* curse = record.find("curse_factor"); curse && curse->is_number()) {
-		curse_factor = curse->as_real();
-	}
-	if (const engine::Variant* rules = record.find("custom_args"); rules && rules->is_list()) {
-		custom_args.clear();
-		for (const engine::Variant& rule_record : rules->as_list()) {
-			CustomArg rule;
-			rule.deserialize_and_merge(rule_record.as_map());
-			custom_args.push_back(std::move(rule));
-		}
-		_custom_args_added = false;
-	}
 }
 
 } // namespace game

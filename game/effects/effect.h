@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/content/record_fields.h"
 #include "game/effects/custom_arg.h"
 #include "game/effects/effect_enums.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,9 +24,19 @@ namespace game {
 	std::string_view get_id() const override { return ID; }                  \
 	std::shared_ptr<Effect> duplicate() const override {                     \
 		auto copy = std::make_shared<std::remove_cvref_t<decltype(*this)>>(); \
-		copy->_copy_content_from(*this);                                     \
+		copy->_copy_fields(*this);                                           \
 		return copy;                                                         \
 	}
+
+// Opens the body of an effect class with fields of its own: its object
+// macro, its identifier and its field table `fields()`, defined in its .cpp
+// (see game/content/record_fields.h). A class without fields of its own
+// writes ENGINE_OBJECT and GAME_EFFECT_ID instead.
+#define GAME_EFFECT(Class, Base, id_text) \
+	ENGINE_OBJECT(Class, Base)            \
+public:                                   \
+	GAME_EFFECT_ID(id_text)               \
+	GAME_RECORD_FIELDS(Class, ::game::Effect)
 
 // One effect of a catalogue entry: a small data object that changes one
 // player's effects dictionary when its holder is given (`apply`) and undoes
@@ -36,9 +48,9 @@ namespace game {
 // and filed effects are removed by identity. Readers test kinds with
 // `is_class`, which includes subclasses, so the class tree is a contract.
 //
-// Subclasses add fields and override `get_args`, `_add_custom_args`,
-// `serialize`, `deserialize_and_merge` and `_copy_content_from`, calling the
-// parent's version first in the last three.
+// Subclasses add fields through a field table (GAME_EFFECT), which saves,
+// loads, copies and reads them from content after their parent's, and
+// override `apply`, `unapply`, `get_args` and `_add_custom_args` as needed.
 class Effect : public engine::Object {
 	ENGINE_OBJECT(Effect, engine::Object)
 public:
@@ -82,19 +94,36 @@ public:
 	// The record holds only the configured argument rules, never the
 	// built-in ones a class adds before its first text, so a record does not
 	// grow each time it is saved and read back.
-	virtual engine::VariantMap serialize() const;
-	virtual void deserialize_and_merge(const engine::VariantMap& record);
+	engine::VariantMap serialize() const;
+	void deserialize_and_merge(const engine::VariantMap& record);
+	// Reads the content fields of the class chain; faults go through `in`.
+	void read_content(ContentReader& in);
+
+	static std::span<const Field<Effect>> fields();
+	// Every field of the class chain, the base's first.
+	virtual void describe_fields(std::vector<const FieldInfo*>& out) const;
 
 protected:
+	// The field hooks of the class chain (GAME_EFFECT writes a subclass's).
+	virtual void _save_fields(engine::VariantMap& record) const;
+	virtual void _load_fields(const engine::VariantMap& record);
+	virtual void _copy_fields(const Effect& from);
+	virtual void _read_fields(ContentReader& in);
+
 	// Appends the class's built-in argument rules to `custom_args`; runs
 	// once per object, before its first text. The base adds none.
 	virtual void _add_custom_args() {}
-	virtual void _copy_content_from(const Effect& from);
 
 	// The displayed key of the default arguments.
 	std::string _displayed_key() const;
 
 private:
+	static void _save_rules(const Effect& effect, const FieldInfo& f, engine::VariantMap& record);
+	static void _load_rules(Effect& effect, const FieldInfo& f, const engine::VariantMap& record);
+	static void _copy_rules(Effect& into, const Effect& from);
+	static void _read_rules(Effect& effect, const FieldInfo& f, ContentReader& in);
+	std::size_t _configured_count() const;
+
 	bool _custom_args_added = false;
 	std::size_t _configured_custom_args = 0; // how many of `custom_args` came from content
 };

@@ -1,7 +1,7 @@
 #include "game/effects/effect_helpers.h"
 
+#include "game/effects/applied_entries.h"
 #include "game/effects/effect.h"
-#include "game/effects/effect_registry.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 
@@ -19,23 +19,8 @@ std::string tr_upper(std::string_view key) {
 	return tr(text);
 }
 
-namespace {
-engine::VariantList* player_list(const Effect& effect, std::string_view list_key, int player_index) {
-	if (player_index == RunData::DUMMY_PLAYER_INDEX) {
-		return nullptr;
-	}
-	engine::Variant* list = RunData::get().get_player_effects(player_index).find(list_key);
-	if (!list || !list->is_list()) {
-		engine::log_warning("Effect: '" + std::string(effect.get_id()) + "' names the unknown list '" +
-				std::string(list_key) + "'");
-		return nullptr;
-	}
-	return &list->as_list();
-}
-} // namespace
-
 void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::string_view list_key, int player_index) {
-	engine::VariantList* list = player_list(effect, list_key, player_index);
+	engine::VariantList* list = entry_lists::find(effect, list_key, player_index);
 	if (!list) {
 		return;
 	}
@@ -47,7 +32,7 @@ void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::strin
 }
 
 bool unfile_effect(const Effect& effect, std::string_view list_key, int player_index) {
-	engine::VariantList* list = player_list(effect, list_key, player_index);
+	engine::VariantList* list = entry_lists::find(effect, list_key, player_index);
 	if (!list) {
 		return false;
 	}
@@ -59,32 +44,6 @@ bool unfile_effect(const Effect& effect, std::string_view list_key, int player_i
 	}
 	list->erase(it);
 	return true;
-}
-
-std::vector<std::shared_ptr<Effect>> read_effect_records(const engine::Variant& records) {
-	std::vector<std::shared_ptr<Effect>> effects;
-	if (!records.is_list()) {
-		return effects;
-	}
-	for (const engine::Variant& record : records.as_list()) {
-		if (!record.is_map()) {
-			continue;
-		}
-		if (auto effect = effect_registry().instantiate(record.as_map())) {
-			effects.push_back(std::move(effect));
-		}
-	}
-	return effects;
-}
-
-engine::VariantList write_effect_records(const std::vector<std::shared_ptr<Effect>>& effects) {
-	engine::VariantList records;
-	for (const auto& effect : effects) {
-		if (effect) {
-			records.emplace_back(effect->serialize());
-		}
-	}
-	return records;
 }
 
 void read_flag(const engine::VariantMap& record, std::string_view key, bool& into) {
@@ -103,6 +62,32 @@ void read_text(const engine::VariantMap& record, std::string_view key, std::stri
 	if (const engine::Variant* value = record.find(key); value && value->is_string()) {
 		into = value->as_string();
 	}
+}
+
+namespace {
+void mark_ranged(engine::VariantMap& stats) {
+	if (!stats.empty()) {
+		stats.set("type", "ranged");
+	}
+}
+} // namespace
+
+void RangedStats::save(const engine::VariantMap& value, const FieldInfo& f, engine::VariantMap& record) {
+	if (!value.empty()) {
+		record.set(f.name, value);
+	}
+}
+
+void RangedStats::load(engine::VariantMap& value, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* saved = record.find(f.name); saved && saved->is_map()) {
+		value = saved->as_map();
+		mark_ranged(value);
+	}
+}
+
+void RangedStats::read(engine::VariantMap& value, const FieldInfo& f, ContentReader& in) {
+	field_codec::Map::read(value, f, in);
+	mark_ranged(value);
 }
 
 } // namespace game::effect_helpers

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/content/record_fields.h"
+
 #include "engine/core/object.h"
 #include "engine/core/variant.h"
 
@@ -28,15 +30,20 @@ void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::strin
 // Removes the first entry naming `effect`; true when one was there.
 bool unfile_effect(const Effect& effect, std::string_view list_key, int player_index);
 
-// The effects of a saved list, rebuilt through the effect registry (records
-// of unknown classes are left out), and back.
-std::vector<std::shared_ptr<Effect>> read_effect_records(const engine::Variant& records);
-engine::VariantList write_effect_records(const std::vector<std::shared_ptr<Effect>>& effects);
-
 // Reads a flag, real or text of a record into `into` when present with the right kind.
 void read_flag(const engine::VariantMap& record, std::string_view key, bool& into);
 void read_real(const engine::VariantMap& record, std::string_view key, double& into);
 void read_text(const engine::VariantMap& record, std::string_view key, std::string& into);
+
+// Weapon stats of a structure or projectile: an object kept as written,
+// saved only when it holds something; stats that hold something are always
+// ranged, so loading and reading mark them so.
+struct RangedStats : field_codec::Assign {
+	static constexpr FieldKind KIND = FieldKind::MAP;
+	static void save(const engine::VariantMap& value, const FieldInfo& f, engine::VariantMap& record);
+	static void load(engine::VariantMap& value, const FieldInfo& f, const engine::VariantMap& record);
+	static void read(engine::VariantMap& value, const FieldInfo& f, ContentReader& in);
+};
 
 } // namespace effect_helpers
 

@@ -69,6 +69,15 @@ bool EffectRegistry::has_id(std::string_view id) const {
 	return std::any_of(_classes.begin(), _classes.end(), [&](const Entry& entry) { return entry.id == id; });
 }
 
+std::vector<std::string> EffectRegistry::ids() const {
+	std::vector<std::string> listed;
+	listed.reserve(_classes.size());
+	for (const Entry& entry : _classes) {
+		listed.push_back(entry.id);
+	}
+	return listed;
+}
+
 std::shared_ptr<Effect> EffectRegistry::instantiate(const engine::VariantMap& record) const {
 	const engine::Variant* id = record.find("effect_id");
 	if (!id || !id->is_string()) {

@@ -33,6 +33,8 @@ public:
 
 	std::size_t size() const { return _classes.size(); }
 	bool has_id(std::string_view id) const;
+	// The listed identifiers, in order.
+	std::vector<std::string> ids() const;
 	// A new effect of the first class with the record's "effect_id", filled
 	// from the record; null for an unknown or missing identifier.
 	std::shared_ptr<Effect> instantiate(const engine::VariantMap& record) const;

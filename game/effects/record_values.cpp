@@ -13,13 +13,13 @@ bool fits_int64(double number) {
 }
 } // namespace
 
-std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback) {
+std::optional<std::int64_t> try_read_whole(const engine::Variant& value) {
 	if (value.is_int()) {
 		return value.as_int();
 	}
 	if (value.is_real()) {
 		const double number = value.as_real();
-		return fits_int64(number) ? static_cast<std::int64_t>(std::llround(number)) : fallback;
+		return fits_int64(number) ? std::optional<std::int64_t>(std::llround(number)) : std::nullopt;
 	}
 	if (value.is_string()) {
 		const std::string& text = value.as_string();
@@ -31,10 +31,14 @@ std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback) {
 		double number = 0.0;
 		const auto [real_end, real_error] = std::from_chars(text.data(), text.data() + text.size(), number);
 		if (real_error == std::errc() && real_end == text.data() + text.size() && fits_int64(number)) {
-			return static_cast<std::int64_t>(std::llround(number));
+			return std::llround(number);
 		}
 	}
-	return fallback;
+	return std::nullopt;
+}
+
+std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback) {
+	return try_read_whole(value).value_or(fallback);
 }
 
 std::int64_t read_whole(const engine::VariantMap& record, std::string_view key, std::int64_t fallback) {

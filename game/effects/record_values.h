@@ -3,6 +3,7 @@
 #include "engine/core/variant.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace game {
 // lossy writer still reads 3) or from decimal text ("3", "-2", "4.0");
 // `fallback` for anything else.
 std::int64_t read_whole(const engine::Variant& value, std::int64_t fallback = 0);
+// The same, nothing for anything else.
+std::optional<std::int64_t> try_read_whole(const engine::Variant& value);
 // The whole number under `key` of `record`, or `fallback` when absent or unreadable.
 std::int64_t read_whole(const engine::VariantMap& record, std::string_view key, std::int64_t fallback = 0);
 

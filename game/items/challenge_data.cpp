@@ -1,69 +1,76 @@
 #include "game/items/challenge_data.h"
 
 #include "game/content/content_reader.h"
-#include "game/singletons/services.h"
-#include "game/singletons/text.h"
-#include "game/singletons/utils.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 
-std::string ChallengeData::get_name_text() const { return Text::get().text(name, {Utils::whole_to_text(number)}); }
+namespace {
+std::string upper(std::string_view text) {
+	std::string result(text);
+	std::transform(result.begin(), result.end(), result.begin(),
+			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+	return result;
+}
+} // namespace
 
-std::string ChallengeData::get_description_text() const {
+std::string ChallengeData::get_name_text(const EntryText& texts) const {
+	return texts.text(name, {std::to_string(number)});
+}
+
+std::string ChallengeData::get_description_text(const EntryText& texts) const {
 	std::vector<std::string> args;
 	if (name.starts_with("CHARACTER_")) {
-		args.push_back(tr(name));
+		args.push_back(texts.tr(name));
 	} else {
-		args.push_back(Utils::whole_to_text(value));
-		args.push_back(tr(Text::to_upper(stat)));
+		args.push_back(std::to_string(value));
+		args.push_back(texts.tr(upper(stat)));
 		for (const engine::Variant& arg : additional_args) {
-			args.push_back(tr(arg.is_string() ? arg.as_string() : arg.to_string()));
+			args.push_back(texts.tr(arg.is_string() ? arg.as_string() : arg.to_string()));
 		}
 	}
-	return Text::get().text(description, args);
+	return texts.text(description, args);
 }
 
-std::string ChallengeData::get_reward_type_string() const {
-	switch (reward_type) {
-	case RewardType::ITEM: return "ITEM";
-	case RewardType::WEAPON: return "WEAPON";
-	case RewardType::ZONE: return "ZONE";
-	case RewardType::STARTING_WEAPON: return "STARTING_WEAPON";
-	case RewardType::CONSUMABLE: return "CONSUMABLE";
-	case RewardType::UPGRADE: return "UPGRADE";
-	case RewardType::CHARACTER: return "CHARACTER";
-	case RewardType::DIFFICULTY: return "DIFFICULTY";
+std::string ChallengeData::get_reward_type_string() const { return upper(enum_name(REWARD_TYPE_NAMES, reward_type)); }
+
+namespace {
+// Extra text arguments: a list kept as written.
+struct ArgumentList : field_codec::Assign {
+	static constexpr FieldKind KIND = FieldKind::VALUE;
+	static void save(const engine::VariantList& value, const FieldInfo& f, engine::VariantMap& record) {
+		record.set(f.name, value);
 	}
-	return "";
-}
-
-void ChallengeData::_copy_to(ItemParentData& into) const {
-	ItemParentData::_copy_to(into);
-	auto& challenge = static_cast<ChallengeData&>(into);
-	challenge.description = description;
-	challenge.reward_type = reward_type;
-	challenge.reward = reward;
-	challenge.reward_id = reward_id;
-	challenge.number = number;
-	challenge.stat = stat;
-	challenge.additional_args = additional_args;
-}
-
-void ChallengeData::load_content(ContentReader& in) {
-	ItemParentData::load_content(in);
-	description = in.get_string("description");
-	reward_type = static_cast<RewardType>(in.get_choice("reward_type",
-			{"item", "weapon", "zone", "starting_weapon", "consumable", "upgrade", "character", "difficulty"}, 0));
-	reward_id = in.get_string("reward");
-	number = static_cast<int>(in.get_int("number", 0));
-	stat = in.get_string("stat");
-	if (const engine::Variant* args = in.get_raw("additional_args")) {
-		if (args->is_list()) {
-			additional_args = args->as_list();
-		} else {
-			in.error("additional_args", "expected a list");
+	static void load(engine::VariantList& value, const FieldInfo& f, const engine::VariantMap& record) {
+		if (const engine::Variant* saved = record.find(f.name); saved && saved->is_list()) {
+			value = saved->as_list();
 		}
 	}
+	static void read(engine::VariantList& value, const FieldInfo& f, ContentReader& in) {
+		if (const engine::Variant* args = in.get_raw(f.name)) {
+			if (args->is_list()) {
+				value = args->as_list();
+			} else {
+				in.error(f.name, "expected a list");
+			}
+		}
+	}
+};
+} // namespace
+
+std::span<const Field<ChallengeData>> ChallengeData::fields() {
+	static constexpr Field<ChallengeData> FIELDS[] = {
+			field::text<&ChallengeData::description>("description").content_only(),
+			field::choice<&ChallengeData::reward_type, REWARD_TYPE_NAMES>("reward_type").content_only(),
+			field::text<&ChallengeData::reward_id>("reward").content_only(),
+			field::link<&ChallengeData::reward>("reward"),
+			field::whole<&ChallengeData::number>("number").content_only(),
+			field::text<&ChallengeData::stat>("stat").content_only(),
+			field::custom<ArgumentList, &ChallengeData::additional_args>("additional_args").content_only(),
+	};
+	return FIELDS;
 }
 
 } // namespace game

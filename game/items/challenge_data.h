@@ -13,6 +13,7 @@ namespace game {
 // `tier` a colour code. Saved records hold only the base fields.
 class ChallengeData : public ItemParentData {
 	ENGINE_OBJECT(ChallengeData, ItemParentData)
+	GAME_RECORD_FIELDS(ChallengeData, RunEntry)
 public:
 	using RewardType = game::RewardType;
 
@@ -26,14 +27,12 @@ public:
 	engine::VariantList additional_args;
 
 	Category get_category() const override { return Category::CHALLENGE; }
-	std::string get_name_text() const override;
-	std::string get_description_text() const;
+	std::string get_name_text(const EntryText& texts) const override;
+	std::string get_description_text(const EntryText& texts) const;
 	std::string get_reward_type_string() const;
-	void load_content(ContentReader& in) override;
 
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<ChallengeData>(); }
-	void _copy_to(ItemParentData& into) const override;
 };
 
 } // namespace game

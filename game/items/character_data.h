@@ -14,6 +14,7 @@ class WeaponData;
 // effects are its bonuses. Saved records hold only the item fields.
 class CharacterData : public ItemData {
 	ENGINE_OBJECT(CharacterData, ItemData)
+	GAME_RECORD_FIELDS(CharacterData, RunEntry)
 public:
 	std::vector<std::string> wanted_tags;
 	std::vector<std::string> banned_item_groups; // names of the catalogue's item groups
@@ -22,11 +23,8 @@ public:
 	// The content's ids of `starting_weapons`, linked by the catalogue.
 	std::vector<std::string> starting_weapon_ids;
 
-	void load_content(ContentReader& in) override;
-
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<CharacterData>(); }
-	void _copy_to(ItemParentData& into) const override;
 };
 
 } // namespace game

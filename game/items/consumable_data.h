@@ -11,15 +11,13 @@ namespace game {
 // between waves. Saved records hold only the item fields.
 class ConsumableData : public ItemData {
 	ENGINE_OBJECT(ConsumableData, ItemData)
+	GAME_RECORD_FIELDS(ConsumableData, RunEntry)
 public:
 	bool to_be_processed_at_end_of_wave = false; // a crate
 	std::vector<std::string> pickup_sounds;      // content paths; one is played at random
 
-	void load_content(ContentReader& in) override;
-
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<ConsumableData>(); }
-	void _copy_to(ItemParentData& into) const override;
 };
 
 } // namespace game

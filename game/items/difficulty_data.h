@@ -9,7 +9,7 @@ namespace game {
 class DifficultyData : public ItemParentData {
 	ENGINE_OBJECT(DifficultyData, ItemParentData)
 public:
-	std::string get_name_text() const override;
+	std::string get_name_text(const EntryText& texts) const override;
 
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<DifficultyData>(); }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game/content/record_fields.h"
+
 #include "engine/core/texture_ref.h"
 #include "engine/core/variant.h"
 
 #include <memory>
+#include <span>
 
 namespace game {
 
@@ -41,6 +44,13 @@ public:
 		HIGH = 3,
 		VERY_HIGH = 4,
 	};
+	static constexpr EnumName<int> POSITION_NAMES[] = {{OTHER, "other"}, {ABOVE_HEAD, "above_head"},
+			{TOP_LEFT, "top_left"}, {TOP_RIGHT, "top_right"}, {HAT, "hat"}, {FOREHEAD, "forehead"}, {EYES, "eyes"},
+			{NOSE, "nose"}, {MOUTH, "mouth"}, {BACK, "back"}, {NECK, "neck"}, {TORSO, "torso"},
+			{POCKET_LEFT, "pocket_left"}, {POCKET_RIGHT, "pocket_right"}, {SKIN, "skin"}, {TAIL, "tail"},
+			{ACCESSORY_LEFT, "accessory_left"}, {ACCESSORY_RIGHT, "accessory_right"}};
+	static constexpr EnumName<int> PRIORITY_NAMES[] = {
+			{VERY_LOW, "very_low"}, {LOW, "low"}, {MEDIUM, "medium"}, {HIGH, "high"}, {VERY_HIGH, "very_high"}};
 
 	engine::TextureRef sprite;
 	int position = OTHER;
@@ -52,6 +62,7 @@ public:
 	void deserialize_and_merge(const engine::VariantMap& record);
 	// Content: positions and priorities by name ("hat", "high") or number.
 	void load_content(ContentReader& in);
+	static std::span<const Field<ItemAppearanceData>> fields();
 };
 
 } // namespace game

@@ -13,6 +13,7 @@ class ItemAppearanceData;
 // A shop item.
 class ItemData : public ItemParentData {
 	ENGINE_OBJECT(ItemData, ItemParentData)
+	GAME_RECORD_FIELDS(ItemData, RunEntry)
 public:
 	// -1: any number may be owned; 0: never enters a pool; n > 0: at most n owned.
 	int max_nb = -1;
@@ -25,18 +26,15 @@ public:
 
 	Category get_category() const override { return Category::ITEM; }
 
-	// Adds "max_nb", "tags", "item_appearances" and, when there is one, the
-	// full record of "replaced_by".
-	engine::VariantMap serialize() const override;
+protected:
+	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<ItemData>(); }
 	// The replacement becomes a copy of the catalogue item with the record's
 	// id, the nested record merged into it; an id the catalogue lacks leaves
 	// no replacement.
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-	void load_content(ContentReader& in) override;
+	void _load_links(const engine::VariantMap& record, const EntryCatalogue* catalogue) override;
 
-protected:
-	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<ItemData>(); }
-	void _copy_to(ItemParentData& into) const override;
+private:
+	static void _save_replacement(const ItemData& item, const FieldInfo& f, engine::VariantMap& record);
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/global/enum_names.h"
+
 namespace game {
 
 // Shop tiers 0 to 3; the danger tiers colour difficulty levels in menus
@@ -43,9 +45,26 @@ enum class RewardType : int {
 	DIFFICULTY = 7,
 };
 
+// Content writes these lower case; menus show them upper case.
+inline constexpr EnumName<RewardType> REWARD_TYPE_NAMES[] = {
+		{RewardType::ITEM, "item"},
+		{RewardType::WEAPON, "weapon"},
+		{RewardType::ZONE, "zone"},
+		{RewardType::STARTING_WEAPON, "starting_weapon"},
+		{RewardType::CONSUMABLE, "consumable"},
+		{RewardType::UPGRADE, "upgrade"},
+		{RewardType::CHARACTER, "character"},
+		{RewardType::DIFFICULTY, "difficulty"},
+};
+
 enum class WeaponType : int {
 	MELEE = 0,
 	RANGED = 1,
+};
+
+inline constexpr EnumName<WeaponType> WEAPON_TYPE_NAMES[] = {
+		{WeaponType::MELEE, "melee"},
+		{WeaponType::RANGED, "ranged"},
 };
 
 } // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/items/item_enums.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/entry_catalogue.h"
+#include "game/items/entry_text.h"
+#include "game/items/run_entry.h"
 
 #include "engine/core/texture_ref.h"
 #include "engine/core/variant.h"
@@ -20,6 +22,7 @@ class ContentReader;
 // cursed offer, an entry read back from a saved run) is a `duplicate()`.
 class ItemParentData : public RunEntry {
 	ENGINE_OBJECT(ItemParentData, RunEntry)
+	GAME_RECORD_FIELDS(ItemParentData, RunEntry)
 public:
 	static constexpr std::string_view NO_TRACKING_TEXT = "[EMPTY]";
 
@@ -36,36 +39,39 @@ public:
 
 	virtual Category get_category() const { return Category::NONE; }
 	// The translated name.
-	virtual std::string get_name_text() const;
+	virtual std::string get_name_text(const EntryText& texts) const;
 	// The effects' lines joined by line breaks, then the player's tracked
 	// values of this entry (none for DUMMY_PLAYER_INDEX).
-	virtual std::string get_effects_text(int player_index) const;
+	virtual std::string get_effects_text(int player_index, const EntryText& texts) const;
 
 	// The saved record: whole numbers as decimal text, effects as effect records.
-	virtual engine::VariantMap serialize() const;
+	engine::VariantMap serialize() const;
 	// Merges a record into this object (a copy of the catalogue entry with
 	// the same id). Absent keys leave fields as they are; unknown effect
-	// identifiers are dropped.
-	virtual void deserialize_and_merge(const engine::VariantMap& record);
+	// identifiers are dropped; entries the record names (a replacement, the
+	// sets) are copies of `catalogue`'s, none without one. Afterwards the
+	// object owns every effect object it holds, so nothing done to them
+	// reaches the catalogue.
+	void deserialize_and_merge(const engine::VariantMap& record, const EntryCatalogue* catalogue);
 
-	std::shared_ptr<RunEntry> duplicate() const override;
 	// The copy as this class.
 	std::shared_ptr<ItemParentData> duplicate_entry() const;
 
 	// Reads the fields of a content file (the catalogue links references
 	// between entries afterwards). Problems are reported through `in`.
-	virtual void load_content(ContentReader& in);
+	void load_content(ContentReader& in);
 
 	// The tier numeral: "" for tier 0, "II", "III", and "IV" for 3 and above.
 	static std::string get_tier_number(int tier);
 
 protected:
+	std::shared_ptr<RunEntry> _make_empty_entry() const override { return _make_empty(); }
 	// A new object of the same class; the copy functions fill it.
 	virtual std::shared_ptr<ItemParentData> _make_empty() const { return std::make_shared<ItemParentData>(); }
-	// Copies this class's fields (the parent's first) into `into`, an object of this class.
-	virtual void _copy_to(ItemParentData& into) const;
-	// The tracking line of one tracked number.
-	std::string _tracking_line(std::string_view key, const std::string& number) const;
+	// Merges the parts of a record that name other catalogue entries.
+	virtual void _load_links(const engine::VariantMap&, const EntryCatalogue*) {}
+	// Checks across fields once the content is read.
+	virtual void _check_content(ContentReader&) const {}
 };
 
 } // namespace game

@@ -1,17 +1,20 @@
 #include "game/items/stat_data.h"
 
-#include "game/content/content_reader.h"
-
 namespace game {
 
-void StatData::load_content(ContentReader& in) {
-	stat_name = in.require_string("stat_name");
-	icon = engine::TextureRef(in.get_string("icon"));
-	small_icon = engine::TextureRef(in.get_string("small_icon"));
-	is_primary_stat = in.get_bool("is_primary_stat", false);
-	is_dlc_stat = in.get_bool("is_dlc_stat", false);
-	color_override = in.get_color("color_override", engine::Color(0.0, 0.0, 0.0, 1.0));
-	reverse = in.get_bool("reverse", false);
+std::span<const Field<StatData>> StatData::fields() {
+	static constexpr Field<StatData> FIELDS[] = {
+			field::text<&StatData::stat_name>("stat_name").required().content_only(),
+			field::texture<&StatData::icon>("icon").content_only(),
+			field::texture<&StatData::small_icon>("small_icon").content_only(),
+			field::flag<&StatData::is_primary_stat>("is_primary_stat").content_only(),
+			field::flag<&StatData::is_dlc_stat>("is_dlc_stat").content_only(),
+			field::colour<&StatData::color_override>("color_override").content_only(),
+			field::flag<&StatData::reverse>("reverse").content_only(),
+	};
+	return FIELDS;
 }
+
+void StatData::load_content(ContentReader& in) { read_fields(fields(), *this, in); }
 
 } // namespace game

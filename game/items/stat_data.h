@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/content/record_fields.h"
+
 #include "engine/core/math.h"
 #include "engine/core/texture_ref.h"
 
+#include <span>
 #include <string>
 
 namespace game {
@@ -22,6 +25,7 @@ public:
 	bool reverse = false;                              // a higher value is worse
 
 	void load_content(ContentReader& in);
+	static std::span<const Field<StatData>> fields(); // content only: stats are never saved
 };
 
 } // namespace game

@@ -1,22 +1,17 @@
 #include "game/items/upgrade_data.h"
 
-#include "game/content/content_reader.h"
-
 namespace game {
 
-std::string UpgradeData::get_name_text() const {
+std::string UpgradeData::get_name_text(const EntryText& texts) const {
 	const std::string numeral = get_tier_number(tier);
-	return ItemData::get_name_text() + (numeral.empty() ? "" : " " + numeral);
+	return ItemData::get_name_text(texts) + (numeral.empty() ? "" : " " + numeral);
 }
 
-void UpgradeData::_copy_to(ItemParentData& into) const {
-	ItemData::_copy_to(into);
-	static_cast<UpgradeData&>(into).upgrade_id = upgrade_id;
-}
-
-void UpgradeData::load_content(ContentReader& in) {
-	ItemData::load_content(in);
-	upgrade_id = in.require_string("upgrade_id");
+std::span<const Field<UpgradeData>> UpgradeData::fields() {
+	static constexpr Field<UpgradeData> FIELDS[] = {
+			field::text<&UpgradeData::upgrade_id>("upgrade_id").content_only().required(),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -3,10 +3,6 @@
 #include "game/content/content_reader.h"
 #include "game/effects/record_values.h"
 #include "game/items/set_data.h"
-#include "game/singletons/item_service.h"
-#include "game/singletons/text.h"
-#include "game/singletons/utils.h"
-#include "game/singletons/weapon_service.h"
 #include "game/weapons/melee_weapon_stats.h"
 #include "game/weapons/ranged_weapon_stats.h"
 
@@ -16,19 +12,15 @@ namespace game {
 
 WeaponData::WeaponData() : stats(std::make_shared<MeleeWeaponStats>()) {}
 
-std::string WeaponData::get_weapon_stats_text(int player_index) const {
-	return WeaponService::get().get_weapon_stats_text(*this, player_index);
-}
-
-std::string WeaponData::get_name_text() const {
+std::string WeaponData::get_name_text(const EntryText& texts) const {
 	const std::string numeral = get_tier_number(tier);
-	return ItemParentData::get_name_text() + (numeral.empty() ? "" : " " + numeral);
+	return ItemParentData::get_name_text(texts) + (numeral.empty() ? "" : " " + numeral);
 }
 
-std::string WeaponData::get_effects_text(int player_index, bool with_tracking_text) const {
-	std::string text = ItemParentData::get_effects_text(player_index);
+std::string WeaponData::get_effects_text(int player_index, const EntryText& texts, bool with_tracking_text) const {
+	std::string text = ItemParentData::get_effects_text(player_index, texts);
 	if (with_tracking_text && !tracking_text.empty()) {
-		text += _tracking_line(tracking_text, Utils::whole_to_text(tracked_value));
+		text += texts.tracking_line(tracking_text, std::to_string(tracked_value));
 	}
 	return text;
 }
@@ -38,118 +30,115 @@ void WeaponData::on_tracked_value_updated() {
 	++tracked_value_added_this_wave;
 }
 
-engine::VariantMap WeaponData::serialize() const {
-	engine::VariantMap record = ItemParentData::serialize();
-	record.set("weapon_id", weapon_id);
-	record.set("type", Utils::whole_to_text(static_cast<int>(type)));
-	record.set("stats", stats ? stats->serialize() : engine::VariantMap());
-	record.set("dmg_dealt_last_wave", Utils::whole_to_text(dmg_dealt_last_wave));
-	record.set("tracked_value", Utils::whole_to_text(tracked_value));
-	record.set("tracked_value_added_this_wave", Utils::whole_to_text(tracked_value_added_this_wave));
-	engine::VariantList characters;
-	for (const std::string& id : add_to_chars_as_starting) {
-		characters.emplace_back(id);
-	}
-	record.set("add_to_chars_as_starting", std::move(characters));
+void WeaponData::_save_sets(const WeaponData& weapon, const FieldInfo& f, engine::VariantMap& record) {
 	engine::VariantList set_records;
-	for (const auto& set : sets) {
-		set_records.emplace_back(set->serialize());
-	}
-	record.set("sets", std::move(set_records));
-	return record;
-}
-
-void WeaponData::deserialize_and_merge(const engine::VariantMap& record) {
-	ItemParentData::deserialize_and_merge(record);
-	if (const engine::Variant* id = record.find("weapon_id"); id && id->is_string()) {
-		weapon_id = id->as_string();
-	}
-	type = read_whole(record, "type", static_cast<int>(type)) == 1 ? WeaponType::RANGED : WeaponType::MELEE;
-	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map()) {
-		engine::VariantMap numbers = saved->as_map();
-		if (!numbers.has("type")) { // a record without its class is read as the weapon's kind
-			numbers.set("type", type == WeaponType::RANGED ? "ranged" : "melee");
-		}
-		stats = WeaponStats::from_record(numbers);
-	}
-	dmg_dealt_last_wave = static_cast<int>(read_whole(record, "dmg_dealt_last_wave", dmg_dealt_last_wave));
-	tracked_value = static_cast<int>(read_whole(record, "tracked_value", tracked_value));
-	tracked_value_added_this_wave = static_cast<int>(read_whole(record, "tracked_value_added_this_wave", 0));
-	add_to_chars_as_starting.clear();
-	if (const engine::Variant* saved = record.find("add_to_chars_as_starting"); saved && saved->is_list()) {
-		for (const engine::Variant& id : saved->as_list()) {
-			if (id.is_string()) {
-				add_to_chars_as_starting.push_back(id.as_string());
-			}
+	for (const auto& set : weapon.sets) {
+		if (set) {
+			set_records.emplace_back(set->serialize());
 		}
 	}
-	if (const engine::Variant* saved = record.find("sets"); saved && saved->is_list()) {
-		sets.clear();
-		const ItemService* catalogue = ItemService::find();
-		for (const engine::Variant& set_record : saved->as_list()) {
-			const std::string id = set_record.as_map().get("my_id").as_string();
-			const std::shared_ptr<SetData> original = catalogue ? catalogue->find_set(id) : nullptr;
-			if (!original) {
-				engine::log_warning("WeaponData: set \"" + id + "\" of \"" + my_id + "\" is not in the catalogue");
-				continue;
-			}
-			auto copy = std::make_shared<SetData>(*original);
-			copy->deserialize_and_merge(set_record.as_map());
-			sets.push_back(std::move(copy));
+	record.set(f.name, std::move(set_records));
+}
+
+void WeaponData::_save_stats(const WeaponData& weapon, const FieldInfo& f, engine::VariantMap& record) {
+	record.set(f.name, weapon.stats ? weapon.stats->serialize() : engine::VariantMap());
+}
+
+void WeaponData::_load_stats(WeaponData& weapon, const FieldInfo& f, const engine::VariantMap& record) {
+	const engine::Variant* saved = record.find(f.name);
+	if (!saved || !saved->is_map()) {
+		return;
+	}
+	engine::VariantMap numbers = saved->as_map();
+	if (!numbers.has("type")) { // a record without its class is read as the weapon's kind
+		numbers.set("type", std::string(enum_name(WEAPON_TYPE_NAMES, weapon.type)));
+	}
+	weapon.stats = WeaponStats::from_record(numbers);
+}
+
+void WeaponData::_read_stats(WeaponData& weapon, const FieldInfo& f, ContentReader& in) {
+	const std::string kind(enum_name(WEAPON_TYPE_NAMES, weapon.type));
+	std::optional<ContentReader> numbers = in.get_object(f.name);
+	if (!numbers) {
+		weapon.stats = WeaponStats::from_record({{"type", kind}});
+		if (!in.has(f.name)) {
+			in.error(f.name, "missing required field");
+		}
+		return;
+	}
+	engine::VariantMap fields = numbers->fields();
+	for (std::string_view field : {"damage", "cooldown"}) {
+		if (!numbers->has(field)) {
+			numbers->error(field, "missing required field");
+		} else {
+			numbers->get_int(field, 0);
 		}
 	}
+	if (numbers->has("type") && numbers->get_string("type") != kind) {
+		numbers->error("type", "must be \"" + kind + "\" like the weapon's \"weapon_type\"");
+	}
+	fields.set("type", kind);
+	weapon.stats = WeaponStats::from_record(fields);
+	// Every field of the record's class is known; anything else is a typo or another class's field.
+	for (const auto& [field, value] : weapon.stats->serialize()) {
+		numbers->get_raw(field);
+	}
+	numbers->get_raw("custom_on_cooldown_sprite");
+	numbers->get_raw("projectile_scene");
+	numbers->warn_unknown_keys();
 }
 
-void WeaponData::_copy_to(ItemParentData& into) const {
-	ItemParentData::_copy_to(into);
-	auto& weapon = static_cast<WeaponData&>(into);
-	weapon.type = type;
-	weapon.sets = sets;
-	weapon.scene = scene;
-	weapon.stats = stats ? stats->duplicate() : nullptr;
-	weapon.upgrades_into = upgrades_into;
-	weapon.add_to_chars_as_starting = add_to_chars_as_starting;
-	weapon.dmg_dealt_last_wave = dmg_dealt_last_wave;
-	weapon.tracked_value = tracked_value;
-	weapon.tracked_value_added_this_wave = tracked_value_added_this_wave;
-	weapon.set_ids = set_ids;
-	weapon.upgrades_into_id = upgrades_into_id;
-}
-
-void WeaponData::load_content(ContentReader& in) {
-	ItemParentData::load_content(in);
-	weapon_id = in.require_string("weapon_id");
+std::span<const Field<WeaponData>> WeaponData::fields() {
 	// "type" names the entry class in content files, so the kind has a name of its own there.
-	type = static_cast<WeaponType>(in.get_choice("weapon_type", {"melee", "ranged"}, 0));
-	set_ids = in.get_string_list("sets");
-	scene = in.get_string("scene");
-	upgrades_into_id = in.get_string("upgrades_into");
-	add_to_chars_as_starting = in.get_string_list("add_to_chars_as_starting");
-	if (std::optional<ContentReader> numbers = in.get_object("stats")) {
-		engine::VariantMap fields = numbers->fields();
-		for (std::string_view field : {"damage", "cooldown"}) {
-			if (!numbers->has(field)) {
-				numbers->error(field, "missing required field");
-			} else {
-				numbers->get_int(field, 0);
-			}
+	static constexpr Field<WeaponData> FIELDS[] = {
+			field::text<&RunEntry::weapon_id, WeaponData>("weapon_id").required(),
+			field::choice<&WeaponData::type, WEAPON_TYPE_NAMES>("type").saved_as_text().not_in_content(),
+			field::choice<&WeaponData::type, WEAPON_TYPE_NAMES>("weapon_type").content_only(),
+			field::row<WeaponData>("stats", FieldKind::MAP, &WeaponData::_save_stats, &WeaponData::_load_stats,
+					[](WeaponData& into, const WeaponData& from) {
+						into.stats = from.stats ? from.stats->duplicate() : nullptr;
+					},
+					&WeaponData::_read_stats)
+					.required(),
+			field::whole<&WeaponData::dmg_dealt_last_wave>("dmg_dealt_last_wave").saved_as_text().not_in_content(),
+			field::whole<&WeaponData::tracked_value>("tracked_value").saved_as_text().not_in_content(),
+			field::whole<&WeaponData::tracked_value_added_this_wave>("tracked_value_added_this_wave")
+					.saved_as_text()
+					.not_in_content()
+					.resets_when_absent(0.0),
+			field::texts<&WeaponData::add_to_chars_as_starting>("add_to_chars_as_starting").resets_when_absent(),
+			// Saved in full; loading goes through the catalogue (`_load_links`).
+			field::row<WeaponData>("sets", FieldKind::OBJECTS, &WeaponData::_save_sets, nullptr,
+					[](WeaponData& into, const WeaponData& from) { into.sets = from.sets; }, nullptr)
+					.not_in_content(),
+			field::texts<&WeaponData::set_ids>("sets").content_only(),
+			field::text<&WeaponData::scene>("scene").content_only(),
+			field::text<&WeaponData::upgrades_into_id>("upgrades_into").content_only(),
+			field::link<&WeaponData::upgrades_into>("upgrades_into"),
+	};
+	return FIELDS;
+}
+
+void WeaponData::_load_links(const engine::VariantMap& record, const EntryCatalogue* catalogue) {
+	const engine::Variant* saved = record.find("sets");
+	if (!saved || !saved->is_list()) {
+		return;
+	}
+	sets.clear();
+	for (const engine::Variant& set_record : saved->as_list()) {
+		if (!set_record.is_map()) {
+			continue;
 		}
-		const std::string kind = type == WeaponType::RANGED ? "ranged" : "melee";
-		if (numbers->has("type") && numbers->get_string("type") != kind) {
-			numbers->error("type", "must be \"" + kind + "\" like the weapon's \"weapon_type\"");
+		const engine::Variant* id = set_record.as_map().find("my_id");
+		const std::string set_id = id && id->is_string() ? id->as_string() : std::string();
+		const std::shared_ptr<SetData> original = catalogue ? catalogue->find_set(set_id) : nullptr;
+		if (!original) {
+			engine::log_warning("WeaponData: set \"" + set_id + "\" of \"" + my_id + "\" is not in the catalogue");
+			continue;
 		}
-		fields.set("type", kind);
-		stats = WeaponStats::from_record(fields);
-		// Every field of the record's class is known; anything else is a typo or another class's field.
-		for (const auto& [field, value] : stats->serialize()) {
-			numbers->get_raw(field);
-		}
-		numbers->get_raw("custom_on_cooldown_sprite");
-		numbers->get_raw("projectile_scene");
-		numbers->warn_unknown_keys();
-	} else {
-		stats = WeaponStats::from_record({{"type", type == WeaponType::RANGED ? "ranged" : "melee"}});
-		in.error("stats", "missing required field");
+		auto copy = original->duplicate();
+		copy->deserialize_and_merge(set_record.as_map());
+		sets.push_back(std::move(copy));
 	}
 }
 

@@ -17,6 +17,7 @@ class WeaponStats;
 // duplicate checks go; `upgrades_into` is the next tier reached by combining.
 class WeaponData : public ItemParentData {
 	ENGINE_OBJECT(WeaponData, ItemParentData)
+	GAME_RECORD_FIELDS(WeaponData, RunEntry)
 public:
 	WeaponData();
 
@@ -40,28 +41,29 @@ public:
 
 	Category get_category() const override { return Category::WEAPON; }
 	// The name, a blank and the tier numeral (none at tier 0).
-	std::string get_name_text() const override;
-	std::string get_effects_text(int player_index) const override { return get_effects_text(player_index, true); }
+	std::string get_name_text(const EntryText& texts) const override;
+	std::string get_effects_text(int player_index, const EntryText& texts) const override {
+		return get_effects_text(player_index, texts, true);
+	}
 	// With `with_tracking_text`, one more line with this copy's own `tracked_value`.
-	std::string get_effects_text(int player_index, bool with_tracking_text) const;
-	// The tooltip of the weapon's live stats for the player against `stats`.
-	std::string get_weapon_stats_text(int player_index) const;
+	std::string get_effects_text(int player_index, const EntryText& texts, bool with_tracking_text) const;
 	// The weapon's node (and the builder turret) call this on its tracked event.
 	void on_tracked_value_updated();
 	// The run clears these counters of every weapon copy at each reset and wave start.
 	void reset_dmg_dealt_last_wave() override { dmg_dealt_last_wave = 0; }
 	void reset_tracked_value_added_this_wave() override { tracked_value_added_this_wave = 0; }
 
-	engine::VariantMap serialize() const override;
-	// Sets become copies of the catalogue's sets with the records' ids (an id
-	// the catalogue lacks is skipped); the stats are read as the class their
-	// record's "type" names.
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-	void load_content(ContentReader& in) override;
-
 protected:
 	std::shared_ptr<ItemParentData> _make_empty() const override { return std::make_shared<WeaponData>(); }
-	void _copy_to(ItemParentData& into) const override;
+	// Sets become copies of the catalogue's sets with the records' ids (an id
+	// the catalogue lacks is skipped).
+	void _load_links(const engine::VariantMap& record, const EntryCatalogue* catalogue) override;
+
+private:
+	static void _save_sets(const WeaponData& weapon, const FieldInfo& f, engine::VariantMap& record);
+	static void _save_stats(const WeaponData& weapon, const FieldInfo& f, engine::VariantMap& record);
+	static void _load_stats(WeaponData& weapon, const FieldInfo& f, const engine::VariantMap& record);
+	static void _read_stats(WeaponData& weapon, const FieldInfo& f, ContentReader& in);
 };
 
 } // namespace game

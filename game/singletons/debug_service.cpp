@@ -1,7 +1,7 @@
 #include "game/singletons/debug_service.h"
 
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 

@@ -3,7 +3,7 @@
 #include "game/effects/items/turret_effect.h"
 #include "game/singletons/endless_rules.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 

@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace game {
 
@@ -51,13 +52,11 @@ void remove_first(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T
 ItemService* ItemService::find() { return dynamic_cast<ItemService*>(&services().catalogue()); }
 
 ItemService& ItemService::get() {
-	if (ItemService* installed = find()) {
-		return *installed;
-	}
-	auto fresh = std::make_unique<ItemService>();
-	ItemService& service = *fresh;
-	services().set_catalogue(std::move(fresh));
-	return service;
+	ItemService* installed = find();
+	// Services builds one; only a test that swaps in a stand-in catalogue and
+	// then asks for the item catalogue gets here without one.
+	assert(installed && "ItemService::get: the catalogue seam holds a stand-in; use find()");
+	return *installed;
 }
 
 ItemService::ItemService() { init_unlocked_pool(); }
@@ -281,6 +280,10 @@ std::shared_ptr<ItemData> ItemService::get_item_from_id(std::string_view item_id
 
 std::shared_ptr<WeaponData> ItemService::find_weapon(std::string_view weapon_my_id) const {
 	return get_element(weapons, weapon_my_id);
+}
+
+std::shared_ptr<ChallengeData> ItemService::find_challenge(std::string_view challenge_id) const {
+	return get_element(challenges, challenge_id);
 }
 
 std::shared_ptr<CharacterData> ItemService::find_character(std::string_view character_id) const {

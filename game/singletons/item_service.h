@@ -93,9 +93,8 @@ struct ConsumableDropSource {
 
 // The item catalogue: every list of entries read from content/, one set of
 // pools per shop tier holding what the profile has unlocked, and lookups by
-// id. A global service: it takes the place of the run state's catalogue in
-// Services (`ItemService::get()` puts an empty one there on first use; the
-// catalogue loader fills it).
+// id. A global service: Services builds an empty one as the run state's
+// catalogue and the catalogue loader fills it.
 //
 // Catalogue entries are shared templates: nothing here hands out an entry
 // for changing; per-run state lives on copies (`duplicate_entry`).
@@ -137,7 +136,8 @@ public:
 
 	// The installed catalogue, or null when the services hold another kind.
 	static ItemService* find();
-	// The installed catalogue; installs an empty one when there is none.
+	// The installed catalogue. Installs nothing: calling it while a test's
+	// stand-in catalogue is installed is a mistake (use `find`).
 	static ItemService& get();
 
 	ItemService();
@@ -165,9 +165,6 @@ public:
 	std::shared_ptr<UpgradeData> weapon_slot_upgrade_data;
 	// The challenge table, read by ChallengeService. The zones live in `ZoneService`.
 	std::vector<std::shared_ptr<ChallengeData>> challenges;
-	// The content packs' initial tracked values (entry id -> number or list
-	// of numbers), added and taken out with their packs.
-	engine::VariantMap init_tracked_items;
 
 	// The effect-class registry: saved effect records are rebuilt through it.
 	EffectRegistry& effects() const;
@@ -180,10 +177,6 @@ public:
 	Unlocked unlocked;
 	void unlock_defaults();
 
-	// The player's tracked value of an entry (a number or a list of
-	// numbers), null when none. The run state plugs its tracked values in
-	// here; unplugged, entries show no tracking lines.
-	std::function<const engine::Variant*(std::string_view entry_id, int player_index)> tracked_values;
 
 	// Group name -> item ids; characters ban whole groups.
 	static const std::map<std::string, std::vector<std::string>, std::less<>>& item_groups();
@@ -212,15 +205,16 @@ public:
 
 	// Never null: an empty set (id "", no bonuses) when the id is unknown.
 	std::shared_ptr<SetData> get_set(std::string_view set_id) const;
-	std::shared_ptr<SetData> find_set(std::string_view set_id) const; // null when unknown
+	std::shared_ptr<SetData> find_set(std::string_view set_id) const override; // null when unknown
 	std::shared_ptr<StatData> get_stat(std::string_view stat_name) const;
 	engine::TextureRef get_stat_icon(std::string_view stat_name) const;
 	engine::TextureRef get_stat_small_icon_ref(std::string_view stat_name) const;
 	// Logs "item_id not found in items" for an unknown id (a caller's mistake).
 	std::shared_ptr<ItemData> get_item_from_id(std::string_view item_id) const;
 	// The same lookup without the complaint, for ids that may be stale.
-	std::shared_ptr<ItemData> find_item(std::string_view item_id) const;
-	std::shared_ptr<WeaponData> find_weapon(std::string_view weapon_my_id) const;
+	std::shared_ptr<ItemData> find_item(std::string_view item_id) const override;
+	std::shared_ptr<WeaponData> find_weapon(std::string_view weapon_my_id) const override;
+	std::shared_ptr<ChallengeData> find_challenge(std::string_view challenge_id) const override;
 	std::shared_ptr<CharacterData> find_character(std::string_view character_id) const;
 	engine::TextureRef get_icon(std::string_view icon_id) const;
 	std::vector<std::shared_ptr<EnemyData>> get_elites_from_zone(int zone_id) const;

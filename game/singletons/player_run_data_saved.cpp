@@ -255,7 +255,7 @@ PlayerRunData& PlayerRunData::deserialize(const engine::VariantMap& data) {
 			}
 			if (auto weapon = catalogue.find_weapon(saved_id(record))) {
 				auto copy = weapon->duplicate_entry();
-				copy->deserialize_and_merge(record.as_map());
+				copy->deserialize_and_merge(record.as_map(), &catalogue);
 				weapons.push_back(std::move(copy));
 			}
 		}
@@ -274,7 +274,7 @@ PlayerRunData& PlayerRunData::deserialize(const engine::VariantMap& data) {
 			}
 			if (found) {
 				auto copy = found->duplicate_entry();
-				copy->deserialize_and_merge(record.as_map());
+				copy->deserialize_and_merge(record.as_map(), &catalogue);
 				items.push_back(std::move(copy));
 			}
 		}

@@ -156,7 +156,7 @@ engine::VariantList deserialize_offers(const engine::Variant& lists, bool skip_t
 				for (const auto& entry : found) {
 					if (entry && !id.empty()) {
 						auto copy = entry->duplicate_entry();
-						copy->deserialize_and_merge(saved.as_map());
+						copy->deserialize_and_merge(saved.as_map(), &catalogue);
 						pairs.emplace_back(engine::VariantList{engine::Variant(std::move(copy)), wave});
 					}
 				}

@@ -1,6 +1,6 @@
 #include "game/singletons/run_catalogue.h"
 
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 
 namespace game {
 

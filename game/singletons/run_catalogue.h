@@ -1,5 +1,10 @@
 #pragma once
 
+#include "game/items/entry_catalogue.h"
+
+#include "engine/core/variant.h"
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +14,9 @@
 
 namespace game {
 
+class ChallengeData;
 class RunEntry;
+class WeaponData;
 
 // One entry of the stat catalogue.
 struct StatEntry {
@@ -20,9 +27,10 @@ struct StatEntry {
 };
 
 // What the run state and the shared utilities read of the item catalogue
-// and the zones: plain lists, which tests fill. The item catalogue
-// (ItemService) derives from it and keeps the lists in step with its entries.
-class RunCatalogue {
+// and the zones: the run state reaches the catalogue through this seam
+// only. A stand-in holding plain lists that tests fill and finding no
+// entries; the item catalogue takes its place.
+class RunCatalogue : public EntryCatalogue {
 public:
 	RunCatalogue();
 	virtual ~RunCatalogue() = default;
@@ -50,6 +58,23 @@ public:
 	virtual std::string get_stat_small_icon(std::string_view stat) const;
 	// Rebuilds the pools of unlocked entries (a run was reset).
 	virtual void rebuild_unlocked_pools() { ++pool_rebuilds; }
+
+	// Entries by id; null when unknown (the stand-in knows none).
+	std::shared_ptr<ItemData> find_item(std::string_view) const override { return nullptr; }
+	std::shared_ptr<SetData> find_set(std::string_view) const override { return nullptr; }
+	virtual std::shared_ptr<WeaponData> find_weapon(std::string_view) const { return nullptr; }
+	virtual std::shared_ptr<ChallengeData> find_challenge(std::string_view) const { return nullptr; }
+
+	// The player's tracked value of an entry (a number or a list of
+	// numbers), null when none. The run state plugs its tracked values in
+	// here; until then entries show no tracking lines.
+	std::function<const engine::Variant*(std::string_view entry_id, int player_index)> tracked_values;
+	const engine::Variant* find_tracked_value(std::string_view entry_id, int player_index) const override {
+		return tracked_values ? tracked_values(entry_id, player_index) : nullptr;
+	}
+	// The content packs' initial tracked values, until the run state keeps
+	// its own table of them (entry id -> number or list of numbers).
+	engine::VariantMap init_tracked_items;
 
 	int pool_rebuilds = 0;
 };

@@ -7,7 +7,7 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/run_catalogue.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
@@ -338,11 +338,9 @@ void RunData::reset(bool restart) {
 		tracked = init_tracked_effects();
 	}
 	// Item descriptions read their tracking lines from here.
-	if (ItemService* catalogue = ItemService::find()) {
-		catalogue->tracked_values = [this](std::string_view entry_id, int player_index) {
-			return get_tracked_value(entry_id, player_index);
-		};
-	}
+	services().catalogue().tracked_values = [this](std::string_view entry_id, int player_index) {
+		return get_tracked_value(entry_id, player_index);
+	};
 
 	if (!restart) {
 		set_player_count(1, true);
@@ -432,11 +430,9 @@ engine::VariantMap RunData::init_tracked_effects() const {
 	engine::VariantMap table = init_tracked_items;
 	// The content packs' keys, kept by the catalogue while their resources
 	// are in, without replacing a key already there.
-	if (const ItemService* catalogue = ItemService::find()) {
-		for (const auto& [key, initial] : catalogue->init_tracked_items) {
-			if (!table.has(key)) {
-				table.set(key, initial);
-			}
+	for (const auto& [key, initial] : services().catalogue().init_tracked_items) {
+		if (!table.has(key)) {
+			table.set(key, initial);
 		}
 	}
 	return table;

@@ -55,16 +55,10 @@ void RunData::level_up(int player_index) {
 	levelled_up.emit(player_index);
 
 	_try_complete_challenge("chal_student", level);
-	if (const ItemService* catalogue = ItemService::find()) {
-		for (const auto& challenge : catalogue->challenges) {
-			if (challenge->my_id != "chal_fast_learner") {
-				continue;
-			}
-			if (level >= challenge->value && !challenge->additional_args.empty() &&
-					current_wave < challenge->additional_args.front().as_real()) {
-				services().app_hooks().complete_challenge(challenge->my_id);
-			}
-			break;
+	if (const auto challenge = services().catalogue().find_challenge("chal_fast_learner")) {
+		if (level >= challenge->value && !challenge->additional_args.empty() &&
+				current_wave < challenge->additional_args.front().as_real()) {
+			services().app_hooks().complete_challenge(challenge->my_id);
 		}
 	}
 }

@@ -9,7 +9,7 @@
 #include "game/items/item_enums.h"
 #include "game/items/weapon_data.h"
 #include "game/singletons/item_service.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"

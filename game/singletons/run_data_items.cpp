@@ -17,7 +17,7 @@
 #include "game/singletons/app_hooks.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/linked_stats.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 
@@ -70,16 +70,7 @@ void add_number(engine::Variant& slot, std::int64_t amount) {
 }
 
 const ChallengeData* find_challenge(std::string_view chal_id) {
-	const ItemService* catalogue = ItemService::find();
-	if (!catalogue) {
-		return nullptr;
-	}
-	for (const auto& challenge : catalogue->challenges) {
-		if (challenge->my_id == chal_id) {
-			return challenge.get();
-		}
-	}
-	return nullptr;
+	return services().catalogue().find_challenge(chal_id).get();
 }
 
 // Distinct ids of the entries of that tier, characters included.
@@ -293,10 +284,8 @@ void RunData::_apply_gain_stat_for_equipped_item_with_stat_effects(const std::st
 		return;
 	}
 	std::string snowball_stat;
-	if (const ItemService* catalogue = ItemService::find()) {
-		if (auto snowball = catalogue->find_item("item_snowball"); snowball && !snowball->effects.empty()) {
-			snowball_stat = snowball->effects.front()->key;
-		}
+	if (auto snowball = services().catalogue().find_item("item_snowball"); snowball && !snowball->effects.empty()) {
+		snowball_stat = snowball->effects.front()->key;
 	}
 	const engine::VariantList triples = gains->as_list();
 	for (const engine::Variant& triple : triples) {
@@ -402,13 +391,13 @@ void RunData::update_sets(int player_index) {
 		}
 	}
 
-	const ItemService* catalogue = ItemService::find();
+	const RunCatalogue& catalogue = services().catalogue();
 	const std::map<std::string, int> counts = record->active_sets;
 	for (const auto& [set_id, count] : counts) {
-		if (count < 2 || !catalogue) {
+		if (count < 2) {
 			continue;
 		}
-		const std::shared_ptr<SetData> set = catalogue->find_set(set_id);
+		const std::shared_ptr<SetData> set = catalogue.find_set(set_id);
 		if (!set || set->set_bonuses.empty()) {
 			continue;
 		}
@@ -519,10 +508,7 @@ void RunData::add_starting_items_and_weapons() {
 }
 
 void RunData::_default_starting_items_and_weapons() {
-	const ItemService* catalogue = ItemService::find();
-	if (!catalogue) {
-		return;
-	}
+	const RunCatalogue& catalogue = services().catalogue();
 	auto pairs_of = [this](std::string_view key, int player_index) {
 		const engine::Variant& list = get_player_effect(key, player_index);
 		return list.is_list() ? list.as_list() : engine::VariantList();
@@ -533,7 +519,7 @@ void RunData::_default_starting_items_and_weapons() {
 			if (parts.size() < 2) {
 				continue;
 			}
-			const auto item = catalogue->find_item(parts[0].as_string());
+			const auto item = catalogue.find_item(parts[0].as_string());
 			if (!item) {
 				engine::log_warning("RunData: starting item '" + parts[0].as_string() + "' is not in the catalogue");
 				continue;
@@ -547,7 +533,7 @@ void RunData::_default_starting_items_and_weapons() {
 			if (parts.size() < 2) {
 				continue;
 			}
-			const auto weapon = catalogue->find_weapon(parts[0].as_string());
+			const auto weapon = catalogue.find_weapon(parts[0].as_string());
 			if (!weapon) {
 				engine::log_warning("RunData: starting weapon '" + parts[0].as_string() + "' is not in the catalogue");
 				continue;

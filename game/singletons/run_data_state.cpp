@@ -5,7 +5,7 @@
 
 #include "game/effects/record_values.h"
 #include "game/singletons/linked_stats.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/zone_service.h"
 #include "game/zones/zone_data.h"

@@ -21,7 +21,7 @@
 #include "game/singletons/rich_text_builder.h"
 #include "game/singletons/run_catalogue.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/sound_manager.h"
 #include "game/singletons/sound_manager_2d.h"
@@ -79,7 +79,7 @@ Services::Services() : _previous(g_installed) {
 	_progress_store = std::make_unique<ProgressData>();
 	_challenge_service = std::make_unique<ChallengeService>();
 	_app_hooks = std::make_unique<ServiceHooks>();
-	_catalogue = std::make_unique<RunCatalogue>();
+	_catalogue = std::make_unique<ItemService>(); // empty until the catalogue loader fills it
 	_weapon_service = std::make_unique<WeaponService>();
 	_text_builder = std::make_unique<RichTextBuilder>();
 	_effect_registry = std::make_unique<EffectRegistry>();

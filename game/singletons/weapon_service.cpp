@@ -8,7 +8,7 @@
 #include "game/items/weapon_data.h"
 #include "game/singletons/combat_node_hooks.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/weapons/melee_weapon_stats.h"

@@ -13,7 +13,7 @@
 #include "game/items/item_enums.h"
 #include "game/items/set_data.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/utils.h"
 #include "game/weapons/melee_weapon_stats.h"
 #include "game/weapons/ranged_weapon_stats.h"

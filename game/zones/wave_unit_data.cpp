@@ -1,11 +1,12 @@
 #include "game/zones/wave_unit_data.h"
 
 #include "game/content/content_reader.h"
+#include "game/content/record_fields.h"
 
 namespace game {
 
 void WaveUnitData::load_content(ContentReader& in, bool is_template) {
-	type = static_cast<Type>(in.get_choice("type", {"player", "enemy", "neutral", "structure", "boss"}, ENEMY));
+	type = read_choice<TYPE_NAMES>(in, "type", ENEMY);
 	unit_scene = is_template ? in.get_string("unit_scene") : in.require_string("unit_scene");
 	min_number = static_cast<int>(in.get_int("min_number", 1));
 	max_number = static_cast<int>(in.get_int("max_number", min_number));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/global/enum_names.h"
+
 #include <string>
 
 namespace game {
@@ -11,6 +13,8 @@ class WaveUnitData {
 public:
 	// Same values and order as the entity types.
 	enum Type : int { PLAYER = 0, ENEMY = 1, NEUTRAL = 2, STRUCTURE = 3, BOSS = 4 };
+	static constexpr EnumName<Type> TYPE_NAMES[] = {
+			{PLAYER, "player"}, {ENEMY, "enemy"}, {NEUTRAL, "neutral"}, {STRUCTURE, "structure"}, {BOSS, "boss"}};
 
 	Type type = ENEMY;
 	std::string unit_scene; // content path of the unit's scene

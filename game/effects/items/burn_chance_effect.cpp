@@ -59,27 +59,11 @@ void BurnChanceEffect::_add_custom_args() {
 	custom_args.push_back(duration);
 }
 
-engine::VariantMap BurnChanceEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	if (burning_data) {
-		record.set("burning_data", burning_data->serialize());
-	}
-	return record;
-}
-
-void BurnChanceEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	if (const engine::Variant* burn = record.find("burning_data"); burn && burn->is_map()) {
-		burning_data = std::make_shared<BurningData>();
-		burning_data->deserialize_and_merge(burn->as_map());
-	}
-}
-
-void BurnChanceEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const BurnChanceEffect*>(&from)) {
-		burning_data = other->burning_data;
-	}
+std::span<const Field<BurnChanceEffect>> BurnChanceEffect::fields() {
+	static constexpr Field<BurnChanceEffect> FIELDS[] = {
+			field::custom<field_codec::Burn, &BurnChanceEffect::burning_data>("burning_data"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -13,10 +13,8 @@ class BurningData;
 // `unapply` takes it out again. `key`, `custom_key` and the storage method
 // play no part.
 class BurnChanceEffect : public Effect {
-	ENGINE_OBJECT(BurnChanceEffect, Effect)
+	GAME_EFFECT(BurnChanceEffect, Effect, "burn_chance")
 public:
-	GAME_EFFECT_ID("burn_chance")
-
 	std::shared_ptr<BurningData> burning_data; // none: applying changes nothing
 
 	void apply(int player_index) override;
@@ -24,12 +22,8 @@ public:
 	// The player's burn as it stands (chance in percent, duration, damage) and the elemental-damage icon.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
 	void _add_custom_args() override; // the duration is shown uncoloured
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <string>
 
@@ -10,28 +9,17 @@ namespace game {
 // Damage on an event (gold picked up, death, heal, dodge): with a chance of
 // `chance` percent, `value` percent of the player's stat `key` is dealt.
 // Files [key, value, chance, tracking_text] under `custom_key`.
-class ChanceStatDamageEffect : public Effect {
-	ENGINE_OBJECT(ChanceStatDamageEffect, Effect)
+class ChanceStatDamageEffect : public EntryListEffect {
+	GAME_EFFECT(ChanceStatDamageEffect, EntryListEffect, "chance_stat_damage")
 public:
-	GAME_EFFECT_ID("chance_stat_damage")
-
 	int chance = 3;
 	std::string tracking_text; // the tracked value credited with the damage; may be empty
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `chance`; the damage; the scaling-stat text.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/items/stat_bonus_effect.h"
 
 #include <string>
 
@@ -11,29 +10,17 @@ namespace game {
 // [set_id, stat_name, value] under "weapon_class_bonus", which the weapon
 // stat computation reads ("stat_percent_damage" grows the set's damage
 // bonus by value / 100; "lifesteal" and "crit_damage" grow by value / 100).
-class ClassBonusEffect : public Effect {
-	ENGINE_OBJECT(ClassBonusEffect, Effect)
+class ClassBonusEffect : public StatBonusEffect {
+	GAME_EFFECT(ClassBonusEffect, StatBonusEffect, "class_bonus")
 public:
-	GAME_EFFECT_ID("class_bonus")
-
 	std::string set_id;
-	std::string stat_displayed_name = "stat_damage";
-	std::string stat_name = "damage";
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated displayed stat; the set's translated name.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::Variant _bonus_target() const override { return set_id; }
+	std::string _list_key() const override;
 };
 
 } // namespace game

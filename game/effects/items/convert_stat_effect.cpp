@@ -27,28 +27,13 @@ std::vector<std::string> ConvertStatEffect::get_args(int) const {
 			Utils::whole_to_text(value), Utils::whole_to_text(to_value)};
 }
 
-engine::VariantMap ConvertStatEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("pct_converted", pct_converted);
-	record.set("to_stat", to_stat);
-	record.set("to_value", Utils::whole_to_text(to_value));
-	return record;
-}
-
-void ConvertStatEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_real(record, "pct_converted", pct_converted);
-	effect_helpers::read_text(record, "to_stat", to_stat);
-	to_value = static_cast<int>(read_whole(record, "to_value", to_value));
-}
-
-void ConvertStatEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ConvertStatEffect*>(&from)) {
-		pct_converted = other->pct_converted;
-		to_stat = other->to_stat;
-		to_value = other->to_value;
-	}
+std::span<const Field<ConvertStatEffect>> ConvertStatEffect::fields() {
+	static constexpr Field<ConvertStatEffect> FIELDS[] = {
+			field::real<&ConvertStatEffect::pct_converted>("pct_converted"),
+			field::text<&ConvertStatEffect::to_stat>("to_stat"),
+			field::whole<&ConvertStatEffect::to_value>("to_value").saved_as_text(),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -15,10 +15,8 @@ struct StatConversion;
 // `custom_key`: "convert_stats_end_of_wave" (permanent, at the end of each
 // wave) or "convert_stats_half_wave" (temporary, at half wave).
 class ConvertStatEffect : public Effect, public std::enable_shared_from_this<ConvertStatEffect> {
-	ENGINE_OBJECT(ConvertStatEffect, Effect)
+	GAME_EFFECT(ConvertStatEffect, Effect, "convert_stat")
 public:
-	GAME_EFFECT_ID("convert_stat")
-
 	double pct_converted = 1.0;
 	std::string to_stat = "stat_max_hp";
 	int to_value = 1;
@@ -30,12 +28,6 @@ public:
 	void unapply(int player_index) override;
 	// `pct_converted`; the translated key; the translated `to_stat`; `value`; `to_value`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

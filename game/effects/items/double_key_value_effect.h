@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <cstdint>
 #include <string>
@@ -13,28 +12,18 @@ namespace game {
 // sum of their values; the entry leaves when the amount is back at 0. For
 // "gain_stat_for_equipped_item_with_stat" the stat `key` grows by the
 // amount each time an item raising the stat `key2` is equipped.
-class DoubleKeyValueEffect : public Effect {
-	ENGINE_OBJECT(DoubleKeyValueEffect, Effect)
+class DoubleKeyValueEffect : public EntryListEffect {
+	GAME_EFFECT(DoubleKeyValueEffect, EntryListEffect, "double_key_value")
 public:
-	GAME_EFFECT_ID("double_key_value")
-
 	std::string key2;
 	std::int64_t value2 = 0;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated key; `value2`; the translated `key2`.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override;
+	Filing _filing() const override { return Filing::COUNTED; }
 };
 
 } // namespace game

@@ -21,34 +21,15 @@ engine::VariantList DoubleValueEffect::_entry() const {
 	return {value, value2};
 }
 
-void DoubleValueEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, _list_key(), _entry(), player_index);
-}
-
-void DoubleValueEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, _list_key(), _entry(), player_index);
-}
-
 std::vector<std::string> DoubleValueEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(value2)};
 }
 
-engine::VariantMap DoubleValueEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("value2", value2);
-	return record;
-}
-
-void DoubleValueEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	value2 = read_whole(record, "value2", value2);
-}
-
-void DoubleValueEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const DoubleValueEffect*>(&from)) {
-		value2 = other->value2;
-	}
+std::span<const Field<DoubleValueEffect>> DoubleValueEffect::fields() {
+	static constexpr Field<DoubleValueEffect> FIELDS[] = {
+			field::whole<&DoubleValueEffect::value2>("value2"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <cstdint>
 
@@ -10,29 +9,18 @@ namespace game {
 // An effect with a second number. With a custom key (or the KEY_VALUE
 // storage) it files [key, value, value2] under `custom_key`; otherwise
 // [value, value2] under `key`.
-class DoubleValueEffect : public Effect {
-	ENGINE_OBJECT(DoubleValueEffect, Effect)
+class DoubleValueEffect : public EntryListEffect {
+	GAME_EFFECT(DoubleValueEffect, EntryListEffect, "double_value")
 public:
-	GAME_EFFECT_ID("double_value")
-
 	std::int64_t value2 = 0;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated key; `value2`.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
-	void _copy_content_from(const Effect& from) override;
 	// The list the entry goes into and the entry, from the current fields.
-	std::string _list_key() const;
-	engine::VariantList _entry() const;
-
-private:
-	AppliedEntries _applied;
+	std::string _list_key() const override;
+	engine::VariantList _entry() const override;
 };
 
 } // namespace game

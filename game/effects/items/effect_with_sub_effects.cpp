@@ -1,5 +1,6 @@
 #include "game/effects/items/effect_with_sub_effects.h"
 
+#include "game/content/effect_content.h"
 #include "game/effects/effect_helpers.h"
 
 namespace game {
@@ -22,33 +23,31 @@ std::vector<std::string> EffectWithSubEffects::get_args(int player_index) const 
 	return args;
 }
 
-engine::VariantMap EffectWithSubEffects::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("sub_effects", effect_helpers::write_effect_records(sub_effects));
-	return record;
-}
-
-void EffectWithSubEffects::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	const engine::Variant* records = record.find("sub_effects");
-	if (!records || !records->is_list()) {
-		return;
-	}
-	for (const engine::Variant& sub_record : records->as_list()) {
-		if (!sub_record.is_map()) {
-			continue;
+namespace {
+// Sub-effects: saved as effect records and read back as plain effects,
+// whatever their "effect_id"; copies are new objects.
+struct PlainEffects : field_codec::Effects {
+	static void load(List& value, const FieldInfo& f, const engine::VariantMap& record) {
+		const engine::Variant* records = record.find(f.name);
+		if (!records || !records->is_list()) {
+			return;
 		}
-		auto sub_effect = std::make_shared<Effect>();
-		sub_effect->deserialize_and_merge(sub_record.as_map());
-		sub_effects.push_back(std::move(sub_effect));
+		for (const engine::Variant& sub_record : records->as_list()) {
+			if (sub_record.is_map()) {
+				auto sub_effect = std::make_shared<Effect>();
+				sub_effect->deserialize_and_merge(sub_record.as_map());
+				value.push_back(std::move(sub_effect));
+			}
+		}
 	}
-}
+};
+} // namespace
 
-void EffectWithSubEffects::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const EffectWithSubEffects*>(&from)) {
-		sub_effects = other->sub_effects;
-	}
+std::span<const Field<EffectWithSubEffects>> EffectWithSubEffects::fields() {
+	static constexpr Field<EffectWithSubEffects> FIELDS[] = {
+			field::custom<PlainEffects, &EffectWithSubEffects::sub_effects>("sub_effects"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

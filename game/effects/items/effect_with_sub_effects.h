@@ -13,24 +13,14 @@ namespace game {
 // shot of a ranged weapon uses stats computed with them. Files the object
 // itself under `key`.
 class EffectWithSubEffects : public Effect, public std::enable_shared_from_this<EffectWithSubEffects> {
-	ENGINE_OBJECT(EffectWithSubEffects, Effect)
+	GAME_EFFECT(EffectWithSubEffects, Effect, "effect_with_sub_effects")
 public:
-	GAME_EFFECT_ID("effect_with_sub_effects")
-
 	std::vector<std::shared_ptr<Effect>> sub_effects;
 
 	void apply(int player_index) override;
 	void unapply(int player_index) override;
 	// The base arguments, then those of each sub-effect in order.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	// "sub_effects" holds the sub-effects' records; each is read back as a
-	// plain Effect, whatever its "effect_id".
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -42,34 +42,35 @@ std::shared_ptr<WaveGroupData> load_group(const std::string& path) {
 
 engine::VariantList ExtraEnemyEffect::_entry() const { return {extra_group_path, value}; }
 
-void ExtraEnemyEffect::apply(int player_index) {
-	entry_lists::add_counted(*this, _applied, key, _entry(), value, player_index);
+void ExtraEnemyEffect::_save_group(const ExtraEnemyEffect& effect, const FieldInfo& f, engine::VariantMap& record) {
+	record.set(f.name, effect.extra_group_path);
 }
 
-void ExtraEnemyEffect::unapply(int player_index) {
-	entry_lists::remove_counted(*this, _applied, key, _entry(), value, player_index);
-}
-
-engine::VariantMap ExtraEnemyEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("extra_group_data", extra_group_path);
-	return record;
-}
-
-void ExtraEnemyEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	if (const engine::Variant* path = record.find("extra_group_data"); path && path->is_string()) {
-		extra_group_path = path->as_string();
-		extra_group_data = load_group(extra_group_path);
+void ExtraEnemyEffect::_load_group(ExtraEnemyEffect& effect, const FieldInfo& f, const engine::VariantMap& record) {
+	if (const engine::Variant* path = record.find(f.name); path && path->is_string()) {
+		effect.extra_group_path = path->as_string();
+		effect.extra_group_data = load_group(effect.extra_group_path);
 	}
 }
 
-void ExtraEnemyEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ExtraEnemyEffect*>(&from)) {
-		extra_group_path = other->extra_group_path;
-		extra_group_data = other->extra_group_data;
+void ExtraEnemyEffect::_copy_group(ExtraEnemyEffect& into, const ExtraEnemyEffect& from) {
+	into.extra_group_path = from.extra_group_path;
+	into.extra_group_data = from.extra_group_data;
+}
+
+void ExtraEnemyEffect::_read_group(ExtraEnemyEffect& effect, const FieldInfo& f, ContentReader& in) {
+	if (in.has(f.name)) {
+		effect.extra_group_path = in.get_string(f.name);
+		effect.extra_group_data = load_group(effect.extra_group_path);
 	}
+}
+
+std::span<const Field<ExtraEnemyEffect>> ExtraEnemyEffect::fields() {
+	static constexpr Field<ExtraEnemyEffect> FIELDS[] = {
+			field::row<ExtraEnemyEffect>("extra_group_data", FieldKind::TEXT, &ExtraEnemyEffect::_save_group,
+					&ExtraEnemyEffect::_load_group, &ExtraEnemyEffect::_copy_group, &ExtraEnemyEffect::_read_group),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <memory>
 #include <string>
@@ -13,29 +12,24 @@ class WaveGroupData;
 // Extra enemies next wave: a counted entry [group path, amount] under
 // `key`; at the start of the next wave the wave manager adds the group that
 // many times and empties the list (so a later unapply usually finds nothing).
-class ExtraEnemyEffect : public Effect {
-	ENGINE_OBJECT(ExtraEnemyEffect, Effect)
+class ExtraEnemyEffect : public EntryListEffect {
+	GAME_EFFECT(ExtraEnemyEffect, EntryListEffect, "extra_enemy")
 public:
-	GAME_EFFECT_ID("extra_enemy")
-
 	// The content path of the group's file, by which entries are told apart
 	// and saved; `extra_group_data` is the group read from it (none when no
 	// content loader is attached or the file does not read as a group).
 	std::string extra_group_path;
 	std::shared_ptr<WaveGroupData> extra_group_data;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	static void _save_group(const ExtraEnemyEffect& effect, const FieldInfo& f, engine::VariantMap& record);
+	static void _load_group(ExtraEnemyEffect& effect, const FieldInfo& f, const engine::VariantMap& record);
+	static void _copy_group(ExtraEnemyEffect& into, const ExtraEnemyEffect& from);
+	static void _read_group(ExtraEnemyEffect& effect, const FieldInfo& f, ContentReader& in);
+	engine::VariantList _entry() const override;
+	Filing _filing() const override { return Filing::COUNTED; }
+	std::string _list_key() const override { return key; }
 };
 
 } // namespace game

@@ -12,16 +12,10 @@ namespace {
 constexpr std::string_view LIST_KEY = "stat_links";
 }
 
+std::string GainStatForEveryStatEffect::_list_key() const { return std::string(LIST_KEY); }
+
 engine::VariantList GainStatForEveryStatEffect::_entry() const {
 	return {key, value, stat_scaled, nb_stat_scaled, perm_stats_only};
-}
-
-void GainStatForEveryStatEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, std::string(LIST_KEY), _entry(), player_index);
-}
-
-void GainStatForEveryStatEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, LIST_KEY, _entry(), player_index);
 }
 
 std::vector<std::string> GainStatForEveryStatEffect::get_args(int player_index) const {
@@ -33,29 +27,13 @@ std::vector<std::string> GainStatForEveryStatEffect::get_args(int player_index) 
 			scaled, Utils::whole_to_text(bonus)};
 }
 
-engine::VariantMap GainStatForEveryStatEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("nb_stat_scaled", Utils::whole_to_text(nb_stat_scaled));
-	record.set("stat_scaled", stat_scaled);
-	record.set("perm_stats_only", perm_stats_only);
-	return record;
-}
-
-void GainStatForEveryStatEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	nb_stat_scaled = static_cast<int>(read_whole(record, "nb_stat_scaled", nb_stat_scaled));
-	effect_helpers::read_text(record, "stat_scaled", stat_scaled);
-	perm_stats_only = true;
-	effect_helpers::read_flag(record, "perm_stats_only", perm_stats_only);
-}
-
-void GainStatForEveryStatEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const GainStatForEveryStatEffect*>(&from)) {
-		nb_stat_scaled = other->nb_stat_scaled;
-		stat_scaled = other->stat_scaled;
-		perm_stats_only = other->perm_stats_only;
-	}
+std::span<const Field<GainStatForEveryStatEffect>> GainStatForEveryStatEffect::fields() {
+	static constexpr Field<GainStatForEveryStatEffect> FIELDS[] = {
+			field::whole<&GainStatForEveryStatEffect::nb_stat_scaled>("nb_stat_scaled").saved_as_text(),
+			field::text<&GainStatForEveryStatEffect::stat_scaled>("stat_scaled"),
+			field::flag<&GainStatForEveryStatEffect::perm_stats_only>("perm_stats_only").resets_when_absent(1.0),
+	};
+	return FIELDS;
 }
 
 } // namespace game

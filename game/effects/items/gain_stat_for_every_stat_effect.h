@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include <string>
 
@@ -10,30 +9,20 @@ namespace game {
 // A stat link: the stat `key` gains `value` for every `nb_stat_scaled` of
 // `stat_scaled` (a stat or another source of the linked stat layer). Files
 // [key, value, stat_scaled, nb_stat_scaled, perm_stats_only] under "stat_links".
-class GainStatForEveryStatEffect : public Effect {
-	ENGINE_OBJECT(GainStatForEveryStatEffect, Effect)
+class GainStatForEveryStatEffect : public EntryListEffect {
+	GAME_EFFECT(GainStatForEveryStatEffect, EntryListEffect, "gain_stat_for_every_stat")
 public:
-	GAME_EFFECT_ID("gain_stat_for_every_stat")
-
 	int nb_stat_scaled = 0;
 	std::string stat_scaled;
 	bool perm_stats_only = true;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated key shown; `nb_stat_scaled`; the translated
 	// source; the bonus the link gives now.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override;
+	std::string _list_key() const override;
 };
 
 } // namespace game

@@ -16,27 +16,11 @@ std::vector<std::string> ItemExplodingAndBurnEffect::get_args(int player_index) 
 	return args;
 }
 
-engine::VariantMap ItemExplodingAndBurnEffect::serialize() const {
-	engine::VariantMap record = ItemExplodingEffect::serialize();
-	if (burning_data) {
-		record.set("burning_data", burning_data->serialize());
-	}
-	return record;
-}
-
-void ItemExplodingAndBurnEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	ItemExplodingEffect::deserialize_and_merge(record);
-	if (const engine::Variant* burn = record.find("burning_data"); burn && burn->is_map()) {
-		burning_data = std::make_shared<BurningData>();
-		burning_data->deserialize_and_merge(burn->as_map());
-	}
-}
-
-void ItemExplodingAndBurnEffect::_copy_content_from(const Effect& from) {
-	ItemExplodingEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ItemExplodingAndBurnEffect*>(&from)) {
-		burning_data = other->burning_data;
-	}
+std::span<const Field<ItemExplodingAndBurnEffect>> ItemExplodingAndBurnEffect::fields() {
+	static constexpr Field<ItemExplodingAndBurnEffect> FIELDS[] = {
+			field::custom<field_codec::Burn, &ItemExplodingAndBurnEffect::burning_data>("burning_data"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

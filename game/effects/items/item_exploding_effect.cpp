@@ -43,35 +43,30 @@ std::vector<std::string> ItemExplodingEffect::get_args(int player_index) const {
 	};
 }
 
-engine::VariantMap ItemExplodingEffect::serialize() const {
-	engine::VariantMap record = ExplodingEffect::serialize();
-	record.set("scale_with_missing_health", scale_with_missing_health);
-	record.set("tracking_key", tracking_key);
-	if (!stats.empty()) {
-		record.set("stats", stats);
+namespace {
+// The explosion's stats, saved when there are some; stats without a "type"
+// cannot be told apart and stay none.
+struct TypedStats : field_codec::Map {
+	static void save(const engine::VariantMap& value, const FieldInfo& f, engine::VariantMap& record) {
+		if (!value.empty()) {
+			record.set(f.name, value);
+		}
 	}
-	return record;
-}
+	static void load(engine::VariantMap& value, const FieldInfo& f, const engine::VariantMap& record) {
+		if (const engine::Variant* saved = record.find(f.name); saved && saved->is_map() && saved->as_map().has("type")) {
+			value = saved->as_map();
+		}
+	}
+};
+} // namespace
 
-void ItemExplodingEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	ExplodingEffect::deserialize_and_merge(record);
-	scale_with_missing_health = false;
-	effect_helpers::read_flag(record, "scale_with_missing_health", scale_with_missing_health);
-	tracking_key.clear();
-	effect_helpers::read_text(record, "tracking_key", tracking_key);
-	// Stats without a "type" cannot be told apart and stay none.
-	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map() && saved->as_map().has("type")) {
-		stats = saved->as_map();
-	}
-}
-
-void ItemExplodingEffect::_copy_content_from(const Effect& from) {
-	ExplodingEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ItemExplodingEffect*>(&from)) {
-		stats = other->stats;
-		tracking_key = other->tracking_key;
-		scale_with_missing_health = other->scale_with_missing_health;
-	}
+std::span<const Field<ItemExplodingEffect>> ItemExplodingEffect::fields() {
+	static constexpr Field<ItemExplodingEffect> FIELDS[] = {
+			field::flag<&ItemExplodingEffect::scale_with_missing_health>("scale_with_missing_health").resets_when_absent(0.0),
+			field::text<&ItemExplodingEffect::tracking_key>("tracking_key").resets_when_absent(),
+			field::custom<TypedStats, &ItemExplodingEffect::stats>("stats"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -14,10 +14,8 @@ namespace game {
 // "explode_on_consumable", "explode_on_overkill"...); the reader of that
 // list makes the explosion with `stats`. Removed by identity.
 class ItemExplodingEffect : public ExplodingEffect, public std::enable_shared_from_this<ItemExplodingEffect> {
-	ENGINE_OBJECT(ItemExplodingEffect, ExplodingEffect)
+	GAME_EFFECT(ItemExplodingEffect, ExplodingEffect, "item_exploding")
 public:
-	GAME_EFFECT_ID("item_exploding")
-
 	engine::VariantMap stats;  // the explosion's weapon stats record; empty for none
 	std::string tracking_key;  // where the explosion's damage is tracked
 	bool scale_with_missing_health = false;
@@ -35,12 +33,6 @@ public:
 
 	// Chance in percent; total damage; scaling icons; `value`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

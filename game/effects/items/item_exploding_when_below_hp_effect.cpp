@@ -11,22 +11,11 @@ std::vector<std::string> ItemExplodingWhenBelowHPEffect::get_args(int player_ind
 	return args;
 }
 
-engine::VariantMap ItemExplodingWhenBelowHPEffect::serialize() const {
-	engine::VariantMap record = ItemExplodingEffect::serialize();
-	record.set("hp_threshold", hp_threshold);
-	return record;
-}
-
-void ItemExplodingWhenBelowHPEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	ItemExplodingEffect::deserialize_and_merge(record);
-	hp_threshold = static_cast<int>(read_whole(record, "hp_threshold", hp_threshold));
-}
-
-void ItemExplodingWhenBelowHPEffect::_copy_content_from(const Effect& from) {
-	ItemExplodingEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ItemExplodingWhenBelowHPEffect*>(&from)) {
-		hp_threshold = other->hp_threshold;
-	}
+std::span<const Field<ItemExplodingWhenBelowHPEffect>> ItemExplodingWhenBelowHPEffect::fields() {
+	static constexpr Field<ItemExplodingWhenBelowHPEffect> FIELDS[] = {
+			field::whole<&ItemExplodingWhenBelowHPEffect::hp_threshold>("hp_threshold"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

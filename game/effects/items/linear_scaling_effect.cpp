@@ -32,32 +32,14 @@ std::vector<std::string> LinearScalingEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), Utils::whole_to_text(min_value)};
 }
 
-engine::VariantMap LinearScalingEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("min_value", Utils::whole_to_text(min_value));
-	record.set("max_range", Utils::whole_to_text(max_range));
-	record.set("buffer", Utils::whole_to_text(buffer));
-	record.set("invert_scaling", invert_scaling);
-	return record;
-}
-
-void LinearScalingEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	min_value = static_cast<int>(read_whole(record, "min_value", min_value));
-	max_range = static_cast<int>(read_whole(record, "max_range", max_range));
-	buffer = static_cast<int>(read_whole(record, "buffer", buffer));
-	invert_scaling = false;
-	effect_helpers::read_flag(record, "invert_scaling", invert_scaling);
-}
-
-void LinearScalingEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const LinearScalingEffect*>(&from)) {
-		min_value = other->min_value;
-		max_range = other->max_range;
-		buffer = other->buffer;
-		invert_scaling = other->invert_scaling;
-	}
+std::span<const Field<LinearScalingEffect>> LinearScalingEffect::fields() {
+	static constexpr Field<LinearScalingEffect> FIELDS[] = {
+			field::whole<&LinearScalingEffect::min_value>("min_value").saved_as_text(),
+			field::whole<&LinearScalingEffect::max_range>("max_range").saved_as_text(),
+			field::whole<&LinearScalingEffect::buffer>("buffer").saved_as_text(),
+			field::flag<&LinearScalingEffect::invert_scaling>("invert_scaling").resets_when_absent(0.0),
+	};
+	return FIELDS;
 }
 
 } // namespace game

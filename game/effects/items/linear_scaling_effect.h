@@ -12,10 +12,8 @@ namespace game {
 // `max_range` after a `buffer`. Files the object itself under `key`; several
 // such effects all stay filed, and each is removed on its own.
 class LinearScalingEffect : public Effect, public std::enable_shared_from_this<LinearScalingEffect> {
-	ENGINE_OBJECT(LinearScalingEffect, Effect)
+	GAME_EFFECT(LinearScalingEffect, Effect, "linear_scaling_effect")
 public:
-	GAME_EFFECT_ID("linear_scaling_effect")
-
 	int min_value = 0;
 	int max_range = 0; // positive in content
 	int buffer = 0;
@@ -31,12 +29,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; `min_value`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -32,49 +32,38 @@ engine::VariantList PercentDamageEffect::to_array() const {
 	return {source_id, key, value, duration_secs, max_stacks, max_procs, color_to_argb(outline_color)};
 }
 
-void PercentDamageEffect::apply(int player_index) {
-	entry_lists::append(*this, _applied, custom_key, to_array(), player_index);
-}
-
-void PercentDamageEffect::unapply(int player_index) {
-	entry_lists::remove(*this, _applied, custom_key, to_array(), player_index);
-}
-
 std::vector<std::string> PercentDamageEffect::get_args(int) const {
 	return {Utils::whole_to_text(value), effect_helpers::tr_upper(key), Utils::whole_to_text(duration_secs),
 			Utils::whole_to_text(static_cast<std::int64_t>(max_stacks) * value)};
 }
 
-engine::VariantMap PercentDamageEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("source_id", source_id);
-	record.set("duration_secs", duration_secs);
-	record.set("max_stacks", max_stacks);
-	record.set("max_procs", max_procs);
-	record.set("outline_color", color_to_argb(outline_color));
-	return record;
-}
-
-void PercentDamageEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "source_id", source_id);
-	duration_secs = static_cast<int>(read_whole(record, "duration_secs", duration_secs));
-	max_stacks = static_cast<int>(read_whole(record, "max_stacks", max_stacks));
-	max_procs = static_cast<int>(read_whole(record, "max_procs", -1));
-	if (const engine::Variant* color = record.find("outline_color"); color && color->is_string()) {
-		outline_color = color_from_argb(color->as_string(), outline_color);
+namespace {
+// The outline colour as eight hex digits, alpha first; content writes a colour.
+struct ArgbColor : field_codec::Assign {
+	static constexpr FieldKind KIND = FieldKind::TEXT;
+	static void save(const engine::Color& value, const FieldInfo& f, engine::VariantMap& record) {
+		record.set(f.name, PercentDamageEffect::color_to_argb(value));
 	}
-}
-
-void PercentDamageEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const PercentDamageEffect*>(&from)) {
-		source_id = other->source_id;
-		duration_secs = other->duration_secs;
-		max_stacks = other->max_stacks;
-		max_procs = other->max_procs;
-		outline_color = other->outline_color;
+	static void load(engine::Color& value, const FieldInfo& f, const engine::VariantMap& record) {
+		if (const engine::Variant* color = record.find(f.name); color && color->is_string()) {
+			value = PercentDamageEffect::color_from_argb(color->as_string(), value);
+		}
 	}
+	static void read(engine::Color& value, const FieldInfo& f, ContentReader& in) {
+		value = in.get_color(f.name, value);
+	}
+};
+} // namespace
+
+std::span<const Field<PercentDamageEffect>> PercentDamageEffect::fields() {
+	static constexpr Field<PercentDamageEffect> FIELDS[] = {
+			field::text<&PercentDamageEffect::source_id>("source_id"),
+			field::whole<&PercentDamageEffect::duration_secs>("duration_secs"),
+			field::whole<&PercentDamageEffect::max_stacks>("max_stacks"),
+			field::whole<&PercentDamageEffect::max_procs>("max_procs").resets_when_absent(-1.0),
+			field::custom<ArgbColor, &PercentDamageEffect::outline_color>("outline_color", FieldKind::TEXT),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/entry_list_effect.h"
 
 #include "engine/core/math.h"
 
@@ -13,11 +12,9 @@ namespace game {
 // percent more damage for `duration_secs` seconds, up to `max_stacks`
 // stacks, at most `max_procs` times per `source_id` (-1: no limit),
 // outlined in `outline_color`. Files its array form under `custom_key`.
-class PercentDamageEffect : public Effect {
-	ENGINE_OBJECT(PercentDamageEffect, Effect)
+class PercentDamageEffect : public EntryListEffect {
+	GAME_EFFECT(PercentDamageEffect, EntryListEffect, "percent_damage")
 public:
-	GAME_EFFECT_ID("percent_damage")
-
 	static constexpr engine::Color DEFAULT_OUTLINE = engine::Color::from_rgba8(0xbf, 0xeb, 0xff);
 
 	std::string source_id;
@@ -30,23 +27,15 @@ public:
 	// eight hexadecimal digits, alpha first].
 	engine::VariantList to_array() const;
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated key; `duration_secs`; `max_stacks` × `value`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
 
 	// Eight hexadecimal digits, alpha first ("ffbfebff"), and back; `fallback` when unreadable.
 	static std::string color_to_argb(const engine::Color& color);
 	static engine::Color color_from_argb(std::string_view digits, engine::Color fallback);
 
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	AppliedEntries _applied;
+	engine::VariantList _entry() const override { return to_array(); }
 };
 
 } // namespace game

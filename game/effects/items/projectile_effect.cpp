@@ -62,33 +62,13 @@ std::vector<std::string> ProjectileEffect::get_args(int player_index) const {
 	};
 }
 
-engine::VariantMap ProjectileEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	if (!weapon_stats.empty()) {
-		record.set("weapon_stats", weapon_stats);
-	}
-	record.set("auto_target_enemy", auto_target_enemy);
-	record.set("cooldown", cooldown);
-	return record;
-}
-
-void ProjectileEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	if (const engine::Variant* saved = record.find("weapon_stats"); saved && saved->is_map()) {
-		weapon_stats = saved->as_map();
-		weapon_stats.set("type", "ranged");
-	}
-	effect_helpers::read_flag(record, "auto_target_enemy", auto_target_enemy);
-	cooldown = static_cast<int>(read_whole(record, "cooldown", cooldown));
-}
-
-void ProjectileEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ProjectileEffect*>(&from)) {
-		weapon_stats = other->weapon_stats;
-		auto_target_enemy = other->auto_target_enemy;
-		cooldown = other->cooldown;
-	}
+std::span<const Field<ProjectileEffect>> ProjectileEffect::fields() {
+	static constexpr Field<ProjectileEffect> FIELDS[] = {
+			field::custom<effect_helpers::RangedStats, &ProjectileEffect::weapon_stats>("weapon_stats"),
+			field::flag<&ProjectileEffect::auto_target_enemy>("auto_target_enemy"),
+			field::whole<&ProjectileEffect::cooldown>("cooldown"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -11,10 +11,8 @@ namespace game {
 // ("projectiles_on_death": when an enemy dies; "alien_eyes": every
 // `cooldown` seconds); removing it takes out the first equal entry.
 class ProjectileEffect : public Effect {
-	ENGINE_OBJECT(ProjectileEffect, Effect)
+	GAME_EFFECT(ProjectileEffect, Effect, "projectile")
 public:
-	GAME_EFFECT_ID("projectile")
-
 	engine::VariantMap weapon_stats; // ranged weapon stats record ("type" "ranged"); empty for none
 	bool auto_target_enemy = false;  // aim at an enemy instead of a random direction
 	int cooldown = -1;               // seconds between timed projectiles
@@ -26,12 +24,6 @@ public:
 
 	// `value`; the projectiles' damage; their bounces + 1; scaling icons; `cooldown`.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

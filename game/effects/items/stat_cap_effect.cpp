@@ -64,22 +64,11 @@ std::vector<std::string> StatCapEffect::get_args(int player_index) const {
 	return {Utils::whole_to_text(value)};
 }
 
-engine::VariantMap StatCapEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("set_cap_to_current_stat", set_cap_to_current_stat);
-	return record;
-}
-
-void StatCapEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "set_cap_to_current_stat", set_cap_to_current_stat);
-}
-
-void StatCapEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const StatCapEffect*>(&from)) {
-		set_cap_to_current_stat = other->set_cap_to_current_stat;
-	}
+std::span<const Field<StatCapEffect>> StatCapEffect::fields() {
+	static constexpr Field<StatCapEffect> FIELDS[] = {
+			field::text<&StatCapEffect::set_cap_to_current_stat>("set_cap_to_current_stat"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -12,22 +12,14 @@ namespace game {
 // replacements: removing one leaves the latest cap still applied in force,
 // and the key is back at 99,999,999 (no cap) once none is left.
 class StatCapEffect : public Effect {
-	ENGINE_OBJECT(StatCapEffect, Effect)
+	GAME_EFFECT(StatCapEffect, Effect, "stat_cap")
 public:
-	GAME_EFFECT_ID("stat_cap")
-
 	std::string set_cap_to_current_stat;
 
 	void apply(int player_index) override;
 	void unapply(int player_index) override;
 	// The cap in force when there is one, otherwise the cap `apply` would set.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

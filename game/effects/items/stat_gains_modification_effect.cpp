@@ -56,32 +56,12 @@ std::vector<std::string> StatGainsModificationEffect::get_args(int) const {
 	return {effect_helpers::tr_upper(stat_displayed), Utils::whole_to_text(std::llabs(value))};
 }
 
-engine::VariantMap StatGainsModificationEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("stat_displayed", stat_displayed);
-	record.set("stats_modified", _keys());
-	return record;
-}
-
-void StatGainsModificationEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "stat_displayed", stat_displayed);
-	if (const engine::Variant* keys = record.find("stats_modified"); keys && keys->is_list()) {
-		stats_modified.clear();
-		for (const engine::Variant& stat : keys->as_list()) {
-			if (stat.is_string()) {
-				stats_modified.push_back(stat.as_string());
-			}
-		}
-	}
-}
-
-void StatGainsModificationEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const StatGainsModificationEffect*>(&from)) {
-		stat_displayed = other->stat_displayed;
-		stats_modified = other->stats_modified;
-	}
+std::span<const Field<StatGainsModificationEffect>> StatGainsModificationEffect::fields() {
+	static constexpr Field<StatGainsModificationEffect> FIELDS[] = {
+			field::text<&StatGainsModificationEffect::stat_displayed>("stat_displayed"),
+			field::texts<&StatGainsModificationEffect::stats_modified>("stats_modified"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

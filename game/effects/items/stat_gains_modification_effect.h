@@ -12,10 +12,8 @@ namespace game {
 // "gain_<stat>" of each stat of `stats_modified` (a factor of
 // 1 + gain / 100 scales every value of that stat when read).
 class StatGainsModificationEffect : public Effect {
-	ENGINE_OBJECT(StatGainsModificationEffect, Effect)
+	GAME_EFFECT(StatGainsModificationEffect, Effect, "stat_gains_modifications")
 public:
-	GAME_EFFECT_ID("stat_gains_modifications")
-
 	std::string stat_displayed;
 	std::vector<std::string> stats_modified;
 
@@ -23,12 +21,6 @@ public:
 	void unapply(int player_index) override;
 	// The translated `stat_displayed`; the absolute value.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
 	engine::VariantList _keys() const;

@@ -1,5 +1,6 @@
 #include "game/effects/items/structure_effect.h"
 
+#include "game/content/effect_content.h"
 #include "game/effects/effect_helpers.h"
 #include "game/effects/record_values.h"
 #include "game/singletons/services.h"
@@ -29,51 +30,33 @@ std::vector<std::string> StructureEffect::get_args(int player_index) const {
 	};
 }
 
-engine::VariantMap StructureEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("spawn_cooldown", spawn_cooldown);
-	record.set("scene", scene.empty() ? engine::Variant() : engine::Variant(scene));
-	record.set("stats", stats);
-	record.set("effects", effect_helpers::write_effect_records(effects));
-	record.set("spawn_around_player", spawn_around_player);
-	record.set("spawn_in_center", spawn_in_center);
-	record.set("can_be_grouped", can_be_grouped);
-	record.set("is_cursed", is_cursed);
-	return record;
-}
-
-void StructureEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	spawn_cooldown = static_cast<int>(read_whole(record, "spawn_cooldown", spawn_cooldown));
-	if (const engine::Variant* path = record.find("scene")) {
-		scene = path->is_string() ? path->as_string() : std::string();
+namespace {
+// The scene path: saved as null when there is none, and a saved null (or any
+// non-text) clears it.
+struct SceneText : field_codec::Text {
+	static void save(const std::string& value, const FieldInfo& f, engine::VariantMap& record) {
+		record.set(f.name, value.empty() ? engine::Variant() : engine::Variant(value));
 	}
-	if (const engine::Variant* saved = record.find("stats"); saved && saved->is_map()) {
-		stats = saved->as_map();
-		if (!stats.empty()) {
-			stats.set("type", "ranged"); // a structure's stats are always ranged
+	static void load(std::string& value, const FieldInfo& f, const engine::VariantMap& record) {
+		if (const engine::Variant* path = record.find(f.name)) {
+			value = path->is_string() ? path->as_string() : std::string();
 		}
 	}
-	if (const engine::Variant* saved = record.find("effects")) {
-		effects = effect_helpers::read_effect_records(*saved);
-	}
-	spawn_around_player = static_cast<int>(read_whole(record, "spawn_around_player", spawn_around_player));
-	spawn_in_center = static_cast<int>(read_whole(record, "spawn_in_center", spawn_in_center));
-	effect_helpers::read_flag(record, "can_be_grouped", can_be_grouped);
-	effect_helpers::read_flag(record, "is_cursed", is_cursed);
-}
+};
+} // namespace
 
-void StructureEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const StructureEffect*>(&from)) {
-		spawn_cooldown = other->spawn_cooldown;
-		scene = other->scene;
-		stats = other->stats;
-		effects = other->effects;
-		spawn_in_center = other->spawn_in_center;
-		spawn_around_player = other->spawn_around_player;
-		can_be_grouped = other->can_be_grouped;
-	}
+std::span<const Field<StructureEffect>> StructureEffect::fields() {
+	static constexpr Field<StructureEffect> FIELDS[] = {
+			field::whole<&StructureEffect::spawn_cooldown>("spawn_cooldown"),
+			field::custom<SceneText, &StructureEffect::scene>("scene"),
+			field::custom<effect_helpers::RangedStats, &StructureEffect::stats>("stats", FieldKind::MAP),
+			field::effects<&StructureEffect::effects>("effects"),
+			field::whole<&StructureEffect::spawn_around_player>("spawn_around_player"),
+			field::whole<&StructureEffect::spawn_in_center>("spawn_in_center"),
+			field::flag<&StructureEffect::can_be_grouped>("can_be_grouped"),
+			field::flag<&StructureEffect::is_cursed>("is_cursed").run_state(),
+	};
+	return FIELDS;
 }
 
 } // namespace game

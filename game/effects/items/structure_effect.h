@@ -17,10 +17,8 @@ namespace game {
 // not -1), each taking its numbers from `stats` and `effects`. `text_key`
 // names the kind of structure (turret ordering and classification go by it).
 class StructureEffect : public Effect, public std::enable_shared_from_this<StructureEffect> {
-	ENGINE_OBJECT(StructureEffect, Effect)
+	GAME_EFFECT(StructureEffect, Effect, "structure")
 public:
-	GAME_EFFECT_ID("structure")
-
 	int spawn_cooldown = -1;  // seconds of the wave clock between spawns; -1: only at the wave's start
 	std::string scene;        // content path of the structure's scene; empty for none
 	engine::VariantMap stats; // ranged weapon stats record ("type" "ranged"); empty for none
@@ -34,12 +32,6 @@ public:
 	void unapply(int player_index) override;
 	// `value`; the spawn interval; the structure's damage; the scaling-stat icons.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -79,26 +79,11 @@ std::vector<std::string> SwapMaxMinStatEffect::get_args(int player_index) const 
 	return {effect_helpers::tr_upper(keys[1]), effect_helpers::tr_upper(keys[0])};
 }
 
-engine::VariantMap SwapMaxMinStatEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	engine::VariantList keys;
-	for (const std::string& stat : stats_swapped) {
-		keys.emplace_back(stat);
-	}
-	record.set("stats_swapped", std::move(keys));
-	return record;
-}
-
-void SwapMaxMinStatEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	stats_swapped.clear();
-	if (const engine::Variant* keys = record.find("stats_swapped"); keys && keys->is_list()) {
-		for (const engine::Variant& stat : keys->as_list()) {
-			if (stat.is_string()) {
-				stats_swapped.push_back(stat.as_string());
-			}
-		}
-	}
+std::span<const Field<SwapMaxMinStatEffect>> SwapMaxMinStatEffect::fields() {
+	static constexpr Field<SwapMaxMinStatEffect> FIELDS[] = {
+			field::texts<&SwapMaxMinStatEffect::stats_swapped>("stats_swapped").resets_when_absent(),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -11,10 +11,8 @@ namespace game {
 // applied: each one's full value becomes the other's former full value,
 // by changing only the permanent values. Removing it keeps the swap.
 class SwapMaxMinStatEffect : public Effect {
-	ENGINE_OBJECT(SwapMaxMinStatEffect, Effect)
+	GAME_EFFECT(SwapMaxMinStatEffect, Effect, "swap_max_min_stat")
 public:
-	GAME_EFFECT_ID("swap_max_min_stat")
-
 	std::vector<std::string> stats_swapped; // run-time: the two keys, smaller first
 
 	void apply(int player_index) override;
@@ -25,9 +23,6 @@ public:
 	// The smallest and largest primary stats above 0 (ties keep the earlier
 	// key), smaller first; both "stat_max_hp" when none is above 0.
 	std::vector<std::string> _find_min_max_stat_keys(int player_index) const;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
 };
 
 } // namespace game

@@ -8,14 +8,6 @@ namespace game {
 
 engine::VariantList TempStatsPerIntervalEffect::_entry() const { return {key, value, interval, reset_on_hit}; }
 
-void TempStatsPerIntervalEffect::apply(int player_index) {
-	entry_lists::add_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
-void TempStatsPerIntervalEffect::unapply(int player_index) {
-	entry_lists::remove_counted(*this, _applied, custom_key, _entry(), value, player_index);
-}
-
 std::string TempStatsPerIntervalEffect::get_text(int player_index, bool colored) {
 	if (interval == 1) {
 		text_key = std::string(SINGULAR_TEXT_KEY);
@@ -34,25 +26,12 @@ void TempStatsPerIntervalEffect::_add_custom_args() {
 	custom_args.push_back(rule);
 }
 
-engine::VariantMap TempStatsPerIntervalEffect::serialize() const {
-	engine::VariantMap record = Effect::serialize();
-	record.set("interval", Utils::whole_to_text(interval));
-	record.set("reset_on_hit", reset_on_hit);
-	return record;
-}
-
-void TempStatsPerIntervalEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	Effect::deserialize_and_merge(record);
-	interval = static_cast<int>(read_whole(record, "interval", interval));
-	effect_helpers::read_flag(record, "reset_on_hit", reset_on_hit);
-}
-
-void TempStatsPerIntervalEffect::_copy_content_from(const Effect& from) {
-	Effect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const TempStatsPerIntervalEffect*>(&from)) {
-		interval = other->interval;
-		reset_on_hit = other->reset_on_hit;
-	}
+std::span<const Field<TempStatsPerIntervalEffect>> TempStatsPerIntervalEffect::fields() {
+	static constexpr Field<TempStatsPerIntervalEffect> FIELDS[] = {
+			field::whole<&TempStatsPerIntervalEffect::interval>("interval").saved_as_text(),
+			field::flag<&TempStatsPerIntervalEffect::reset_on_hit>("reset_on_hit"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

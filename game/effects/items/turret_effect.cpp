@@ -46,31 +46,14 @@ void TurretEffect::_add_custom_args() {
 	}
 }
 
-engine::VariantMap TurretEffect::serialize() const {
-	engine::VariantMap record = StructureEffect::serialize();
-	record.set("shooting_animation_speed", shooting_animation_speed);
-	record.set("is_burning", is_burning);
-	record.set("is_spawning", is_spawning);
-	record.set("tracking_key", tracking_key);
-	return record;
-}
-
-void TurretEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	StructureEffect::deserialize_and_merge(record);
-	effect_helpers::read_real(record, "shooting_animation_speed", shooting_animation_speed);
-	effect_helpers::read_flag(record, "is_burning", is_burning);
-	effect_helpers::read_flag(record, "is_spawning", is_spawning);
-	effect_helpers::read_text(record, "tracking_key", tracking_key);
-}
-
-void TurretEffect::_copy_content_from(const Effect& from) {
-	StructureEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const TurretEffect*>(&from)) {
-		shooting_animation_speed = other->shooting_animation_speed;
-		is_burning = other->is_burning;
-		is_spawning = other->is_spawning;
-		tracking_key = other->tracking_key;
-	}
+std::span<const Field<TurretEffect>> TurretEffect::fields() {
+	static constexpr Field<TurretEffect> FIELDS[] = {
+			field::real<&TurretEffect::shooting_animation_speed>("shooting_animation_speed"),
+			field::flag<&TurretEffect::is_burning>("is_burning"),
+			field::flag<&TurretEffect::is_spawning>("is_spawning"),
+			field::text<&TurretEffect::tracking_key>("tracking_key"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

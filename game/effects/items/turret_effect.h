@@ -10,10 +10,8 @@ namespace game {
 // shot, such as a fruit). Counts as a turret for the turret limit unless it
 // is the garden or the wandering bot (see EntityService).
 class TurretEffect : public StructureEffect {
-	ENGINE_OBJECT(TurretEffect, StructureEffect)
+	GAME_EFFECT(TurretEffect, StructureEffect, "turret")
 public:
-	GAME_EFFECT_ID("turret")
-
 	double shooting_animation_speed = 1.0;
 	bool is_burning = false;  // the text shows the burn instead of the hit damage
 	bool is_spawning = false; // the text shows only the shot interval
@@ -23,12 +21,8 @@ public:
 	// scaling icons, key. Otherwise: damage, scaling icons, projectiles, bounces, key.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
 	void _add_custom_args() override; // a burning turret's duration is shown uncoloured
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/items/stat_bonus_effect.h"
 
 #include <string>
 
@@ -10,30 +9,18 @@ namespace game {
 // A bonus for the weapons of one family: files [weapon_id, stat_name, value]
 // under "weapon_bonus"; the weapon stat computation adds `value` to the
 // stat `stat_name` of each weapon whose `weapon_id` matches.
-class WeaponBonusEffect : public Effect {
-	ENGINE_OBJECT(WeaponBonusEffect, Effect)
+class WeaponBonusEffect : public StatBonusEffect {
+	GAME_EFFECT(WeaponBonusEffect, StatBonusEffect, "weapon_bonus")
 public:
-	GAME_EFFECT_ID("weapon_bonus")
-
 	std::string weapon_name; // text key shown
 	std::string weapon_id;
-	std::string stat_displayed_name = "stat_damage";
-	std::string stat_name = "damage";
 
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
 	// `value`; the translated displayed stat; the translated weapon name.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
-
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::Variant _bonus_target() const override { return weapon_id; }
+	std::string _list_key() const override;
 };
 
 } // namespace game

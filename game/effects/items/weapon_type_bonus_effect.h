@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/effects/applied_entries.h"
-#include "game/effects/effect.h"
+#include "game/effects/items/stat_bonus_effect.h"
 
 #include <string>
 
@@ -9,31 +8,18 @@ namespace game {
 
 // A bonus for every melee or every ranged weapon: files
 // [weapon_type, stat_name, value] under "weapon_type_bonus".
-class WeaponTypeBonusEffect : public Effect {
-	ENGINE_OBJECT(WeaponTypeBonusEffect, Effect)
+class WeaponTypeBonusEffect : public StatBonusEffect {
+	GAME_EFFECT(WeaponTypeBonusEffect, StatBonusEffect, "weapon_type_bonus")
 public:
-	GAME_EFFECT_ID("weapon_type_bonus")
+	WeaponTypeBonusEffect() : StatBonusEffect("", "") {}
 
 	enum Type : int { MELEE = 0, RANGED = 1 };
 
 	Type weapon_type = MELEE;
-	std::string stat_displayed_name;
-	std::string stat_name;
-
-	void apply(int player_index) override;
-	void unapply(int player_index) override;
-	// `value`; the translated displayed stat.
-	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 
 private:
-	engine::VariantList _entry() const;
-	AppliedEntries _applied;
+	engine::Variant _bonus_target() const override { return static_cast<int>(weapon_type); }
+	std::string _list_key() const override;
 };
 
 } // namespace game

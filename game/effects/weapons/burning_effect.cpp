@@ -30,27 +30,11 @@ void BurningEffect::_add_custom_args() {
 	custom_args.push_back(duration);
 }
 
-engine::VariantMap BurningEffect::serialize() const {
-	engine::VariantMap record = NullEffect::serialize();
-	if (burning_data) {
-		record.set("burning_data", burning_data->serialize());
-	}
-	return record;
-}
-
-void BurningEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	NullEffect::deserialize_and_merge(record);
-	if (const engine::Variant* burn = record.find("burning_data"); burn && burn->is_map()) {
-		burning_data = std::make_shared<BurningData>();
-		burning_data->deserialize_and_merge(burn->as_map());
-	}
-}
-
-void BurningEffect::_copy_content_from(const Effect& from) {
-	NullEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const BurningEffect*>(&from)) {
-		burning_data = other->burning_data;
-	}
+std::span<const Field<BurningEffect>> BurningEffect::fields() {
+	static constexpr Field<BurningEffect> FIELDS[] = {
+			field::custom<field_codec::Burn, &BurningEffect::burning_data>("burning_data"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

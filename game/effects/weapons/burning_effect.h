@@ -12,21 +12,15 @@ class BurningData;
 // the weapon stat computation. Inert in the effects dictionary. An
 // engineering burn is a structure's and scales with engineering.
 class BurningEffect : public NullEffect {
-	ENGINE_OBJECT(BurningEffect, NullEffect)
+	GAME_EFFECT(BurningEffect, NullEffect, "weapon_burning")
 public:
-	GAME_EFFECT_ID("weapon_burning")
-
 	std::shared_ptr<BurningData> burning_data;
 
 	// The burn's duration and damage for this player and the icon of its scaling stat.
 	std::vector<std::string> get_args(int player_index) const override;
 
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
 protected:
 	void _add_custom_args() override; // the duration is shown uncoloured
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -10,10 +10,8 @@ namespace game {
 // stats computed as explosion stats. Inert in the effects dictionary. The
 // item variants file themselves in the dictionary instead.
 class ExplodingEffect : public NullEffect {
-	ENGINE_OBJECT(ExplodingEffect, NullEffect)
+	GAME_EFFECT(ExplodingEffect, NullEffect, "weapon_exploding")
 public:
-	GAME_EFFECT_ID("weapon_exploding")
-
 	double chance = 1.0;         // 0..1, in steps of 0.01
 	std::string explosion_scene; // content path of the explosion; empty for none
 	double scale = 1.0;          // size factor of the explosion's area
@@ -25,12 +23,6 @@ public:
 
 	// The chance in percent, rounded to a whole number.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

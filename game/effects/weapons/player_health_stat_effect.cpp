@@ -23,23 +23,11 @@ std::vector<std::string> PlayerHealthStatEffect::get_args(int player_index) cons
 	};
 }
 
-engine::VariantMap PlayerHealthStatEffect::serialize() const {
-	engine::VariantMap record = NullEffect::serialize();
-	record.set("for_every_health_percent", for_every_health_percent);
-	return record;
-}
-
-void PlayerHealthStatEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	NullEffect::deserialize_and_merge(record);
-	for_every_health_percent =
-			static_cast<int>(read_whole(record, "for_every_health_percent", for_every_health_percent));
-}
-
-void PlayerHealthStatEffect::_copy_content_from(const Effect& from) {
-	NullEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const PlayerHealthStatEffect*>(&from)) {
-		for_every_health_percent = other->for_every_health_percent;
-	}
+std::span<const Field<PlayerHealthStatEffect>> PlayerHealthStatEffect::fields() {
+	static constexpr Field<PlayerHealthStatEffect> FIELDS[] = {
+			field::whole<&PlayerHealthStatEffect::for_every_health_percent>("for_every_health_percent"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -8,10 +8,8 @@ namespace game {
 // for every `for_every_health_percent` percent of health its player misses.
 // Inert in the effects dictionary.
 class PlayerHealthStatEffect : public NullEffect {
-	ENGINE_OBJECT(PlayerHealthStatEffect, NullEffect)
+	GAME_EFFECT(PlayerHealthStatEffect, NullEffect, "weapon_player_health_stat")
 public:
-	GAME_EFFECT_ID("weapon_player_health_stat")
-
 	int for_every_health_percent = 1;
 
 	// The bonus at the player's health now (0 at full health or no maximum).
@@ -19,12 +17,6 @@ public:
 
 	// `value`; the translated key; `for_every_health_percent`; the bonus now.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

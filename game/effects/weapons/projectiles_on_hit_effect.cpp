@@ -20,30 +20,12 @@ std::vector<std::string> ProjectilesOnHitEffect::get_args(int player_index) cons
 	};
 }
 
-engine::VariantMap ProjectilesOnHitEffect::serialize() const {
-	engine::VariantMap record = NullEffect::serialize();
-	if (!weapon_stats.empty()) {
-		record.set("weapon_stats", weapon_stats);
-	}
-	record.set("auto_target_enemy", auto_target_enemy);
-	return record;
-}
-
-void ProjectilesOnHitEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	NullEffect::deserialize_and_merge(record);
-	if (const engine::Variant* saved = record.find("weapon_stats"); saved && saved->is_map()) {
-		weapon_stats = saved->as_map();
-		weapon_stats.set("type", "ranged");
-	}
-	effect_helpers::read_flag(record, "auto_target_enemy", auto_target_enemy);
-}
-
-void ProjectilesOnHitEffect::_copy_content_from(const Effect& from) {
-	NullEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const ProjectilesOnHitEffect*>(&from)) {
-		weapon_stats = other->weapon_stats;
-		auto_target_enemy = other->auto_target_enemy;
-	}
+std::span<const Field<ProjectilesOnHitEffect>> ProjectilesOnHitEffect::fields() {
+	static constexpr Field<ProjectilesOnHitEffect> FIELDS[] = {
+			field::custom<effect_helpers::RangedStats, &ProjectilesOnHitEffect::weapon_stats>("weapon_stats"),
+			field::flag<&ProjectilesOnHitEffect::auto_target_enemy>("auto_target_enemy"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

@@ -10,21 +10,13 @@ namespace game {
 // random directions (or at enemies with `auto_target_enemy`). Inert in the
 // effects dictionary; when a weapon has several, the last one counts.
 class ProjectilesOnHitEffect : public NullEffect {
-	ENGINE_OBJECT(ProjectilesOnHitEffect, NullEffect)
+	GAME_EFFECT(ProjectilesOnHitEffect, NullEffect, "weapon_projectiles_on_hit")
 public:
-	GAME_EFFECT_ID("weapon_projectiles_on_hit")
-
 	engine::VariantMap weapon_stats; // ranged weapon stats record ("type" "ranged"); empty for none
 	bool auto_target_enemy = false;
 
 	// `value`; the projectiles' damage; their bounces + 1; scaling icons.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -11,20 +11,12 @@ namespace game {
 // and `nb_stat_scaled` over permanent stats only. Read by the weapon stat
 // computation from the weapon's effects; changes nothing in the dictionary.
 class WeaponGainStatForEveryStatEffect : public GainStatForEveryStatEffect {
-	ENGINE_OBJECT(WeaponGainStatForEveryStatEffect, GainStatForEveryStatEffect)
+	GAME_EFFECT(WeaponGainStatForEveryStatEffect, GainStatForEveryStatEffect, "weapon_gain_stat_for_every_stat")
 public:
-	GAME_EFFECT_ID("weapon_gain_stat_for_every_stat")
-
 	std::string increased_stat_name;
 
 	void apply(int player_index) override;
 	void unapply(int player_index) override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

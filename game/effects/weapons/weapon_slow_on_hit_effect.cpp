@@ -22,22 +22,11 @@ std::vector<std::string> WeaponSlowOnHitEffect::get_args(int player_index) const
 	};
 }
 
-engine::VariantMap WeaponSlowOnHitEffect::serialize() const {
-	engine::VariantMap record = NullEffect::serialize();
-	record.set("scaling_stat", scaling_stat);
-	return record;
-}
-
-void WeaponSlowOnHitEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	NullEffect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "scaling_stat", scaling_stat);
-}
-
-void WeaponSlowOnHitEffect::_copy_content_from(const Effect& from) {
-	NullEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const WeaponSlowOnHitEffect*>(&from)) {
-		scaling_stat = other->scaling_stat;
-	}
+std::span<const Field<WeaponSlowOnHitEffect>> WeaponSlowOnHitEffect::fields() {
+	static constexpr Field<WeaponSlowOnHitEffect> FIELDS[] = {
+			field::text<&WeaponSlowOnHitEffect::scaling_stat>("scaling_stat"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

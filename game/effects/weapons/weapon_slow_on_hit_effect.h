@@ -10,10 +10,8 @@ namespace game {
 // `scaling_stat`, through the weapon's speed modifier. Inert in the
 // effects dictionary.
 class WeaponSlowOnHitEffect : public NullEffect {
-	ENGINE_OBJECT(WeaponSlowOnHitEffect, NullEffect)
+	GAME_EFFECT(WeaponSlowOnHitEffect, NullEffect, "weapon_slow_on_hit")
 public:
-	GAME_EFFECT_ID("weapon_slow_on_hit")
-
 	std::string scaling_stat = "stat_engineering";
 
 	// -(whole part of the player's full stat, 0 when negative) × `value`.
@@ -21,12 +19,6 @@ public:
 
 	// `value`; 1; the translated scaling stat; the size of the modifier now.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 #include "game/effects/effect_helpers.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/utils.h"
 
 #include <algorithm>
@@ -25,31 +25,14 @@ std::vector<std::string> WeaponStackEffect::get_args(int player_index) const {
 	};
 }
 
-engine::VariantMap WeaponStackEffect::serialize() const {
-	engine::VariantMap record = NullEffect::serialize();
-	record.set("weapon_stacked_name", weapon_stacked_name);
-	record.set("weapon_stacked_id", weapon_stacked_id);
-	record.set("stat_displayed_name", stat_displayed_name);
-	record.set("stat_name", stat_name);
-	return record;
-}
-
-void WeaponStackEffect::deserialize_and_merge(const engine::VariantMap& record) {
-	NullEffect::deserialize_and_merge(record);
-	effect_helpers::read_text(record, "weapon_stacked_name", weapon_stacked_name);
-	effect_helpers::read_text(record, "weapon_stacked_id", weapon_stacked_id);
-	effect_helpers::read_text(record, "stat_displayed_name", stat_displayed_name);
-	effect_helpers::read_text(record, "stat_name", stat_name);
-}
-
-void WeaponStackEffect::_copy_content_from(const Effect& from) {
-	NullEffect::_copy_content_from(from);
-	if (const auto* other = dynamic_cast<const WeaponStackEffect*>(&from)) {
-		weapon_stacked_name = other->weapon_stacked_name;
-		weapon_stacked_id = other->weapon_stacked_id;
-		stat_displayed_name = other->stat_displayed_name;
-		stat_name = other->stat_name;
-	}
+std::span<const Field<WeaponStackEffect>> WeaponStackEffect::fields() {
+	static constexpr Field<WeaponStackEffect> FIELDS[] = {
+			field::text<&WeaponStackEffect::weapon_stacked_name>("weapon_stacked_name"),
+			field::text<&WeaponStackEffect::weapon_stacked_id>("weapon_stacked_id"),
+			field::text<&WeaponStackEffect::stat_displayed_name>("stat_displayed_name"),
+			field::text<&WeaponStackEffect::stat_name>("stat_name"),
+	};
+	return FIELDS;
 }
 
 } // namespace game

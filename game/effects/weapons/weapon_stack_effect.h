@@ -10,10 +10,8 @@ namespace game {
 // its player whose weapon id is `weapon_stacked_id`. Inert in the effects
 // dictionary; the weapon stat computation applies it.
 class WeaponStackEffect : public NullEffect {
-	ENGINE_OBJECT(WeaponStackEffect, NullEffect)
+	GAME_EFFECT(WeaponStackEffect, NullEffect, "weapon_stack")
 public:
-	GAME_EFFECT_ID("weapon_stack")
-
 	std::string weapon_stacked_name;
 	std::string weapon_stacked_id;
 	std::string stat_displayed_name = "stat_damage";
@@ -24,12 +22,6 @@ public:
 
 	// `value`; the translated shown stat; the translated weapon name; the bonus now.
 	std::vector<std::string> get_args(int player_index) const override;
-
-	engine::VariantMap serialize() const override;
-	void deserialize_and_merge(const engine::VariantMap& record) override;
-
-protected:
-	void _copy_content_from(const Effect& from) override;
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 
 #include "engine/core/math.h"
 #include "engine/core/texture_ref.h"

@@ -5,7 +5,7 @@
 #include "game/effects/effect_registry.h"
 #include "game/effects/null_effect.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 
 #include "engine/core/json.h"

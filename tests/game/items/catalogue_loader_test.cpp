@@ -13,6 +13,7 @@
 #include "game/items/stat_data.h"
 #include "game/items/upgrade_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/entry_texts.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/player_run_data.h"
 #include "game/singletons/run_data.h"
@@ -243,12 +244,12 @@ TEST_F(BaseContent, RunStateReadsItsCatalogue) {
 TEST_F(BaseContent, ItemTextsShowSignedAmounts) {
 	auto coupon = catalogue.get_item_from_id("item_coupon");
 	ASSERT_TRUE(coupon);
-	EXPECT_EQ(coupon->get_name_text(), "Coupon");
-	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX), "[color=red]-5[/color] Items Price");
+	EXPECT_EQ(coupon->get_name_text(game::EntryTexts()), "Coupon");
+	EXPECT_EQ(coupon->get_effects_text(game::RunData::DUMMY_PLAYER_INDEX, game::EntryTexts()), "[color=red]-5[/color] Items Price");
 	auto knife = ItemService::get_element(catalogue.weapons, "weapon_knife_3");
 	ASSERT_TRUE(knife);
-	EXPECT_EQ(knife->get_name_text(), "Knife III");
-	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(), "Danger 4");
+	EXPECT_EQ(knife->get_name_text(game::EntryTexts()), "Knife III");
+	EXPECT_EQ(catalogue.difficulties[4]->get_name_text(game::EntryTexts()), "Danger 4");
 }
 
 // ---- Broken files: each is reported with its file and field, the rest loads.
@@ -314,6 +315,35 @@ TEST_F(BrokenContent, EachFaultNamesItsFileAndFieldAndOnlyThatEntryIsLeftOut) {
 	EXPECT_EQ(content.items[0]->name, "ITEM_GOOD");
 	EXPECT_TRUE(content.weapons.empty());
 	EXPECT_TRUE(content.characters.empty());
+}
+
+TEST_F(BrokenContent, AWholeNumberThatDoesNotFitItsFieldIsRefused) {
+	struct Case {
+		const char* field;
+		const char* number;
+	};
+	const std::vector<Case> cases = {
+			{"tier", "4294967297"},    // would wrap to tier 1
+			{"value", "4294967297"},   // to price 1
+			{"max_nb", "4294967295"},  // to -1, unlimited
+			{"max_nb", "-2"},          // below "unlimited"
+			{"value", "-9999999999"},  // below any price a field holds
+	};
+	int i = 0;
+	for (const Case& c : cases) {
+		const std::string path = "items/wrap_" + std::to_string(i++) + ".json";
+		dir.write(path, "{\"type\": \"ItemData\", \"name\": \"X\", \"my_id\": \"item_wrap_" + std::to_string(i) +
+								"\", \"" + c.field + "\": " + c.number + "}");
+	}
+	const ContentErrors errors = load();
+	SCOPED_TRACE(errors.to_text());
+	i = 0;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.field) + " " + c.number);
+		const std::string where = "items/wrap_" + std::to_string(i++) + ".json: /" + c.field + ": a whole number from";
+		EXPECT_TRUE(has_message(errors.errors(), where));
+	}
+	EXPECT_TRUE(content.items.empty());
 }
 
 TEST_F(BrokenContent, UnknownFieldsAreWarningsAndTheEntryStays) {

@@ -8,6 +8,7 @@
 #include "game/items/set_data.h"
 #include "game/items/upgrade_data.h"
 #include "game/items/weapon_data.h"
+#include "game/singletons/entry_texts.h"
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
@@ -71,16 +72,16 @@ const std::string TRACK_OPEN = "\n[color=#ffeae2b0]";
 TEST_F(EntryTest, EffectLinesAreJoinedByLineBreaks) {
 	ItemData item;
 	item.effects = {stat_effect("stat_max_hp", 3), stat_effect("stat_armor", -2)};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+3[/color] Max HP\n[color=red]-2[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+3[/color] Max HP\n[color=red]-2[/color] Armor");
 
 	item.effects = {stat_effect("stat_max_hp", 3), stat_effect("", 0, "[EMPTY]")};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+3[/color] Max HP\n");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+3[/color] Max HP\n");
 
 	item.effects = {stat_effect("", 0, "[EMPTY]")};
-	EXPECT_EQ(item.get_effects_text(0), "");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "");
 
 	item.effects = {stat_effect("pickup_range", 25, "effect_pickup_range")};
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+25%[/color] pickup range");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+25%[/color] pickup range");
 }
 
 TEST_F(EntryTest, TrackedValuesAddLinesWithThousandsSeparators) {
@@ -89,11 +90,11 @@ TEST_F(EntryTest, TrackedValuesAddLinesWithThousandsSeparators) {
 	item.tracking_text = "materials_gained";
 	item.effects = {stat_effect("stat_armor", 1)};
 	tracked["item_magnet"] = 1234567;
-	EXPECT_EQ(item.get_effects_text(0),
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()),
 			"[color=#00ff00]+1[/color] Armor" + TRACK_OPEN + "Materials: 1,234,567[/color]");
-	EXPECT_EQ(item.get_effects_text(game::RunData::DUMMY_PLAYER_INDEX), "[color=#00ff00]+1[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(game::RunData::DUMMY_PLAYER_INDEX, game::EntryTexts()), "[color=#00ff00]+1[/color] Armor");
 	item.tracking_text = "[EMPTY]";
-	EXPECT_EQ(item.get_effects_text(0), "[color=#00ff00]+1[/color] Armor");
+	EXPECT_EQ(item.get_effects_text(0, game::EntryTexts()), "[color=#00ff00]+1[/color] Armor");
 }
 
 TEST_F(EntryTest, PairedTrackedValuesUseTheirOwnKeys) {
@@ -101,14 +102,14 @@ TEST_F(EntryTest, PairedTrackedValuesUseTheirOwnKeys) {
 	dice.my_id = "item_bone_dice";
 	dice.tracking_text = "stats_gained";
 	tracked["item_bone_dice"] = engine::VariantList{12, 3400};
-	EXPECT_EQ(dice.get_effects_text(0),
+	EXPECT_EQ(dice.get_effects_text(0, game::EntryTexts()),
 			TRACK_OPEN + "Stats gained: 12[/color]" + TRACK_OPEN + "Stats lost: 3,400[/color]");
 
 	ItemData hiker;
 	hiker.my_id = "character_hiker";
 	hiker.tracking_text = "stats_gained";
 	tracked["character_hiker"] = engine::VariantList{5000, 7};
-	EXPECT_EQ(hiker.get_effects_text(0),
+	EXPECT_EQ(hiker.get_effects_text(0, game::EntryTexts()),
 			TRACK_OPEN + "Materials: 5,000[/color]" + TRACK_OPEN + "Stats gained: 7[/color]");
 }
 
@@ -117,8 +118,8 @@ TEST_F(EntryTest, WeaponsAddTheirOwnCounterUnformatted) {
 	weapon.name = "WEAPON_KNIFE";
 	weapon.tracking_text = "kills";
 	weapon.tracked_value = 1500;
-	EXPECT_EQ(weapon.get_effects_text(0), TRACK_OPEN + "Kills: 1500[/color]");
-	EXPECT_EQ(weapon.get_effects_text(0, false), "");
+	EXPECT_EQ(weapon.get_effects_text(0, game::EntryTexts()), TRACK_OPEN + "Kills: 1500[/color]");
+	EXPECT_EQ(weapon.get_effects_text(0, game::EntryTexts(), false), "");
 	weapon.on_tracked_value_updated();
 	EXPECT_EQ(weapon.tracked_value, 1501);
 	EXPECT_EQ(weapon.tracked_value_added_this_wave, 1);
@@ -130,21 +131,21 @@ TEST_F(EntryTest, NamesShowTierNumeralsAndLevels) {
 	for (const auto& [tier, expected] : std::map<int, std::string>{
 				 {0, "Knife"}, {1, "Knife II"}, {2, "Knife III"}, {3, "Knife IV"}, {5, "Knife IV"}}) {
 		weapon.tier = tier;
-		EXPECT_EQ(weapon.get_name_text(), expected) << tier;
+		EXPECT_EQ(weapon.get_name_text(game::EntryTexts()), expected) << tier;
 	}
 	game::UpgradeData upgrade;
 	upgrade.name = "STAT_ARMOR";
 	upgrade.tier = 2;
-	EXPECT_EQ(upgrade.get_name_text(), "Armor III");
+	EXPECT_EQ(upgrade.get_name_text(game::EntryTexts()), "Armor III");
 	ItemData item;
 	item.name = "ITEM_DICE";
 	item.tier = 3;
-	EXPECT_EQ(item.get_name_text(), "Dice");
+	EXPECT_EQ(item.get_name_text(game::EntryTexts()), "Dice");
 
 	game::DifficultyData difficulty;
 	difficulty.name = "DIFFICULTY_NAME";
 	difficulty.value = 4;
-	EXPECT_EQ(difficulty.get_name_text(), "Danger 4");
+	EXPECT_EQ(difficulty.get_name_text(game::EntryTexts()), "Danger 4");
 	EXPECT_EQ(difficulty.get_category(), game::Category::NONE);
 
 	game::ChallengeData challenge;
@@ -153,8 +154,8 @@ TEST_F(EntryTest, NamesShowTierNumeralsAndLevels) {
 	challenge.description = "CHAL_DESC";
 	challenge.value = 50;
 	challenge.stat = "stat_armor";
-	EXPECT_EQ(challenge.get_name_text(), "Win 10 runs");
-	EXPECT_EQ(challenge.get_description_text(), "Reach 50 Armor");
+	EXPECT_EQ(challenge.get_name_text(game::EntryTexts()), "Win 10 runs");
+	EXPECT_EQ(challenge.get_description_text(game::EntryTexts()), "Reach 50 Armor");
 	challenge.reward_type = game::RewardType::STARTING_WEAPON;
 	EXPECT_EQ(challenge.get_reward_type_string(), "STARTING_WEAPON");
 }
@@ -197,7 +198,7 @@ TEST_F(EntryTest, ItemRecordsRoundTripAndLeaveTheCatalogueAlone) {
 	// Read back through JSON, as the save file does (numbers come back as reals).
 	const engine::VariantMap reread = engine::parse_json(engine::to_json(record)).value.as_map();
 	auto restored = std::static_pointer_cast<ItemData>(cocoon->duplicate_entry());
-	restored->deserialize_and_merge(reread);
+	restored->deserialize_and_merge(reread, &catalogue);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored->serialize())).value.as_map()), printed(reread));
 	EXPECT_TRUE(ItemService::is_same_item(*restored, *held));
 	ASSERT_TRUE(restored->replaced_by);
@@ -223,7 +224,7 @@ TEST_F(EntryTest, OlderRecordsTakeDefaultsAndUnknownEffectsVanish) {
 	record.set("replaced_by", ItemData().serialize()); // an id the catalogue no longer holds
 	engine::LogCapture quiet;
 	ItemData restored;
-	restored.deserialize_and_merge(record);
+	restored.deserialize_and_merge(record, &catalogue);
 	EXPECT_TRUE(restored.is_lockable);
 	EXPECT_EQ(restored.curse_factor, 0.0);
 	ASSERT_EQ(restored.effects.size(), 1u);
@@ -254,7 +255,7 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	const engine::VariantMap record = engine::parse_json(engine::to_json(knife.serialize())).value.as_map();
 
 	WeaponData restored;
-	restored.deserialize_and_merge(record);
+	restored.deserialize_and_merge(record, &catalogue);
 	EXPECT_EQ(printed(engine::parse_json(engine::to_json(restored.serialize())).value.as_map()), printed(record));
 	EXPECT_EQ(restored.type, game::WeaponType::RANGED);
 	ASSERT_TRUE(restored.stats && restored.stats->is_ranged());
@@ -270,7 +271,7 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	stale.erase("tracked_value_added_this_wave");
 	engine::LogCapture quiet;
 	WeaponData without;
-	without.deserialize_and_merge(stale);
+	without.deserialize_and_merge(stale, &catalogue);
 	EXPECT_TRUE(without.sets.empty());
 	EXPECT_EQ(without.tracked_value_added_this_wave, 0);
 
@@ -278,10 +279,61 @@ TEST_F(EntryTest, WeaponRecordsRoundTripWithTheirSets) {
 	engine::VariantMap untyped = record;
 	untyped.set("stats", engine::VariantMap{{"damage", 9}, {"nb_projectiles", 2}});
 	WeaponData plain;
-	plain.deserialize_and_merge(untyped);
+	plain.deserialize_and_merge(untyped, &catalogue);
 	ASSERT_TRUE(plain.stats->is_ranged());
 	EXPECT_EQ(plain.stats->damage, 9);
 	EXPECT_EQ(static_cast<const game::RangedWeaponStats&>(*plain.stats).nb_projectiles, 2);
+}
+
+TEST_F(EntryTest, MergingASavedRecordLeavesTheCatalogueEntryAndItsEffectsAlone) {
+	auto blade = std::make_shared<game::SetData>();
+	blade->my_id = "set_blade";
+	blade->name = "SET_BLADE";
+	blade->set_bonuses = {{stat_effect("stat_melee_damage", 1)}};
+	catalogue.sets = {blade};
+	auto knife = std::make_shared<WeaponData>();
+	knife->my_id = "weapon_knife_1";
+	knife->weapon_id = "weapon_knife";
+	knife->effects = {stat_effect("stat_armor", 2)};
+	knife->sets = {blade};
+	auto helmet = std::make_shared<ItemData>();
+	helmet->my_id = "item_helmet";
+	helmet->effects = {stat_effect("stat_armor", 1)};
+	catalogue.items = {helmet};
+	catalogue.weapons = {knife};
+	const std::string knife_before = engine::to_json(knife->serialize());
+	const std::string helmet_before = engine::to_json(helmet->serialize());
+	const std::string blade_before = engine::to_json(blade->serialize());
+
+	struct Case {
+		const char* name;
+		std::shared_ptr<game::ItemParentData> original;
+		bool with_effects;
+	};
+	for (const Case& c : {Case{"weapon with effects", knife, true}, Case{"weapon without effects", knife, false},
+				 Case{"item with effects", helmet, true}, Case{"item without effects", helmet, false}}) {
+		SCOPED_TRACE(c.name);
+		engine::VariantMap record = c.original->serialize();
+		if (!c.with_effects) {
+			record.erase("effects"); // an older record
+		}
+		auto copy = c.original->duplicate_entry();
+		copy->deserialize_and_merge(engine::parse_json(engine::to_json(record)).value.as_map(), &catalogue);
+		// What a run does to its copies: curse them and change their numbers.
+		for (const auto& effect : copy->effects) {
+			EXPECT_NE(effect, c.original->effects[0]);
+			effect->value += 10;
+			effect->curse_factor = 0.5;
+		}
+		if (auto* weapon = dynamic_cast<WeaponData*>(copy.get())) {
+			ASSERT_EQ(weapon->sets.size(), 1u);
+			EXPECT_NE(weapon->sets[0], blade);
+			weapon->sets[0]->set_bonuses[0][0]->value += 10;
+		}
+	}
+	EXPECT_EQ(engine::to_json(knife->serialize()), knife_before);
+	EXPECT_EQ(engine::to_json(helmet->serialize()), helmet_before);
+	EXPECT_EQ(engine::to_json(blade->serialize()), blade_before);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "game/effects/items/structure_effect.h"
 #include "game/effects/items/turret_effect.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 
 #include "engine/core/log.h"

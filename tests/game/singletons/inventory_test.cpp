@@ -182,16 +182,16 @@ TEST_F(InventoryTest, RecyclingIsTrackedOnlyWithTheMachine) {
 	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 0);
 	run().add_item(item("item_recycling_machine"), 0);
 	run().update_recycling_tracking_value(*sword, 0);
-	// Without the shop's catalogue, the base value: 30 × 35 % = 10.5.
-	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 10);
-	ItemService::get(); // the shop's catalogue, as the loader installs it
-	run().update_recycling_tracking_value(*sword, 0);
 	// The shop's price at wave 1 is 30 + 1 + 3 = 34, and 34 × 35 % = 11.9.
-	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 21);
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 11);
 	effects()["weapons_price"] = 100; // priced as a weapon: 60 + 1 + 6 = 67, 67 × 35 % = 23.45
 	run().update_recycling_tracking_value(*sword, 0);
-	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 44);
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 34);
 	run().set_recycling_price_source([](const RunEntry&, int, int) { return 100; });
+	run().update_recycling_tracking_value(*sword, 0);
+	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 69);
+	// Without a price source, the base value: 30 × 35 % = 10.5.
+	run().set_recycling_price_source({});
 	run().update_recycling_tracking_value(*sword, 0);
 	EXPECT_EQ(run().get_tracked_value("item_recycling_machine", 0)->as_int(), 79);
 }

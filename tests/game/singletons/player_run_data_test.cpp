@@ -2,7 +2,7 @@
 
 #include "game/effects/burning_data.h"
 #include "game/singletons/run_catalogue.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "game/singletons/debug_flags.h"
 #include "game/singletons/progress_store.h"
 #include "game/singletons/run_catalogue.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 
@@ -64,6 +64,8 @@ class RunDataTest : public ::testing::Test {
 protected:
 	void SetUp() override {
 		game::Services::reset_for_tests();
+		// The rules read the plain lists of the stand-in catalogue that the tests fill.
+		game::services().set_catalogue(std::make_unique<game::RunCatalogue>());
 		run().reset();
 	}
 	RunData& run() { return game::run_data(); }

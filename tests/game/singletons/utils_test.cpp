@@ -38,6 +38,8 @@ class UtilsTest : public ::testing::Test {
 protected:
 	void SetUp() override {
 		game::Services::reset_for_tests();
+		// The rules read the plain lists of the stand-in catalogue that the tests fill.
+		game::services().set_catalogue(std::make_unique<game::RunCatalogue>());
 		game::run_data().reset();
 	}
 	Utils& utils() { return game::utils(); }

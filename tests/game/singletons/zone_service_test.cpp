@@ -3,7 +3,7 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/zones/wave_data.h"

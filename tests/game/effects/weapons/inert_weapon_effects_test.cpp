@@ -7,7 +7,7 @@
 #include "game/effects/weapons/weapon_stack_effect.h"
 #include "game/singletons/player_run_data.h"
 #include "game/singletons/run_data.h"
-#include "game/singletons/run_entry.h"
+#include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 
 #include "engine/core/translation.h"
