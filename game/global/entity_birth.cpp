@@ -5,18 +5,32 @@
 #include "game/singletons/zone_service.h"
 
 #include "engine/core/audio_server.h"
+#include "engine/core/collision_shape_2d.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/sprite_2d.h"
+
+#include <memory>
 
 namespace game {
 
 void EntityBirth::_ready() {
-	_sprite = get_node<engine::Sprite2D>("Sprite");
+	if (_sprite == nullptr) {
+		_sprite = get_node<engine::Sprite2D>("Sprite");
+	}
+	auto* collision = get_node<engine::CollisionShape2D>("Collision");
+	if (collision == nullptr) {
+		collision = &add_child(std::make_unique<engine::CollisionShape2D>());
+		collision->set_name("Collision");
+	}
+	collision->set_shape(engine::Shape2D::circle(radius));
 	body_entered.connect(this, &EntityBirth::_on_body_entered);
 	body_exited.connect(this, &EntityBirth::_on_body_exited);
 }
 
 void EntityBirth::start() {
+	if (_sprite == nullptr) {
+		_sprite = get_node<engine::Sprite2D>("Sprite"); // a marker started before it joined the scene
+	}
 	started = true;
 	set_rotation_degrees(Utils::get().cosmetic_rng().randf_range(0.0, 360.0));
 	flicker_cd = get_flicker_cd();

@@ -20,8 +20,9 @@ namespace game {
 // An enemy marker with a body on it does not give birth: it jumps to another
 // point of the map and counts down again, so no enemy is born under a player.
 //
-// Its scene has the child sprite `Sprite`; what its area detects is set in
-// the scene, and every detected body counts as a player standing on it.
+// Its scene has the child sprite `Sprite` and the shape `Collision`; what
+// its area detects is set in the scene, and every detected body counts as a
+// player standing on it.
 class EntityBirth : public engine::Area2D {
 	ENGINE_NODE(EntityBirth, engine::Area2D)
 public:
@@ -37,6 +38,7 @@ public:
 	double time_before_spawn = 60.0; // fixed-rate ticks
 	std::string birth_begin_sound;   // content paths; empty plays nothing
 	std::string birth_end_sound;
+	double radius = 24.0; // of the circle its child `Collision` gets (made when missing)
 
 	// State.
 	bool started = false;
