@@ -30,6 +30,7 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/entities/register_entity_types.h"
+#include "game/main/register_main_types.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/mod_loader.h"
@@ -270,6 +271,7 @@ int App::run() {
 	register_entity_types();
 	engine::register_ui_types();
 	register_global_menu_types();
+	register_main_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);

@@ -1,0 +1,205 @@
+#include "game/main/main.h"
+
+#include "game/effects/items/convert_stat_effect.h"
+#include "game/entities/register_entity_types.h"
+#include "game/entities/units/unit/unit.h"
+#include "game/global/entity_spawner.h"
+#include "game/global/my_camera.h"
+#include "game/main/register_main_types.h"
+#include "game/singletons/debug_service.h"
+#include "game/singletons/run_data.h"
+#include "game/singletons/services.h"
+#include "game/singletons/utils.h"
+#include "game/singletons/zone_service.h"
+#include "game/ui/hud/wave_timer.h"
+#include "game/zones/wave_data.h"
+#include "game/zones/zone_data.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_paths.h"
+
+#include "engine/core/class_db.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/physics_server_2d.h"
+#include "engine/core/random_number_generator.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
+#include "engine/ui/register_ui_types.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Main;
+constexpr double TICK = 1.0 / 60.0;
+
+// A player stand-in: a unit whose numbers are its scene's from the start.
+class TestPlayer final : public game::Unit {
+	ENGINE_NODE(TestPlayer, game::Unit)
+protected:
+	void _ready() { init_current_stats(); }
+};
+
+TEST(MainRules, MapSizeAndClock) {
+	game::Services::reset_for_tests();
+	struct Case {
+		long long map_size;
+		int width, height;
+	};
+	for (const Case& c : {Case{-75, 12, 12}, Case{0, 32, 24}, Case{50, 48, 36}}) {
+		SCOPED_TRACE(c.map_size);
+		game::ZoneData zone;
+		zone.width = 32;
+		zone.height = 24;
+		Main::scale_map(zone, c.map_size);
+		EXPECT_EQ(zone.width, c.width);
+		EXPECT_EQ(zone.height, c.height);
+	}
+	game::WaveData wave;
+	wave.wave_duration = 20;
+	EXPECT_DOUBLE_EQ(Main::get_wave_duration(wave), 20.0);
+	game::run_data().instant_waves = true;
+	EXPECT_DOUBLE_EQ(Main::get_wave_duration(wave), 1.0);
+	game::DebugService::get().flags.custom_wave_duration = 7.0;
+	EXPECT_DOUBLE_EQ(Main::get_wave_duration(wave), 7.0);
+}
+
+// The real wave scene file over the base zone, with a plain unit as the player.
+class MainTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		engine::register_core_types();
+		engine::register_physics_types();
+		engine::register_ui_types();
+		game::register_entity_types();
+		game::register_main_types();
+		engine::ClassDB::get().register_class<TestPlayer>();
+		services = &game::Services::reset_for_tests();
+		services->attach_resource_loader(&loader);
+		services->attach_scene_tree(&tree);
+		dir.write("player.json", R"({"type": "PackedScene", "root": {"class": "TestPlayer", "name": "Player",
+			"properties": {"collision_layers": ["players"], "stats": {"health": 30, "speed": 0}}}})");
+		engine::global_rng().seed(1);
+		game::utils().rng().seed(2);
+		auto zone = std::make_shared<game::ZoneData>();
+		auto wave = std::make_shared<game::WaveData>();
+		wave->wave_duration = 20;
+		zone->waves_data = {wave};
+		game::ZoneService::get().zones = {zone};
+		auto& run = game::run_data();
+		run.reset();
+		run.set_player_count(2, true);
+		run.current_wave = 1;
+	}
+	Main& open() {
+		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
+		EXPECT_NE(scene, nullptr);
+		std::unique_ptr<Main> main = scene->instantiate_as<Main>();
+		auto* spawner = main->get_node<game::EntitySpawner>("EntitySpawner");
+		spawner->player_scene = player_loader.load_as<engine::PackedScene>("player.json");
+		Main& added = tree.root().add_child(std::move(main));
+		tree.step(TICK);
+		return added;
+	}
+	game::Unit& player(Main& main, int i) { return *main.get_players()[static_cast<std::size_t>(i)].get(); }
+
+	test::TempDir dir;
+	engine::ResourceLoader loader{test::content_dir()};
+	engine::ResourceLoader player_loader{dir.path()};
+	game::Services* services = nullptr;
+	engine::SceneTree tree;
+};
+
+TEST_F(MainTest, SetUpSizesTheArenaStartsTheClockAndPlacesThePlayers) {
+	Main& main = open();
+	ASSERT_EQ(main.get_players().size(), 2u);
+	EXPECT_EQ(game::ZoneService::get().current_zone_max_position, engine::Vector2(2048.0, 1536.0));
+	auto* camera = main.get_node<game::MyCamera>("Camera");
+	ASSERT_NE(camera, nullptr);
+	EXPECT_EQ(camera->get_bounds().position, engine::Vector2(-96.0, -192.0));
+	EXPECT_EQ(camera->get_bounds().end(), engine::Vector2(2048.0 + 96.0, 1536.0 + 96.0));
+	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
+	EXPECT_DOUBLE_EQ(clock->get_wait_time(), 20.0);
+	EXPECT_FALSE(clock->is_stopped());
+}
+
+TEST_F(MainTest, SmallMapsStayTwelveTilesSquare) {
+	game::run_data().get_player_effects(0)["map_size"] = -75;
+	open();
+	EXPECT_EQ(game::ZoneService::get().current_zone_max_position, engine::Vector2(768.0, 768.0));
+}
+
+TEST_F(MainTest, StartingHealthFollowsTheEffects) {
+	auto& run = game::run_data();
+	run.get_player_effects(0)["hp_start_wave"] = 50;
+	run.get_player_effects(1)["hp_start_wave"] = 1;
+	run.get_player_effects(1)["hp_start_next_wave"] = 80;
+	Main& main = open();
+	EXPECT_EQ(player(main, 0).current_stats.health, 15);
+	EXPECT_EQ(player(main, 1).current_stats.health, 24);
+	EXPECT_EQ(run.get_player_effect("hp_start_next_wave", 1).as_int(), 100);
+}
+
+TEST_F(MainTest, AStartingHealthBelowOneIsOne) {
+	game::run_data().get_player_effects(0)["hp_start_wave"] = 1;
+	Main& main = open();
+	EXPECT_EQ(player(main, 0).current_stats.health, 1);
+}
+
+TEST_F(MainTest, GoldAtTheWaveStart) {
+	struct Case {
+		int wave;
+		int pct;
+		int gold_after;
+	};
+	for (const Case& c : {Case{5, 10, 60}, Case{21, 10, 55}, Case{21, -20, 0}, Case{5, -20, 44}}) {
+		SCOPED_TRACE(std::to_string(c.wave) + " " + std::to_string(c.pct));
+		TearDown();
+		SetUp();
+		auto& run = game::run_data();
+		run.current_wave = c.wave;
+		run.add_gold(55 - run.get_player_gold(0), 0);
+		run.get_player_effects(0)["gain_pct_gold_start_wave"] = c.pct;
+		for (auto* node : tree.root().get_children()) {
+			node->queue_free();
+		}
+		tree.step(TICK);
+		open();
+		EXPECT_EQ(run.get_player_gold(0), c.gold_after);
+	}
+}
+
+TEST_F(MainTest, HalfWaveConversionRunsOnce) {
+	auto conversion = std::make_shared<game::ConvertStatEffect>();
+	conversion->key = "stat_armor";
+	conversion->value = 1;
+	conversion->to_stat = "stat_max_hp";
+	conversion->to_value = 1;
+	game::run_data().get_player_effects(0)["convert_stats_half_wave"] = engine::VariantList{conversion};
+	Main& main = open();
+	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
+	for (int i = 0; i < 9 * 60; ++i) {
+		tree.step(TICK);
+	}
+	EXPECT_FALSE(main.is_half_wave_converted());
+	for (int i = 0; i < 60; ++i) {
+		tree.step(TICK);
+	}
+	EXPECT_TRUE(main.is_half_wave_converted());
+	clock->start(0.1); // a restart near the end does not convert again
+	tree.step(TICK);
+	EXPECT_TRUE(main.is_half_wave_converted());
+}
+
+TEST_F(MainTest, ReloadStatsTouchesOnlyThatPlayer) {
+	Main& main = open();
+	const auto before = main.get_reload_counts();
+	main.reload_stats(1);
+	EXPECT_EQ(main.get_reload_counts()[0], before[0]);
+	EXPECT_EQ(main.get_reload_counts()[1], before[1] + 1);
+}
+
+} // namespace
