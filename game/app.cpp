@@ -33,6 +33,7 @@
 #include "game/main/register_main_types.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/menu_data.h"
 #include "game/singletons/mod_loader.h"
 #include "game/singletons/progress_data.h"
 #include "game/singletons/services.h"
@@ -141,6 +142,10 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 				result.error = "--save-dir needs a folder";
 				return result;
 			}
+		} else if (StartWaveOptions::parse(arg, result.options.start_wave, result.error)) {
+			if (!result.error.empty()) {
+				return result;
+			}
 		} else if (DevSceneOptions::parse(args, i, result.options.dev, result.error)) {
 			if (!result.error.empty()) {
 				break;
@@ -192,7 +197,7 @@ std::string App::usage() {
 		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
 		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
 		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n" +
-			DevSceneOptions::usage() + "  --help           show this text\n";
+			DevSceneOptions::usage() + StartWaveOptions::usage() + "  --help           show this text\n";
 }
 
 std::string App::default_content_dir() {
@@ -221,6 +226,13 @@ int App::run_command_line(int argc, const char* const* argv) {
 		const std::string content =
 				command_line.options.content_dir.empty() ? default_content_dir() : command_line.options.content_dir;
 		command_line.error = command_line.options.dev.check(content, command_line.options.frames);
+		if (command_line.error.empty()) {
+			command_line.error = command_line.options.start_wave.check();
+		}
+		if (command_line.error.empty() && command_line.options.start_wave.requested() &&
+				command_line.options.dev.requested()) {
+			command_line.error = "--start-wave and --dev-scene cannot go together";
+		}
 	}
 	if (!command_line.error.empty() && !command_line.show_help) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
@@ -290,6 +302,10 @@ int App::run() {
 			std::fprintf(stderr, "arena: %s\n", error.c_str());
 			return 2;
 		}
+	} else if (_options.start_wave.requested()) {
+		if (const int status = _start_wave(); status != 0) {
+			return status;
+		}
 	} else {
 		_boot();
 	}
@@ -317,6 +333,29 @@ int App::run() {
 			return _tree->exit_code();
 		}
 	}
+	return 0;
+}
+
+int App::_start_wave() {
+	if (!_options.seed) {
+		const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+		_services->utils().seed_gameplay(seed);
+		engine::log_info("App: wave start seeded with " + std::to_string(seed) + " (repeat it with --seed=" +
+				std::to_string(seed) + ")");
+	}
+	const std::string error = _options.start_wave.build_run();
+	if (!error.empty()) {
+		std::fprintf(stderr, "arena: %s\n", error.c_str());
+		return 2;
+	}
+	std::unique_ptr<engine::Node> scene = _tree->scene_loader()(MenuData::GAME_SCENE);
+	if (!scene) {
+		std::fprintf(stderr, "arena: the wave scene %s cannot be built\n", std::string(MenuData::GAME_SCENE).c_str());
+		return 1;
+	}
+	engine::Node& opened = _tree->root().add_child(std::move(scene));
+	_tree->set_current_scene(&opened);
+	_boot();
 	return 0;
 }
 

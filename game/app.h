@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/dev_scene_options.h"
+#include "game/main/start_wave_options.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,7 @@ public:
 		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
 		int window_height = 0;
 		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
+		StartWaveOptions start_wave; // a developer run that starts in a wave
 	};
 	struct CommandLine {
 		Options options;
@@ -85,6 +87,8 @@ public:
 	engine::ResourceLoader* resources() { return _resources.get(); }
 
 private:
+	// Builds the run of --start-wave and opens the wave scene; the exit status on failure, else 0.
+	int _start_wave();
 	bool _open_window();
 	void _start_services();
 	// The progress store's start-up, with the boot scene first when no scene was set.
