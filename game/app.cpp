@@ -315,8 +315,11 @@ int App::run() {
 	using Clock = std::chrono::steady_clock;
 	Clock::time_point last = Clock::now();
 	while (_options.frames < 0 || _frames_run < _options.frames) {
-		if (_options.headless) {
+		const double time_scale = _tree->get_time_scale();
+		if (_options.headless && time_scale == 1.0) {
 			_advance(1, TICK, TICK);
+		} else if (_options.headless) {
+			_advance(clock.advance(TICK * time_scale), clock.step(), TICK * time_scale);
 		} else {
 			if (!_handle_events(pump)) {
 				break;
@@ -324,7 +327,7 @@ int App::run() {
 			Clock::time_point now = Clock::now();
 			double delta = std::chrono::duration<double>(now - last).count();
 			last = now;
-			_advance(clock.advance(delta), clock.step(), delta);
+			_advance(clock.advance(delta * time_scale), clock.step(), delta * time_scale);
 			_draw();
 			std::this_thread::sleep_until(now + MIN_FRAME_TIME);
 		}

@@ -26,6 +26,8 @@
 #include "game/zones/zone_data.h"
 
 #include "engine/core/canvas_item.h"
+#include "engine/core/input.h"
+#include "engine/core/input_event.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/resource_loader.h"
@@ -241,11 +243,33 @@ void Main::_apply_start_wave_gold(int player_index) {
 }
 
 void Main::_physics_process(double) {
+	_aim_with_gamepad();
 	if (_convert_stats_half_wave_proced || !_wave_timer || _wave_timer->is_stopped()) {
 		return;
 	}
 	if (_wave_timer->get_time_left() <= _wave_timer->get_wait_time() / 2.0) {
 		_convert_half_wave();
+	}
+}
+
+void Main::_aim_with_gamepad() {
+	// A solo player aiming by hand with a gamepad: the pointer stands where
+	// the right stick points, around the player (raised to the body's middle).
+	if (_cleaning_up || RunData::get().is_coop_run || _players.empty() || !_camera) {
+		return;
+	}
+	Utils& utils = Utils::get();
+	const Unit* player = _players[0].get();
+	if (!player || !ProgressData::get().is_manual_aim(0) || !utils.is_player_using_gamepad(0)) {
+		return;
+	}
+	const engine::Vector2 stick = utils.get_player_rjoy_vector(0);
+	if (stick == engine::Vector2()) {
+		return;
+	}
+	if (engine::Input* input = engine::Input::current()) {
+		const engine::Vector2 screen = _camera->world_to_screen(player->get_global_position());
+		input->warp_mouse(screen + engine::Vector2(0.0, -32.0) + stick.normalized() * MOUSE_DIST_FROM_PLAYER_MANUAL_AIM);
 	}
 }
 
@@ -265,7 +289,38 @@ void Main::_convert_half_wave() {
 	}
 }
 
-void Main::_input(engine::InputEvent&) {}
+void Main::_input(engine::InputEvent& event) {
+	auto* key = dynamic_cast<engine::InputEventKey*>(&event);
+	if (key && key->pressed && DebugService::get().flags.enable_time_scale_buttons && get_tree()) {
+		if (key->keycode == engine::key::KEY_1) {
+			get_tree()->set_time_scale(0.5);
+		} else if (key->keycode == engine::key::KEY_2) {
+			get_tree()->set_time_scale(1.0);
+		} else if (key->keycode == engine::key::KEY_3) {
+			get_tree()->set_time_scale(2.0);
+		}
+	}
+	if (_cleaning_up || RunData::get().is_coop_run) {
+		return;
+	}
+	const Settings& settings = Services::get().settings();
+	InputService& input = InputService::get();
+	if (settings.manual_aim_on_mouse_press) {
+		engine::Input* state = engine::Input::current();
+		if (!state) {
+			return;
+		}
+		if (Utils::get().is_player_using_gamepad(0)) {
+			const bool at_rest = !state->is_action_pressed("rjoy_left_0") && !state->is_action_pressed("rjoy_right_0") &&
+					!state->is_action_pressed("rjoy_up_0") && !state->is_action_pressed("rjoy_down_0");
+			input.set_hide_mouse(at_rest);
+		} else {
+			input.set_hide_mouse(!state->is_mouse_button_pressed(engine::MouseButton::LEFT));
+		}
+	} else {
+		input.set_hide_mouse(!settings.manual_aim);
+	}
+}
 
 bool Main::show_manual_cursor() const { return ProgressData::get().is_manual_aim(0) && !_cleaning_up; }
 

@@ -89,6 +89,7 @@ private:
 	void _set_up_player(Unit& player, int player_index);
 	void _apply_start_wave_gold(int player_index);
 	void _convert_half_wave();
+	void _aim_with_gamepad();
 
 	bool _cleaning_up = false;
 	bool _convert_stats_half_wave_proced = false;

@@ -18,6 +18,7 @@
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
+#include "engine/core/input_event.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/physics_server_2d.h"
 #include "engine/core/random_number_generator.h"
@@ -200,6 +201,23 @@ TEST_F(MainTest, ReloadStatsTouchesOnlyThatPlayer) {
 	main.reload_stats(1);
 	EXPECT_EQ(main.get_reload_counts()[0], before[0]);
 	EXPECT_EQ(main.get_reload_counts()[1], before[1] + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainTest, DebugKeysSetTheGameSpeed) {
+	open();
+	for (const bool enabled : {false, true}) {
+		game::DebugService::get().flags.enable_time_scale_buttons = enabled;
+		for (const auto& [key, scale] : std::vector<std::pair<int, double>>{
+					 {engine::key::KEY_3, 2.0}, {engine::key::KEY_1, 0.5}, {engine::key::KEY_2, 1.0}}) {
+			auto press = engine::InputEventKey::make(key, true);
+			tree.input_event(*press);
+			EXPECT_DOUBLE_EQ(tree.get_time_scale(), enabled ? scale : 1.0);
+		}
+	}
 }
 
 } // namespace
