@@ -77,6 +77,7 @@ void Main::_ready() {
 	}
 	if (_entity_spawner) {
 		_entity_spawner->players_spawned.connect(this, &Main::_on_EntitySpawner_players_spawned);
+		_entity_spawner->enemy_spawned.connect(this, &Main::_on_EntitySpawner_enemy_spawned);
 	}
 	MusicManager::get().tween(0.0);
 	if (debug.hide_wave_timer) {
@@ -209,6 +210,26 @@ void Main::_on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::Playe
 	run.reset_weapons_dmg_dealt();
 	run.reset_weapons_tracked_value_this_wave();
 	run.reset_cache();
+}
+
+void Main::_on_EntitySpawner_enemy_spawned(Entity* enemy) {
+	if (enemy) {
+		// Before the spawner's own handler: a dying boss is still counted among the living.
+		enemy->died.connect(this, &Main::_on_enemy_died, engine::Connect::FIRST);
+	}
+}
+
+void Main::_on_enemy_died(Entity* enemy, const Entity::DieArgs& args) {
+	RunData& run = RunData::get();
+	if (_cleaning_up || !enemy || !_entity_spawner || !_wave_timer || args.cleaning_up ||
+			!args.enemy_killed_by_player || run.current_wave != run.nb_of_waves || run.is_endless_run) {
+		return;
+	}
+	const bool is_boss = std::any_of(_entity_spawner->bosses.begin(), _entity_spawner->bosses.end(),
+			[enemy](const engine::NodeRef<Entity>& boss) { return boss.get() == enemy; });
+	if (is_boss && _entity_spawner->get_nb_bosses_and_elites_alive() <= 1) {
+		_wave_timer->start(LAST_BOSS_WAVE_END_DELAY); // the final wave ends just after its last boss
+	}
 }
 
 void Main::_set_up_player(Unit& player, int player_index) {

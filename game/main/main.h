@@ -45,6 +45,7 @@ public:
 	static constexpr int EDGE_SIZE = 96;
 	static constexpr int MIN_MAP_SIZE = 12;
 	static constexpr double MOUSE_DIST_FROM_PLAYER_MANUAL_AIM = 200.0;
+	static constexpr double LAST_BOSS_WAVE_END_DELAY = 0.1; // seconds
 
 	// Scene settings.
 	std::shared_ptr<const engine::PackedScene> gold_bag_scene;
@@ -63,6 +64,9 @@ public:
 	void _change_scene(const std::string& path);
 
 	void _on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::PlayerList> players);
+	void _on_EntitySpawner_enemy_spawned(Entity* enemy);
+	// Connected before the spawner's own handler, so the dying unit is still in its lists.
+	void _on_enemy_died(Entity* enemy, const Entity::DieArgs& args);
 	void on_stats_updated(int player_index);
 
 	const std::vector<engine::NodeRef<Unit>>& get_players() const { return _players; }

@@ -221,3 +221,25 @@ TEST_F(MainTest, DebugKeysSetTheGameSpeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTest, TheFinalWaveEndsOnlyWithItsLastBoss) {
+	dir.write("boss.json", R"({"type": "PackedScene", "root": {"class": "Enemy", "name": "Boss",
+		"properties": {"stats": {"health": 50, "speed": 0}}}})");
+	game::run_data().current_wave = 20;
+	Main& main = open();
+	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
+	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
+	auto boss_scene = player_loader.load_as<engine::PackedScene>("boss.json");
+	game::Entity* first = spawner->spawn_entity(*boss_scene, {{100.0, 100.0}, game::EntityType::BOSS});
+	game::Entity* second = spawner->spawn_entity(*boss_scene, {{200.0, 100.0}, game::EntityType::BOSS});
+	const double before = clock->get_time_left();
+	first->die();
+	EXPECT_EQ(spawner->get_nb_bosses_and_elites_alive(), 1);
+	EXPECT_DOUBLE_EQ(clock->get_time_left(), before) << "one boss is left";
+	second->die();
+	EXPECT_DOUBLE_EQ(clock->get_time_left(), Main::LAST_BOSS_WAVE_END_DELAY);
+}
+
+} // namespace
