@@ -42,8 +42,11 @@
 #include "game/singletons/utils.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -59,9 +62,6 @@ constexpr int MAX_TICKS_PER_FRAME = engine::FixedStepClock::DEFAULT_MAX_STEPS;
 constexpr std::chrono::microseconds MIN_FRAME_TIME{1'000'000 / 240};
 
 constexpr engine::Rgba8 BACKGROUND{22, 24, 34, 255};
-
-constexpr std::string_view SAVE_DIR_PREFIX = "--save-dir=";
-constexpr std::string_view SEED_PREFIX = "--seed=";
 
 // Applying the settings reaches the program through this: bus volumes on the
 // audio server, full screen and the frame-rate cap on the window (none when
@@ -99,32 +99,200 @@ private:
 	bool _keep_windowed; // a window size was asked for on the command line
 };
 
+template <class T>
+bool read_number(std::string_view text, T& out) {
+	const char* end = text.data() + text.size();
+	auto [rest, error] = std::from_chars(text.data(), end, out);
+	return !text.empty() && error == std::errc() && rest == end;
+}
+
 // "1280x720": both sides from 1 to 16384.
-bool parse_window_size(std::string_view text, int& width, int& height) {
-	const char* end = text.data() + text.size();
-	auto [cross, error] = std::from_chars(text.data(), end, width);
-	if (error != std::errc() || cross == end || (*cross != 'x' && *cross != 'X')) {
-		return false;
-	}
-	auto [rest, error2] = std::from_chars(cross + 1, end, height);
-	return error2 == std::errc() && rest == end && width > 0 && height > 0 && width <= 16384 && height <= 16384;
+bool read_window_size(std::string_view text, int& width, int& height) {
+	const std::size_t cross = text.find_first_of("xX");
+	return cross != std::string_view::npos && read_number(text.substr(0, cross), width) &&
+			read_number(text.substr(cross + 1), height) && width > 0 && height > 0 && width <= 16384 &&
+			height <= 16384;
 }
 
-bool parse_frames(std::string_view text, long long& frames) {
-	const char* end = text.data() + text.size();
-	auto [rest, error] = std::from_chars(text.data(), end, frames);
-	return error == std::errc() && rest == end && frames >= 0;
+std::string wants(std::string_view name, std::string_view what, std::string_view value) {
+	return std::string(name) + " wants " + std::string(what) + ", not '" + std::string(value) + "'";
 }
 
-bool parse_seed(std::string_view text, std::optional<std::uint64_t>& seed) {
-	std::uint64_t value = 0;
-	const char* end = text.data() + text.size();
-	auto [rest, error] = std::from_chars(text.data(), end, value);
-	if (text.empty() || error != std::errc() || rest != end) {
-		return false;
+// One option of the command line. `read` stores the value (empty for a
+// switch) and answers "" or the fault, naming the option.
+struct OptionSpec {
+	std::string_view name;
+	std::string_view value_name; // empty: a switch, which takes no value
+	std::string_view help;
+	std::string (*read)(std::string_view name, std::string_view value, App::CommandLine& line);
+};
+
+using Line = App::CommandLine;
+
+const OptionSpec OPTIONS[] = {
+		{"--headless", "", "run without a window, sound or input (for tests and servers)",
+				[](std::string_view, std::string_view, Line& line) {
+					line.options.headless = true;
+					return std::string();
+				}},
+		{"--frames", "N", "stop after N frames with exit code 0",
+				[](std::string_view name, std::string_view value, Line& line) {
+					long long& frames = line.options.frames;
+					if (!read_number(value, frames) || frames < 0) {
+						return wants(name, "a whole number of 0 or more", value);
+					}
+					return std::string();
+				}},
+		{"--content", "DIR", "read the game's content from DIR",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.content_dir = value;
+					return std::string();
+				}},
+		{"--save-dir", "DIR", "keep the save files and log.txt in DIR",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.save_dir = value;
+					return std::string();
+				}},
+		{"--seed", "N",
+				"seed the gameplay random numbers with N, so a run repeats\n"
+				"exactly (a developer run without it: 1)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					std::uint64_t seed = 0;
+					if (!read_number(value, seed)) {
+						return wants(name, "a whole number of 0 or more", value);
+					}
+					line.options.seed = seed;
+					return std::string();
+				}},
+		{"--window-size", "WxH", "open a window of that size (such as 1280x720), not full screen",
+				[](std::string_view name, std::string_view value, Line& line) {
+					return read_window_size(value, line.options.window_width, line.options.window_height)
+							? std::string()
+							: wants(name, "WIDTHxHEIGHT, such as 1280x720", value);
+				}},
+		{"--setting", "KEY=VALUE",
+				"give a key of the saved settings (such as manual_aim=true)\n"
+				"a value for this run only, never saved; repeatable",
+				[](std::string_view name, std::string_view value, Line& line) {
+					const std::size_t equals = value.find('=');
+					if (equals == std::string_view::npos || equals == 0) {
+						return wants(name, "KEY=VALUE, such as manual_aim=true", value);
+					}
+					App::SettingValue setting{std::string(value.substr(0, equals)), {}};
+					std::string error = Settings::read_value(setting.key, value.substr(equals + 1), setting.value);
+					if (!error.empty()) {
+						return std::string(name) + ": " + error;
+					}
+					line.options.settings.push_back(std::move(setting));
+					return std::string();
+				}},
+		{"--screenshot", "FILE", "write a frame to FILE (PNG; needs a window): the last one\nof a --frames run, or",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.screenshot = value;
+					return std::string();
+				}},
+		{"--screenshot-at", "SECONDS", "the one at SECONDS of game time, then exit with code 0",
+				[](std::string_view name, std::string_view value, Line& line) {
+					double seconds = 0.0;
+					if (!read_number(value, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
+						return wants(name, "seconds of 0 or more", value);
+					}
+					line.options.screenshot_at = seconds;
+					return std::string();
+				}},
+		{"--dev-scene", "PATH", "open the scene file PATH (in the content folder) in a\ndeveloper run",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.dev.scene_path = value;
+					return std::string();
+				}},
+		{"--dev-players", "N", "players of that run, 1 to 4 (co-op for 2 or more: player 1 on\n"
+				"the keyboard, the others on virtual gamepads)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int& players = line.options.dev.players;
+					return read_number(value, players) && players >= 1 && players <= DevSceneOptions::MAX_PLAYERS
+							? std::string()
+							: wants(name, "1 to 4 players", value);
+				}},
+		{"--start-wave", "N",
+				"the wave that run is at, from 1 to its zone's last wave;\n"
+				"without --dev-scene: build a run and play its wave N",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int wave = 0;
+					if (!read_number(value, wave) || wave < 1) {
+						return wants(name, "a wave number of 1 or more", value);
+					}
+					line.options.dev.start_wave = wave;
+					line.options.start_wave.wave = wave; // a run of its own when no --dev-scene comes
+					return std::string();
+				}},
+		{"--dev-press", "P:ACTION,...", "press player P's UI action, one per frame, after the\nscene opens",
+				[](std::string_view name, std::string_view value, Line& line) {
+					return DevSceneOptions::read_presses(value, line.options.dev.presses)
+							? std::string()
+							: wants(name, "PLAYER:ACTION[,PLAYER:ACTION...] with players 1 to 4", value);
+				}},
+		{"--character", "ID", "the character of a --start-wave run (default: the first)",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.start_wave.character_id = value;
+					line.options.start_wave.extras_given = true;
+					return std::string();
+				}},
+		{"--weapon", "ID", "its starting weapon (default: the first)",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.start_wave.weapon_id = value;
+					line.options.start_wave.extras_given = true;
+					return std::string();
+				}},
+		{"--difficulty", "D", "its difficulty, 0 to 5 (default 0)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int& difficulty = line.options.start_wave.difficulty;
+					line.options.start_wave.extras_given = true;
+					return read_number(value, difficulty) && difficulty >= 0 &&
+									difficulty <= StartWaveOptions::MAX_DIFFICULTY
+							? std::string()
+							: wants(name, "0 to 5", value);
+				}},
+		{"--players", "P", "its players, 1 to 4 (default 1)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int& players = line.options.start_wave.players;
+					line.options.start_wave.extras_given = true;
+					return read_number(value, players) && players >= 1 && players <= StartWaveOptions::MAX_PLAYERS
+							? std::string()
+							: wants(name, "1 to 4 players", value);
+				}},
+		{"--help", "", "show this text",
+				[](std::string_view, std::string_view, Line& line) {
+					line.show_help = true;
+					return std::string();
+				}},
+};
+
+// What the options need of each other, then the developer scene's own checks.
+std::string check_options(const App::Options& options) {
+	if (!options.screenshot.empty()) {
+		if (options.screenshot_at && options.frames >= 0) {
+			return "--screenshot takes --frames N or --screenshot-at SECONDS, not both";
+		}
+		if (!options.screenshot_at && options.frames <= 0) {
+			return "--screenshot needs --frames N (the last frame is written) or --screenshot-at SECONDS";
+		}
+		if (options.headless) {
+			return "--screenshot needs a window, not --headless";
+		}
+	} else if (options.screenshot_at) {
+		return "--screenshot-at needs --screenshot FILE";
 	}
-	seed = value;
-	return true;
+	const std::string content_dir = options.content_dir.empty() ? App::default_content_dir() : options.content_dir;
+	if (!options.dev.requested()) {
+		DevSceneOptions without_wave = options.dev; // --start-wave alone starts a wave of its own
+		without_wave.start_wave.reset();
+		const std::string error = without_wave.check(content_dir);
+		return error.empty() ? options.start_wave.check() : error;
+	}
+	if (options.start_wave.extras_given) {
+		return "--character, --weapon, --difficulty and --players are for a --start-wave run without --dev-scene";
+	}
+	return options.dev.check(content_dir);
 }
 } // namespace
 
@@ -132,72 +300,61 @@ App::CommandLine App::parse_command_line(const std::vector<std::string_view>& ar
 	CommandLine result;
 	for (std::size_t i = 0; i < args.size(); ++i) {
 		std::string_view arg = args[i];
-		if (arg == "--help" || arg == "-h") {
-			result.show_help = true;
-		} else if (arg == "--headless") {
-			result.options.headless = true;
-		} else if (arg.starts_with(SAVE_DIR_PREFIX)) {
-			result.options.save_dir = arg.substr(SAVE_DIR_PREFIX.size());
-			if (result.options.save_dir.empty()) {
-				result.error = "--save-dir needs a folder";
-				return result;
-			}
-		} else if (StartWaveOptions::parse(arg, result.options.start_wave, result.error)) {
-			if (!result.error.empty()) {
-				return result;
-			}
-		} else if (DevSceneOptions::parse(args, i, result.options.dev, result.error)) {
-			if (!result.error.empty()) {
-				break;
-			}
-		} else if (arg.starts_with(SEED_PREFIX)) {
-			std::string_view value = arg.substr(SEED_PREFIX.size());
-			if (!parse_seed(value, result.options.seed)) {
-				result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
-				return result;
-			}
-		} else if (arg == "--frames" || arg == "--content" || arg == "--save-dir" || arg == "--seed" ||
-		           arg == "--window-size") {
-			if (i + 1 >= args.size()) {
-				result.error = std::string(arg) + " needs a value";
-				return result;
-			}
-			std::string_view value = args[++i];
-			if (arg == "--content") {
-				result.options.content_dir = value;
-			} else if (arg == "--save-dir") {
-				result.options.save_dir = value;
-			} else if (arg == "--seed") {
-				if (!parse_seed(value, result.options.seed)) {
-					result.error = "--seed wants a whole number of 0 or more, not '" + std::string(value) + "'";
-					return result;
-				}
-			} else if (arg == "--window-size") {
-				if (!parse_window_size(value, result.options.window_width, result.options.window_height)) {
-					result.error = "--window-size wants WIDTHxHEIGHT, such as 1280x720, not '" + std::string(value) + "'";
-					return result;
-				}
-			} else if (!parse_frames(value, result.options.frames)) {
-				result.error = "--frames wants a whole number of 0 or more, not '" + std::string(value) + "'";
-				return result;
-			}
-		} else {
+		if (arg == "-h") {
+			arg = "--help";
+		}
+		const std::size_t equals = arg.find('=');
+		const std::string_view name = arg.substr(0, equals);
+		const auto* option = std::find_if(
+				std::begin(OPTIONS), std::end(OPTIONS), [&](const OptionSpec& spec) { return spec.name == name; });
+		if (option == std::end(OPTIONS)) {
 			result.error = "unknown argument '" + std::string(arg) + "'";
 			return result;
 		}
+		std::string_view value;
+		if (option->value_name.empty()) {
+			if (equals != std::string_view::npos) {
+				result.error = std::string(name) + " takes no value";
+				return result;
+			}
+		} else if (equals != std::string_view::npos) {
+			value = arg.substr(equals + 1);
+		} else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+			value = args[++i];
+		}
+		if (!option->value_name.empty() && value.empty()) {
+			result.error = std::string(name) + " needs a value (" + std::string(option->value_name) + ")";
+			return result;
+		}
+		result.error = option->read(name, value, result);
+		if (!result.error.empty()) {
+			return result;
+		}
+	}
+	if (!result.show_help) {
+		result.error = check_options(result.options);
 	}
 	return result;
 }
 
 std::string App::usage() {
-	return "Usage: arena [options]\n"
-		   "  --headless       run without a window, sound or input (for tests and servers)\n"
-		   "  --frames N       stop after N frames with exit code 0\n"
-		   "  --content DIR    read the game's content from DIR\n"
-		   "  --save-dir=DIR   keep the save files and log.txt in DIR\n"
-		   "  --seed=N         seed the gameplay random numbers with N, so a run repeats exactly\n"
-		   "  --window-size WxH  open a window of that size (such as 1280x720), not full screen\n" +
-			DevSceneOptions::usage() + StartWaveOptions::usage() + "  --help           show this text\n";
+	constexpr std::size_t HELP_COLUMN = 30;
+	std::string text = "Usage: arena [options]\n"
+					   "An option with a value takes it as --name=VALUE or --name VALUE.\n";
+	for (const OptionSpec& option : OPTIONS) {
+		std::string line = "  " + std::string(option.name);
+		if (!option.value_name.empty()) {
+			line += " " + std::string(option.value_name);
+		}
+		// A long name and value push the help text to a line of its own.
+		line += line.size() + 1 < HELP_COLUMN ? std::string(HELP_COLUMN - line.size(), ' ')
+											  : "\n" + std::string(HELP_COLUMN, ' ');
+		for (char c : option.help) {
+			line += c == '\n' ? "\n" + std::string(HELP_COLUMN, ' ') : std::string(1, c);
+		}
+		text += line + "\n";
+	}
+	return text;
 }
 
 std::string App::default_content_dir() {
@@ -219,22 +376,6 @@ int App::run_command_line(int argc, const char* const* argv) {
 	engine::ProjectSettings::get().command_line_args.assign(args.begin(), args.end());
 	CommandLine command_line = parse_command_line(args);
 	if (!command_line.error.empty()) {
-		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
-		return 2;
-	}
-	if (command_line.error.empty()) {
-		const std::string content =
-				command_line.options.content_dir.empty() ? default_content_dir() : command_line.options.content_dir;
-		command_line.error = command_line.options.dev.check(content, command_line.options.frames);
-		if (command_line.error.empty()) {
-			command_line.error = command_line.options.start_wave.check();
-		}
-		if (command_line.error.empty() && command_line.options.start_wave.requested() &&
-				command_line.options.dev.requested()) {
-			command_line.error = "--start-wave and --dev-scene cannot go together";
-		}
-	}
-	if (!command_line.error.empty() && !command_line.show_help) {
 		std::fprintf(stderr, "arena: %s\n%s", command_line.error.c_str(), usage().c_str());
 		return 2;
 	}
@@ -297,7 +438,9 @@ int App::run() {
 	}
 	_start_services();
 	if (_options.dev.requested()) {
-		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev);
+		_hold_settings_for_run();
+		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev,
+				_options.seed.value_or(DevSceneOptions::DEFAULT_SEED));
 		if (!error.empty()) {
 			std::fprintf(stderr, "arena: %s\n", error.c_str());
 			return 2;
@@ -307,7 +450,8 @@ int App::run() {
 			return status;
 		}
 	} else {
-		_boot();
+		_boot(); // loads the player's settings
+		_hold_settings_for_run();
 	}
 
 	engine::EventPump pump(_devices.get());
@@ -335,6 +479,13 @@ int App::run() {
 		if (_tree->quit_requested()) {
 			return _tree->exit_code();
 		}
+		if (_screenshot_taken && _options.screenshot_at) {
+			break;
+		}
+	}
+	if (!_options.screenshot.empty() && !_screenshot_written) {
+		std::fprintf(stderr, "arena: no screenshot written to %s\n", _options.screenshot.c_str());
+		return 1;
 	}
 	return 0;
 }
@@ -358,7 +509,8 @@ int App::_start_wave() {
 	}
 	engine::Node& opened = _tree->root().add_child(std::move(scene));
 	_tree->set_current_scene(&opened);
-	_boot();
+	_boot(); // loads the player's settings
+	_hold_settings_for_run();
 	return 0;
 }
 
@@ -414,8 +566,8 @@ void App::_start_services() {
 	_services = std::make_unique<Services>();
 	Services& services = *_services;
 	_services_started = true;
-	if (_options.seed) {
-		services.utils().seed_gameplay(*_options.seed);
+	if (_options.seed || _options.dev.requested()) {
+		services.utils().seed_gameplay(_options.seed.value_or(DevSceneOptions::DEFAULT_SEED));
 	}
 	// The project's actions, copied per player device by the input service,
 	// which also watches every event from a node of its own.
@@ -502,10 +654,29 @@ void App::_draw() {
 	if (engine::Gui* gui = engine::Gui::of(*_tree)) {
 		_ui_painter->draw_overlays(*gui);
 	}
-	if (!_options.dev.screenshot.empty() && _frames_run + 1 == _options.frames) {
-		engine::Offscreen::save_renderer_png(_window->renderer(), _options.dev.screenshot);
+	if (_screenshot_due()) {
+		_screenshot_taken = true;
+		_screenshot_written = engine::Offscreen::save_renderer_png(_window->renderer(), _options.screenshot);
 	}
 	_window->present();
+}
+
+bool App::_screenshot_due() const {
+	if (_options.screenshot.empty() || _screenshot_taken) {
+		return false;
+	}
+	if (_options.screenshot_at) {
+		return static_cast<double>(_tree->get_physics_frame()) * TICK >= *_options.screenshot_at;
+	}
+	return _frames_run + 1 == _options.frames;
+}
+
+void App::_hold_settings_for_run() {
+	Settings& record = _services->settings();
+	for (const SettingValue& setting : _options.settings) {
+		record.hold_for_run(setting.key, setting.value);
+		engine::log_info("App: setting " + setting.key + " is " + setting.value.to_string() + " for this run");
+	}
 }
 
 } // namespace game

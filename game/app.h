@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/variant.h"
 #include "game/dev_scene_options.h"
 #include "game/main/start_wave_options.h"
 
@@ -42,15 +43,26 @@ class SettingsTarget;
 // run of N frames is N ticks of game time whatever the hardware.
 class App {
 public:
+	// A key of the settings record given a value for this run only (--setting).
+	struct SettingValue {
+		std::string key;
+		engine::Variant value; // read by Settings::read_value
+	};
 	struct Options {
 		bool headless = false;
 		long long frames = -1;   // stop after this many frames; negative: run until asked to quit
 		std::string content_dir; // empty: default_content_dir()
 		std::string save_dir;    // empty: the "user" folder of the install (ModLoader::save_folder)
-		// Seeds both gameplay generators (Utils::seed_gameplay); none: seeded from the OS and the clock.
+		// Seeds both gameplay generators (Utils::seed_gameplay); none: seeded from the OS and the clock,
+		// or DevSceneOptions::DEFAULT_SEED in a developer run.
 		std::optional<std::uint64_t> seed;
 		int window_width = 0;    // both above 0: a window of that size, kept out of full screen
 		int window_height = 0;
+		std::vector<SettingValue> settings; // laid over the player's settings, never saved
+		// A PNG of the frame at `screenshot_at` seconds of game time, then the run ends;
+		// without it, of the last frame of a --frames run. Needs a window.
+		std::string screenshot;
+		std::optional<double> screenshot_at;
 		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
 		StartWaveOptions start_wave; // a developer run that starts in a wave
 	};
@@ -60,7 +72,9 @@ public:
 		std::string error; // not empty when the arguments were not understood
 	};
 
-	// `args` without the program name.
+	// `args` without the program name. Every option with a value takes it as
+	// "--name=VALUE" or "--name VALUE"; the options are then checked against
+	// each other and the developer scene against the content folder.
 	static CommandLine parse_command_line(const std::vector<std::string_view>& args);
 	static std::string usage();
 	// The "content" folder next to the executable when there is one, else the source tree's.
@@ -96,10 +110,15 @@ private:
 	bool _handle_events(engine::EventPump& pump); // false when the loop should end
 	void _advance(int fixed_steps, double step, double frame_delta);
 	void _draw();
+	// The --setting values over the record the run reads.
+	void _hold_settings_for_run();
+	bool _screenshot_due() const;
 
 	Options _options;
 	std::string _content_dir;
 	long long _frames_run = 0;
+	bool _screenshot_taken = false;
+	bool _screenshot_written = false;
 	bool _services_started = false;
 	// Declared in teardown order, last first: the tree's nodes may hold
 	// textures, textures die before their window, the window before SDL.

@@ -8,10 +8,12 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/zone_service.h"
 #include "game/ui/menus/global/focus_emulator.h"
 #include "game/ui/menus/global/game_theme.h"
 #include "game/ui/menus/global/gold_icon.h"
 #include "game/ui/menus/global/gold_label.h"
+#include "game/zones/zone_data.h"
 
 #include "engine/core/input.h"
 #include "engine/core/input_event.h"
@@ -66,20 +68,29 @@ std::shared_ptr<RunEntry> pick(const std::vector<std::shared_ptr<T>>& list, int 
 
 } // namespace
 
-DevScene::DevScene(DevSceneOptions options) : _options(std::move(options)) {
+DevScene::DevScene(DevSceneOptions options, std::uint64_t seed) : _options(std::move(options)), _seed(seed) {
 	set_name("DevScene");
 	set_process_mode(engine::ProcessMode::ALWAYS);
 }
 
 std::string DevScene::open(engine::SceneTree& tree, engine::Input& input, engine::ResourceLoader& resources,
-		const std::string& content_dir, const DevSceneOptions& options) {
+		const std::string& content_dir, const DevSceneOptions& options, std::uint64_t seed) {
+	if (options.start_wave) {
+		const RunData& run = RunData::get();
+		std::shared_ptr<ZoneData> zone = ZoneService::get().get_zone_data(run.current_zone);
+		const int last_wave = zone ? static_cast<int>(zone->waves_data.size()) : 0;
+		if (*options.start_wave > last_wave) {
+			return "--start-wave " + std::to_string(*options.start_wave) + ": zone " +
+					std::to_string(run.current_zone) + " has " + std::to_string(last_wave) + " waves";
+		}
+	}
 	std::string error;
 	auto scene = resources.load_as<engine::PackedScene>(options.scene_path, &error);
 	std::unique_ptr<engine::Node> root = scene ? scene->instantiate() : nullptr;
 	if (!root) {
 		return "--dev-scene: cannot open '" + options.scene_path + "'" + (error.empty() ? "" : ": " + error);
 	}
-	auto& runner = tree.root().add_child(std::make_unique<DevScene>(options));
+	auto& runner = tree.root().add_child(std::make_unique<DevScene>(options, seed));
 	runner._set_up_run(input);
 	if (engine::Gui* gui = engine::Gui::of(tree)) {
 		gui->set_default_theme(GameTheme::make(content_dir + "/fonts"));
@@ -88,13 +99,18 @@ std::string DevScene::open(engine::SceneTree& tree, engine::Input& input, engine
 	tree.set_current_scene(&opened);
 	runner.call_deferred([&runner] { runner._give_first_focus(); });
 	engine::log_info("DevScene: opened " + options.scene_path + " for " + std::to_string(options.players) +
-			" player(s), seed " + std::to_string(options.seed));
+			" player(s), seed " + std::to_string(seed) +
+			(options.start_wave ? ", wave " + std::to_string(*options.start_wave) : ""));
 	return "";
 }
 
 void DevScene::_set_up_run(engine::Input& input) const {
-	Utils::get().rng().seed(_options.seed);
+	// Seeded again here, so whatever ran since start-up does not move the picks.
+	Utils::get().seed_gameplay(_seed);
 	RunData& run = RunData::get();
+	if (_options.start_wave) {
+		run.current_wave = *_options.start_wave;
+	}
 	run.set_player_count(_options.players, true);
 	run.is_coop_run = _options.players > 1;
 	CoopService& coop = CoopService::get();

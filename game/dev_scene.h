@@ -5,6 +5,7 @@
 #include "engine/core/node.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -25,12 +26,14 @@ namespace game {
 class DevScene final : public engine::Node {
 	ENGINE_NODE(DevScene, engine::Node)
 public:
-	explicit DevScene(DevSceneOptions options);
+	DevScene(DevSceneOptions options, std::uint64_t seed);
 
-	// Sets up the run and opens the scene as the current one; "" on success,
-	// else the fault (the scene cannot be loaded, or is not a node tree).
+	// Sets up the run with both gameplay generators seeded with `seed` and
+	// opens the scene as the current one; "" on success, else the fault (the
+	// start wave is past the zone's last, the scene cannot be loaded, or is
+	// not a node tree).
 	static std::string open(engine::SceneTree& tree, engine::Input& input, engine::ResourceLoader& resources,
-			const std::string& content_dir, const DevSceneOptions& options);
+			const std::string& content_dir, const DevSceneOptions& options, std::uint64_t seed);
 
 protected:
 	void _process(double delta);
@@ -44,6 +47,7 @@ private:
 	void _send(const DevSceneOptions::Press& press, bool pressed) const;
 
 	DevSceneOptions _options;
+	std::uint64_t _seed;
 	int _frames = 0;
 	std::size_t _next_press = 0;
 	bool _holding = false;

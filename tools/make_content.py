@@ -63,6 +63,10 @@ EFFECT_TEXTS = {
     "crate_chance": ("effect_crate_chance", "{0}% chance for an enemy to drop a crate"),
     "consumable_heal": ("effect_consumable_heal", "{0} HP healed by consumables"),
     "pickup_range": ("effect_pickup_range", "{0} pickup range"),
+    "hit_protection": ("effect_hit_protection", "Hits blocked at the start of each wave: {0}"),
+    "torture": ("effect_torture", "Heals {0} HP every second, but nothing else heals you"),
+    "no_heal": ("effect_no_heal", "Nothing heals you ({0})"),
+    "lose_hp_per_second": ("effect_lose_hp_per_second", "Lose {0} HP every second"),
 }
 
 
@@ -269,6 +273,78 @@ SPECIAL_ITEMS = {
     "item_lemonade": (1, [effect("consumable_heal", 2)], "[EMPTY]"),
 }
 
+def special(effect_id, key, value, text_key, english, **extra):
+    """An effect of a class of its own, with the text of its line."""
+    record = {"effect_id": effect_id, "key": key, "value": value, "text_key": text_key}
+    text(text_key.upper(), english)
+    record.update(extra)
+    return record
+
+
+def while_listed(list_key, stat, value, text_key, english):
+    """A [stat, amount] entry filed in the effects-dictionary list `list_key`."""
+    return special("effect", stat, value, text_key, english, custom_key=list_key, storage_method="key_value")
+
+
+# What the player's body does with items: reactions to dodges, hits,
+# standing still, moving, consumables and time. Each entry is added to the
+# item's (or character's) other effects.
+REACTIONS = {
+    "item_riposte": [special("chance_stat_damage", "stat_armor", 100, "effect_dmg_on_dodge",
+                             "{0}% chance to strike back for {1} ({2}) when you dodge",
+                             custom_key="dmg_on_dodge", chance=50)],
+    "item_adrenaline": [special("double_value", "heal_on_dodge", 3, "effect_heal_on_dodge",
+                                "{2}% chance to heal {0} HP when you dodge", custom_key="heal_on_dodge",
+                                value2=40)],
+    "item_chameleon": [while_listed("temp_stats_on_dodge", "stat_percent_damage", 4, "effect_temp_stats_on_dodge",
+                                    "+{0} {1} until the end of the wave each time you dodge")],
+    "item_stone_skin": [while_listed("temp_stats_on_hit", "stat_armor", 1, "effect_temp_stats_on_hit",
+                                     "+{0} {1} until the end of the wave each time you are hit")],
+    "item_helmet": [special("double_value", "stat_armor", 4, "effect_decaying_stats_on_hit",
+                            "+{0} {1} for {2} seconds after you are hit", custom_key="decaying_stats_on_hit",
+                            value2=3)],
+    "item_hedgehog": [special("item_exploding", "explode_on_hit", 1, "effect_explode_on_hit",
+                              "{0}% chance to explode for {1} ({2}) when you are hit", chance=0.25,
+                              tracking_key="item_hedgehog",
+                              stats={"type": "base", "damage": 10, "scaling_stats": [["stat_armor", 1.0]]})],
+    "item_fuel_tank": [special("item_exploding_when_below_threshold", "explode_when_below_hp", 1,
+                               "effect_explode_when_below_hp",
+                               "Explode for {1} ({2}) once a wave when hit below {4}% health",
+                               chance=1.0, hp_threshold=30, tracking_key="item_fuel_tank",
+                               stats={"type": "base", "damage": 25,
+                                      "scaling_stats": [["stat_elemental_damage", 2.0]]})],
+    "item_metal_plate": [while_listed("temp_stats_while_not_moving", "stat_armor", 4,
+                                      "effect_temp_stats_while_not_moving", "+{0} {1} while standing still")],
+    "item_beanie": [while_listed("temp_stats_while_moving", "stat_dodge", 5, "effect_temp_stats_while_moving",
+                                 "+{0} {1} while moving")],
+    "item_big_arms": [special("temp_stats_per_interval", "stat_percent_damage", 2, "effect_temp_stats_per_interval",
+                              "{0} {1} every {2} seconds, lost when you are hit",
+                              custom_key="temp_stats_per_interval", interval=5, reset_on_hit=True)],
+    "item_extra_stomach": [special("double_value", "stat_max_hp", 1, "effect_consumable_stats_while_max",
+                                   "+{0} {1} for each consumable picked up at full health (at most {2} a wave)",
+                                   custom_key="consumable_stats_while_max", value2=5)],
+    "item_jerky": [while_listed("temp_consumable_stats_while_max", "stat_armor", 1,
+                                "effect_temp_consumable_stats_while_max",
+                                "+{0} {1} until the end of the wave for each consumable picked up at full health")],
+    "item_weird_food": [special("double_value", "stat_speed", 10, "effect_decaying_stats_on_consumable",
+                                "+{0} {1} for {2} seconds after picking up a consumable",
+                                custom_key="decaying_stats_on_consumable", value2=5)],
+    "item_alien_eyes": [special("projectile", "alien_eyes", 3, "effect_alien_eyes",
+                                "Every {4} seconds, {0} projectiles fly out of you for {1} ({3})", cooldown=4,
+                                weapon_stats={"type": "ranged", "damage": 5, "projectile_speed": 1500,
+                                              "max_range": 400, "scaling_stats": [["stat_range", 0.1]]})],
+    "item_cocoon": [effect("hit_protection", 1)],
+    "item_sad_tomato": [effect("torture", 1)],
+    "item_thunder_drum": [effect("no_heal", 1)],
+    "item_crystal_skull": [effect("lose_hp_per_second", 1)],
+    "item_plant": [special("double_value", "hp_regen_bonus", 1, "effect_hp_regen_bonus",
+                           "Regeneration heals {0} more HP a tick below {2}% health", value2=50)],
+    "character_druid": [special("double_value", "stat_max_hp", 1, "effect_stats_on_fruit",
+                                "{2}% chance to gain {0} {1} when you eat a fruit", custom_key="stats_on_fruit",
+                                value2=25)],
+}
+
+
 # Ordinary items that no rule names, so that every tier has enough choice.
 ORDINARY_ITEMS = [
     ("item_pebble", 0, [("stat_armor", 1)]), ("item_rubber_band", 0, [("stat_attack_speed", 3)]),
@@ -314,6 +390,7 @@ def make_items():
         else:
             tier, pairs = next((t, p) for i, t, p in ORDINARY_ITEMS if i == my_id)
             effects = [effect(k, v) for k, v in pairs]
+        effects = effects + REACTIONS.get(my_id, [])
         numbers = item_numbers(my_id)
         if numbers:
             tags.append(GROUP_STATS[numbers[2]])
@@ -335,11 +412,11 @@ def make_items():
         items[unique]["max_nb"] = 1
     items["item_cocoon"]["replaced_by"] = "item_butterfly"
     items["item_beanie"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_beanie.svg", "position": "hat", "display_priority": "medium", "depth": 2.0}]
+        {"sprite": "art/entities/players/appearances/beanie.svg", "position": "hat", "display_priority": "medium", "depth": 2.0}]
     items["item_helmet"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_helmet.svg", "position": "hat", "display_priority": "high", "depth": 2.0}]
+        {"sprite": "art/entities/players/appearances/helmet.svg", "position": "hat", "display_priority": "high", "depth": 2.0}]
     items["item_butterfly"]["item_appearances"] = [
-        {"sprite": "art/icons/items/item_butterfly.svg", "position": "back", "depth": -2.0}]
+        {"sprite": "art/entities/players/appearances/butterfly_wings.svg", "position": "back", "depth": -2.0}]
     # Rewards of challenges start locked.
     for locked in ("item_giant_belt", "item_crystal_skull", "item_axolotl", "item_anvil"):
         items[locked]["unlocked_by_default"] = False
@@ -440,7 +517,8 @@ def make_characters():
                         '%s' % (color, mouth))
         entry = {
             "type": "CharacterData", "my_id": my_id, "name": text(my_id.upper(), english), "icon": icon,
-            "unlocked_by_default": index < 8, "effects": [effect(k, v) for k, v in effects],
+            "unlocked_by_default": index < 8,
+            "effects": [effect(k, v) for k, v in effects] + REACTIONS.get(my_id, []),
             "starting_weapons": weapons, "wanted_tags": wanted, "banned_item_groups": banned,
         }
         if tracking:
@@ -502,6 +580,7 @@ def make_consumables():
             "type": "ConsumableData", "my_id": my_id, "name": text(my_id.upper(), english), "icon": icon,
             "tier": tier, "unlocked_by_default": True, "effects": effects,
             "to_be_processed_at_end_of_wave": crate, "tracking_text": "[EMPTY]",
+            "pickup_sounds": ["sounds/pickup_consumable.wav"],
         })
     text("EFFECT_HEAL", "Heals {0} HP")
     text("EFFECT_POISON", "Deals {0} damage")
@@ -655,14 +734,25 @@ def make_translations():
     text("HEALTH_HEALED", "Health healed: {0}")
     text("TREES_FELLED", "Trees felled: {0}")
     text("WEAPON_SLOT", "Weapon Slot")
+    import csv
     full = os.path.join(ROOT, "translations", "base.csv")
     os.makedirs(os.path.dirname(full), exist_ok=True)
+    # Texts written by hand (or by the game's own tools) stay; ours replace
+    # only the keys this script writes.
+    rows = {}
+    if os.path.exists(full):
+        with open(full, encoding="utf-8", newline="") as f:
+            reader = csv.reader(f)
+            next(reader, None)
+            for row in reader:
+                if len(row) >= 2:
+                    rows[row[0]] = row[1]
+    rows.update(TEXTS)
     with open(full, "w", encoding="utf-8", newline="") as f:
-        import csv
         writer = csv.writer(f, lineterminator="\n")
         writer.writerow(["keys", "en"])
-        for key in sorted(TEXTS):
-            writer.writerow([key, TEXTS[key]])
+        for key in sorted(rows):
+            writer.writerow([key, rows[key]])
 
 
 def main():

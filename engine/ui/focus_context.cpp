@@ -2,6 +2,7 @@
 
 #include "engine/core/input_event.h"
 #include "engine/core/input_map.h"
+#include "engine/core/segment_2d.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/popup_panel.h"
 
@@ -14,32 +15,6 @@ namespace engine {
 namespace {
 constexpr int MAX_EXPLICIT_STEPS = 512;
 constexpr double FAR = 10000000.0;
-
-struct Segment {
-	Vector2 a, b;
-};
-
-double point_segment_distance(Vector2 p, const Segment& s) {
-	Vector2 d = s.b - s.a;
-	double len2 = d.length_squared();
-	double t = len2 > 0.0 ? std::clamp((p - s.a).dot(d) / len2, 0.0, 1.0) : 0.0;
-	return p.distance_to(s.a + d * t);
-}
-
-bool segments_cross(const Segment& s, const Segment& t) {
-	auto orient = [](Vector2 a, Vector2 b, Vector2 c) { return (b - a).cross(c - a); };
-	double d1 = orient(t.a, t.b, s.a), d2 = orient(t.a, t.b, s.b);
-	double d3 = orient(s.a, s.b, t.a), d4 = orient(s.a, s.b, t.b);
-	return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-double segment_distance(const Segment& s, const Segment& t) {
-	if (segments_cross(s, t)) {
-		return 0.0;
-	}
-	return std::min({point_segment_distance(s.a, t), point_segment_distance(s.b, t), point_segment_distance(t.a, s),
-			point_segment_distance(t.b, s)});
-}
 
 std::array<Vector2, 4> corners(const Control& control) {
 	Rect2 r = control.get_global_rect();
@@ -262,7 +237,7 @@ Control* FocusContext::find_by_geometry(const Control& from, Side side, const st
 			}
 			double distance = FAR;
 			for (int i = 0; i < 4; ++i) {
-				Segment a{from_corners[i], from_corners[(i + 1) % 4]};
+				Segment2D a{from_corners[i], from_corners[(i + 1) % 4]};
 				for (int j = 0; j < 4; ++j) {
 					distance = std::min(distance, segment_distance(a, {cand[j], cand[(j + 1) % 4]}));
 				}

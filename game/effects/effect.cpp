@@ -10,6 +10,7 @@
 #include "game/singletons/weapon_service.h"
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,13 +19,6 @@
 namespace game {
 
 namespace {
-
-std::string upper(std::string_view text) {
-	std::string result(text);
-	std::transform(result.begin(), result.end(), result.begin(),
-			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-	return result;
-}
 
 void add_to_number(engine::Variant& number, std::int64_t amount) {
 	if (number.is_real()) {
@@ -291,7 +285,7 @@ std::string Effect::_displayed_key() const {
 }
 
 std::vector<std::string> Effect::get_args(int) const {
-	return {Utils::whole_to_text(value), tr(upper(_displayed_key()))};
+	return {Utils::whole_to_text(value), tr(engine::strings::to_upper(_displayed_key()))};
 }
 
 Effect::Sign Effect::get_sign(Sign from_sign, std::int64_t from_value) const {
@@ -318,7 +312,7 @@ std::string Effect::get_arg_value(const CustomArg& custom_arg, const std::string
 	case ArgValue::ABS_VALUE:
 		return Utils::whole_to_text(std::llabs(value));
 	case ArgValue::KEY:
-		return tr(upper(custom_arg.arg_key.empty() ? key : custom_arg.arg_key));
+		return tr(engine::strings::to_upper(custom_arg.arg_key.empty() ? key : custom_arg.arg_key));
 	case ArgValue::UNIQUE_WEAPONS: {
 		std::set<std::string> ids;
 		for (const auto& weapon : weapons) {
@@ -379,7 +373,7 @@ std::string Effect::get_formatted(Format from_format, const std::string& text, A
 }
 
 std::string Effect::get_text(int player_index, bool colored) {
-	const std::string text_key_used = upper(text_key.empty() ? key : text_key);
+	const std::string text_key_used = engine::strings::to_upper(text_key.empty() ? key : text_key);
 	std::vector<std::string> args = get_args(player_index);
 	std::vector<Sign> signs(args.size(), get_sign(effect_sign, value));
 

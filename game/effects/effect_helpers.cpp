@@ -6,17 +6,14 @@
 #include "game/singletons/services.h"
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace game::effect_helpers {
 
 std::string tr_upper(std::string_view key) {
-	std::string text(key);
-	std::transform(text.begin(), text.end(), text.begin(),
-			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-	return tr(text);
+	return tr(engine::strings::to_upper(key));
 }
 
 void file_effect(const Effect& effect, std::shared_ptr<Effect> owned, std::string_view list_key, int player_index) {

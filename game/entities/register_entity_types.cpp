@@ -7,13 +7,23 @@
 #include "game/entities/units/enemies/register_enemy_types.h"
 #include "game/entities/units/enemies/attack_behaviors/attack_behavior.h"
 #include "game/entities/units/movement_behaviors/movement_behavior.h"
+#include "game/entities/units/movement_behaviors/player_movement_behavior.h"
+#include "game/entities/units/player/item_attract_area.h"
+#include "game/entities/units/player/item_pickup_area.h"
+#include "game/entities/units/player/player.h"
+#include "game/entities/units/player/weapons_container.h"
 #include "game/entities/units/unit/burning_particles.h"
 #include "game/entities/units/unit/stats.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/behavior.h"
+#include "game/items/consumable.h"
+#include "game/items/materials/gold.h"
+#include "game/items/materials/gold_bag.h"
+#include "game/items/materials/item.h"
 #include "game/overlap/collision_layers.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
+#include "game/weapons/weapon.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
@@ -103,6 +113,23 @@ void register_entity_types() {
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
+
+	db.register_class<Player>();
+	db.register_class<PlayerMovementBehavior>();
+	db.register_class<Weapon>();
+	db.register_class<WeaponsContainer>();
+	auto attract = db.register_class<ItemAttractArea>();
+	attract.property("radius", &ItemAttractArea::get_radius, &ItemAttractArea::set_radius);
+	layer_names(attract, "ItemAttractArea");
+	auto pickup = db.register_class<ItemPickupArea>();
+	pickup.property("radius", &ItemPickupArea::get_radius, &ItemPickupArea::set_radius);
+	layer_names(pickup, "ItemPickupArea");
+	auto item = db.register_class<Item>();
+	layer_names(item, "Item");
+	db.register_class<Gold>();
+	db.register_class<Consumable>();
+	auto bag = db.register_class<GoldBag>();
+	layer_names(bag, "GoldBag");
 }
 
 } // namespace game

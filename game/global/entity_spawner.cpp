@@ -2,6 +2,8 @@
 
 #include "game/effects/items/structure_effect.h"
 #include "game/entities/units/enemies/enemy.h"
+#include "game/entities/units/movement_behaviors/player_movement_behavior.h"
+#include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_birth.h"
 #include "game/global/spawnable.h"
@@ -85,9 +87,9 @@ void EntitySpawner::init(engine::Node& entities_container, engine::Node& births_
 					" is missing this wave");
 		} else if (run.is_coop_run) {
 			const auto& connected = CoopService::get().connected_players();
-			if (auto* spawnable = dynamic_cast<Spawnable*>(player);
-					spawnable && i < static_cast<int>(connected.size())) {
-				spawnable->set_input_device(connected[static_cast<std::size_t>(i)].device);
+			auto* movement = dynamic_cast<PlayerMovementBehavior*>(player->get_current_movement_behavior());
+			if (movement && i < static_cast<int>(connected.size())) {
+				movement->device = connected[static_cast<std::size_t>(i)].device;
 			}
 		}
 		_players->push_back(player);
@@ -264,8 +266,13 @@ Entity* EntitySpawner::spawn_entity(const engine::PackedScene& scene, const Spaw
 		return nullptr;
 	}
 	auto* spawnable = dynamic_cast<Spawnable*>(instance.get());
-	if (spawnable && args.player_index >= 0) {
-		spawnable->set_spawn_player_index(args.player_index);
+	auto* player = dynamic_cast<Player*>(instance.get());
+	if (args.player_index >= 0) {
+		if (player) {
+			player->player_index = args.player_index;
+		} else if (spawnable) {
+			spawnable->set_spawn_player_index(args.player_index);
+		}
 	}
 	if (args.type == EntityType::PLAYER) {
 		DebugService::get().handle_player_spawn_debug_options(args.player_index);
@@ -282,8 +289,8 @@ Entity* EntitySpawner::spawn_entity(const engine::PackedScene& scene, const Spaw
 		instance->entity_spawner = this;
 	}
 	Entity& body = container->add_child(std::move(instance));
-	if (args.type == EntityType::PLAYER && spawnable) {
-		spawnable->apply_items_effects();
+	if (args.type == EntityType::PLAYER && player) {
+		player->apply_items_effects();
 	}
 	body.init(_zone_min_pos, _zone_max_pos, _players, this);
 	if (enemy && charmed_by >= 0) {

@@ -4,10 +4,10 @@
 
 namespace game {
 
-// What the entity spawner tells a body it builds beyond what every entity
-// takes: players and structures implement it next to their engine base
-// (`class Player : public Unit, public Spawnable`); enemies take their source
-// and charm through Enemy itself. A body that is none gets nothing more.
+// What the entity spawner tells a structure it builds beyond what every
+// entity takes; structures implement it next to their engine base
+// (`class Turret : public Structure, public Spawnable`). Players and enemies
+// are told through their own classes. A body that is none gets nothing more.
 class Spawnable {
 public:
 	virtual ~Spawnable() = default;
@@ -16,10 +16,6 @@ public:
 	virtual void set_spawn_player_index(int player_index) { (void)player_index; }
 	// A structure's effect (the request's data), before it enters the scene.
 	virtual void set_spawn_data(const engine::Variant& data) { (void)data; }
-	// A player, once in the scene and before `init`: its items take effect.
-	virtual void apply_items_effects() {}
-	// A co-op player: the device its movement reads.
-	virtual void set_input_device(int device) { (void)device; }
 };
 
 } // namespace game

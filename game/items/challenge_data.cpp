@@ -2,19 +2,9 @@
 
 #include "game/content/content_reader.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/core/strings.h"
 
 namespace game {
-
-namespace {
-std::string upper(std::string_view text) {
-	std::string result(text);
-	std::transform(result.begin(), result.end(), result.begin(),
-			[](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-	return result;
-}
-} // namespace
 
 std::string ChallengeData::get_name_text(const EntryText& texts) const {
 	return texts.text(name, {std::to_string(number)});
@@ -26,7 +16,7 @@ std::string ChallengeData::get_description_text(const EntryText& texts) const {
 		args.push_back(texts.tr(name));
 	} else {
 		args.push_back(std::to_string(value));
-		args.push_back(texts.tr(upper(stat)));
+		args.push_back(texts.tr(engine::strings::to_upper(stat)));
 		for (const engine::Variant& arg : additional_args) {
 			args.push_back(texts.tr(arg.is_string() ? arg.as_string() : arg.to_string()));
 		}
@@ -34,7 +24,7 @@ std::string ChallengeData::get_description_text(const EntryText& texts) const {
 	return texts.text(description, args);
 }
 
-std::string ChallengeData::get_reward_type_string() const { return upper(enum_name(REWARD_TYPE_NAMES, reward_type)); }
+std::string ChallengeData::get_reward_type_string() const { return engine::strings::to_upper(enum_name(REWARD_TYPE_NAMES, reward_type)); }
 
 namespace {
 // Extra text arguments: a list kept as written.

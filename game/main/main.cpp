@@ -2,6 +2,7 @@
 
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/effects/items/convert_stat_effect.h"
+#include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
 #include "game/global/my_camera.h"
@@ -243,6 +244,9 @@ void Main::_set_up_player(Unit& player, int player_index) {
 		next_wave = 100;
 	}
 	player.current_stats.health = health;
+	if (auto* body = dynamic_cast<Player*>(&player)) {
+		body->check_hp_regen();
+	}
 	player.health_updated.emit(&player, player.current_stats.health, player.max_stats.health);
 }
 
@@ -276,12 +280,24 @@ void Main::_physics_process(double) {
 void Main::_aim_with_gamepad() {
 	// A solo player aiming by hand with a gamepad: the pointer stands where
 	// the right stick points, around the player (raised to the body's middle).
-	if (_cleaning_up || RunData::get().is_coop_run || _players.empty() || !_camera) {
+	if (_cleaning_up) {
 		return;
 	}
 	Utils& utils = Utils::get();
-	const Unit* player = _players[0].get();
-	if (!player || !ProgressData::get().is_manual_aim(0) || !utils.is_player_using_gamepad(0)) {
+	const ProgressData& progress = ProgressData::get();
+	for (int i = 0; i < static_cast<int>(_players.size()); ++i) {
+		auto* aiming = dynamic_cast<Player*>(_players[static_cast<std::size_t>(i)].get());
+		if (aiming && progress.is_manual_aim(i) && utils.is_player_using_gamepad(i)) {
+			if (const engine::Vector2 stick = utils.get_player_rjoy_vector(i); stick != engine::Vector2()) {
+				aiming->gamepad_attack_vector = stick.normalized();
+			}
+		}
+	}
+	if (RunData::get().is_coop_run || _players.empty() || !_camera) {
+		return;
+	}
+	const auto* player = dynamic_cast<Player*>(_players[0].get());
+	if (!player || !progress.is_manual_aim(0) || !utils.is_player_using_gamepad(0)) {
 		return;
 	}
 	const engine::Vector2 stick = utils.get_player_rjoy_vector(0);
@@ -290,7 +306,7 @@ void Main::_aim_with_gamepad() {
 	}
 	if (engine::Input* input = engine::Input::current()) {
 		const engine::Vector2 screen = _camera->world_to_screen(player->get_global_position());
-		input->warp_mouse(screen + engine::Vector2(0.0, -32.0) + stick.normalized() * MOUSE_DIST_FROM_PLAYER_MANUAL_AIM);
+		input->warp_mouse(screen + engine::Vector2(0.0, -32.0) + player->gamepad_attack_vector * MOUSE_DIST_FROM_PLAYER_MANUAL_AIM);
 	}
 }
 
@@ -353,8 +369,8 @@ void Main::reload_stats(int player_index) {
 	}
 	++_reload_counts[static_cast<std::size_t>(player_index)];
 	if (player_index < static_cast<int>(_players.size())) {
-		if (Unit* player = _players[static_cast<std::size_t>(player_index)].get()) {
-			player->init_current_stats();
+		if (auto* player = dynamic_cast<Player*>(_players[static_cast<std::size_t>(player_index)].get())) {
+			player->update_player_stats();
 		}
 	}
 }

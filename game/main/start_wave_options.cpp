@@ -8,17 +8,11 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 
-#include <charconv>
 #include <memory>
 
 namespace game {
 
 namespace {
-
-bool parse_int(std::string_view text, int& out) {
-	auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-	return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
 
 template <class Entry>
 std::shared_ptr<Entry> find_by_id(const std::vector<std::shared_ptr<Entry>>& list, const std::string& id) {
@@ -43,41 +37,12 @@ std::string choices(const std::vector<std::shared_ptr<Entry>>& list) {
 
 } // namespace
 
-bool StartWaveOptions::parse(std::string_view arg, StartWaveOptions& out, std::string& error) {
-	auto value_of = [arg](std::string_view prefix) { return arg.substr(prefix.size()); };
-	if (arg.starts_with("--start-wave=")) {
-		if (!parse_int(value_of("--start-wave="), out.wave) || out.wave < 1 || out.wave > MAX_WAVE) {
-			error = "--start-wave wants a wave from 1 to " + std::to_string(MAX_WAVE) + ", not '" +
-					std::string(value_of("--start-wave=")) + "'";
-		}
-	} else if (arg.starts_with("--character=")) {
-		out.character_id = std::string(value_of("--character="));
-		out._extras_given = true;
-	} else if (arg.starts_with("--weapon=")) {
-		out.weapon_id = std::string(value_of("--weapon="));
-		out._extras_given = true;
-	} else if (arg.starts_with("--difficulty=")) {
-		out._extras_given = true;
-		if (!parse_int(value_of("--difficulty="), out.difficulty) || out.difficulty < 0 ||
-				out.difficulty > MAX_DIFFICULTY) {
-			error = "--difficulty wants 0 to " + std::to_string(MAX_DIFFICULTY) + ", not '" +
-					std::string(value_of("--difficulty=")) + "'";
-		}
-	} else if (arg.starts_with("--players=")) {
-		out._extras_given = true;
-		if (!parse_int(value_of("--players="), out.players) || out.players < 1 || out.players > MAX_PLAYERS) {
-			error = "--players wants 1 to " + std::to_string(MAX_PLAYERS) + ", not '" +
-					std::string(value_of("--players=")) + "'";
-		}
-	} else {
-		return false;
-	}
-	return true;
-}
-
 std::string StartWaveOptions::check() const {
-	if (_extras_given && !requested()) {
-		return "--character, --weapon, --difficulty and --players go with --start-wave=N";
+	if (extras_given && !requested()) {
+		return "--character, --weapon, --difficulty and --players go with --start-wave N (without --dev-scene)";
+	}
+	if (requested() && wave > MAX_WAVE) {
+		return "--start-wave wants a wave from 1 to " + std::to_string(MAX_WAVE) + ", not " + std::to_string(wave);
 	}
 	return "";
 }
@@ -112,11 +77,6 @@ std::string StartWaveOptions::build_run() const {
 	run.init_elites_spawn();
 	run.init_bosses_spawn();
 	return "";
-}
-
-std::string StartWaveOptions::usage() {
-	return "  --start-wave=N   build a run (--character=ID --weapon=ID --difficulty=0..5 --players=1..4)\n"
-		   "                   and play its wave N at once\n";
 }
 
 } // namespace game

@@ -10,11 +10,12 @@ namespace game::collision_layers {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::uint32_t>, 10> NAMES{{
+constexpr std::array<std::pair<std::string_view, std::uint32_t>, 11> NAMES{{
 		{"players", PLAYERS},
 		{"enemies", ENEMIES},
 		{"player_projectiles", PLAYER_PROJECTILES},
 		{"enemy_projectiles", ENEMY_PROJECTILES},
+		{"items", ITEMS},
 		{"materials", MATERIALS},
 		{"obstacles", OBSTACLES},
 		{"bonus_gold", BONUS_GOLD},

@@ -15,6 +15,7 @@ constexpr std::uint32_t PLAYERS = 2;
 constexpr std::uint32_t ENEMIES = 4;
 constexpr std::uint32_t PLAYER_PROJECTILES = 8;
 constexpr std::uint32_t ENEMY_PROJECTILES = 16; // enemy projectiles and contact hitboxes
+constexpr std::uint32_t ITEMS = 32; // consumables
 constexpr std::uint32_t MATERIALS = 64;
 constexpr std::uint32_t OBSTACLES = 128;
 constexpr std::uint32_t BONUS_GOLD = 256;

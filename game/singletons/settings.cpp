@@ -10,9 +10,11 @@
 #include "engine/core/translation.h"
 
 #include <algorithm>
-#include <iterator>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -232,6 +234,57 @@ void from_saved(Settings& settings, const Field& field, const engine::Variant& v
 			field.member);
 }
 
+const Field* find_field(std::string_view key) {
+	const Field* field =
+			std::find_if(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return f.key == key; });
+	return field == std::end(FIELDS) ? nullptr : field;
+}
+
+template <class T>
+bool whole_text(std::string_view text, T& out) {
+	const char* end = text.data() + text.size();
+	auto [rest, error] = std::from_chars(text.data(), end, out);
+	return !text.empty() && error == std::errc() && rest == end;
+}
+
+// The value of `text` for a field: "" when read, else the kind it should
+// be; none for a list or a record, which are not read from a text.
+std::optional<std::string> read_text(const Field& field, std::string_view text, engine::Variant& value) {
+	return std::visit(Overload{
+							  [&](bool Settings::*) -> std::optional<std::string> {
+								  if (text != "true" && text != "false") {
+									  return "true or false";
+								  }
+								  value = engine::Variant(text == "true");
+								  return "";
+							  },
+							  [&](int Settings::*) -> std::optional<std::string> {
+								  int number = 0;
+								  if (!whole_text(text, number)) {
+									  return "a whole number";
+								  }
+								  value = engine::Variant(number);
+								  return "";
+							  },
+							  [&](const RealField& f) -> std::optional<std::string> {
+								  double number = 0.0;
+								  if (!whole_text(text, number) || !real_fits(number, f.range)) {
+									  return f.range == Range::UNIT ? "a number from 0 to 1"
+											  : f.range == Range::ANY ? "a number"
+																	  : "a positive number";
+								  }
+								  value = engine::Variant(number);
+								  return "";
+							  },
+							  [&](std::string Settings::*) -> std::optional<std::string> {
+								  value = engine::Variant(std::string(text));
+								  return "";
+							  },
+							  [&](const auto&) -> std::optional<std::string> { return std::nullopt; },
+					  },
+			field.member);
+}
+
 engine::VariantMap group_defaults(Group group) {
 	const Settings fresh;
 	engine::VariantMap out;
@@ -258,9 +311,8 @@ Settings Settings::defaults(std::string language) {
 Settings Settings::from_variant(const engine::VariantMap& stored, std::string default_language) {
 	Settings settings = defaults(std::move(default_language));
 	for (const auto& [key, value] : stored) {
-		const Field* field =
-				std::find_if(std::begin(FIELDS), std::end(FIELDS), [&](const Field& f) { return f.key == key; });
-		if (field == std::end(FIELDS)) {
+		const Field* field = find_field(key);
+		if (!field) {
 			settings.extra.set(key, value);
 			continue;
 		}
@@ -279,7 +331,42 @@ engine::VariantMap Settings::to_variant() const {
 			out.set(key, value);
 		}
 	}
+	for (const HeldValue& held : held_for_run) {
+		if (out.get(held.key) == held.run) {
+			out.set(held.key, held.own);
+		}
+	}
 	return out;
+}
+
+std::string Settings::read_value(std::string_view key, std::string_view text, engine::Variant& value) {
+	const Field* field = find_field(key);
+	if (!field) {
+		return "unknown key '" + std::string(key) + "'";
+	}
+	const std::optional<std::string> kind = read_text(*field, text, value);
+	if (!kind) {
+		return std::string(key) + " is a list or a record, not set this way";
+	}
+	if (!kind->empty()) {
+		return std::string(key) + " wants " + *kind + ", not '" + std::string(text) + "'";
+	}
+	return "";
+}
+
+void Settings::hold_for_run(std::string_view key, const engine::Variant& value) {
+	const Field* field = find_field(key);
+	if (!field) {
+		engine::log_warning("Settings: no key \"" + std::string(key) + "\" to set for the run");
+		return;
+	}
+	auto held = std::find_if(
+			held_for_run.begin(), held_for_run.end(), [&](const HeldValue& h) { return h.key == key; });
+	if (held == held_for_run.end()) {
+		held = held_for_run.insert(held_for_run.end(), HeldValue{std::string(key), to_saved(*this, field->member), {}});
+	}
+	from_saved(*this, *field, value);
+	held->run = to_saved(*this, field->member);
 }
 
 void Settings::reset_gameplay_options() {

@@ -81,6 +81,15 @@ struct Settings {
 
 	engine::VariantMap extra; // stored keys without a field here
 
+	// A key given a value for this run of the program only, with the
+	// player's own value it stands in for.
+	struct HeldValue {
+		std::string key;
+		engine::Variant own; // saved form, as the record held it before
+		engine::Variant run; // saved form, as set for the run
+	};
+	std::vector<HeldValue> held_for_run;
+
 	// The defaults of each group, built fresh, in saved form.
 	static engine::VariantMap init_run_options();
 	static engine::VariantMap init_general_options();
@@ -91,6 +100,16 @@ struct Settings {
 	// A saved record laid over `defaults(default_language)`.
 	static Settings from_variant(const engine::VariantMap& stored, std::string default_language = "en");
 	engine::VariantMap to_variant() const;
+
+	// Reads `text` as a value of `key` by the key's kind: "true" or "false",
+	// a whole number, a number in the key's range, or a text. Lists and
+	// records are not read this way. The fault ("unknown key 'x'", "manual_aim
+	// wants true or false, not 'yes'"), or "" with `value` set.
+	static std::string read_value(std::string_view key, std::string_view text, engine::Variant& value);
+	// Sets a key to a value read by read_value for this run only: the saved
+	// form keeps the player's own value as long as the field holds the run's
+	// (a change made in the options during the run is saved as usual).
+	void hold_for_run(std::string_view key, const engine::Variant& value);
 
 	// The gameplay page's default button: every gameplay key back to its default.
 	void reset_gameplay_options();

@@ -14,9 +14,14 @@ namespace game {
 SoundManagerParent::SoundManagerParent() = default;
 SoundManagerParent::~SoundManagerParent() = default;
 
+std::shared_ptr<engine::Sound> SoundManagerParent::load_sound(std::string_view path) const {
+	return _server ? _server->load_sound(path) : nullptr;
+}
+
 void SoundManagerParent::attach_audio(engine::AudioServer* server) {
 	_players_available.clear();
 	_players.clear();
+	_server = server;
 	if (!server) {
 		return;
 	}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,9 @@ public:
 	void attach_audio(engine::AudioServer* server);
 	// Starts at most one waiting sound.
 	void update();
+	// The sound at a content path through the attached server; null (plays
+	// nothing) without a server or when the file cannot be read.
+	std::shared_ptr<engine::Sound> load_sound(std::string_view path) const;
 
 	std::size_t idle_player_count() const { return _players_available.size(); }
 	const std::deque<Entry>& sounds_to_play() const { return _sounds_to_play; }
@@ -68,6 +72,7 @@ private:
 	std::vector<std::unique_ptr<engine::SoundPlayer>> _players;
 	std::deque<engine::SoundPlayer*> _players_available; // idle, longest first
 	std::deque<Entry> _sounds_to_play;                   // oldest first
+	engine::AudioServer* _server = nullptr;              // not owned
 };
 
 // Sounds heard the same wherever they happen: the interface, pick-ups, the

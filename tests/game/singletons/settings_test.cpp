@@ -207,6 +207,65 @@ TEST_F(SettingsTest, GameplayDefaultButtonResetsOnlyGameplayKeys) {
 	EXPECT_EQ(settings.zone_selected, 2);
 }
 
+TEST_F(SettingsTest, ReadsAValueFromTextByTheKeysKind) {
+	struct Case {
+		const char* key;
+		const char* text;
+		Variant value;     // when read
+		std::string error; // fragment; empty: read
+	};
+	const Case cases[] = {
+			{"manual_aim", "true", Variant(true), ""},
+			{"darken_screen", "false", Variant(false), ""},
+			{"endless_score_storing", "1", Variant(1), ""},
+			{"projectile_opacity", "0.25", Variant(0.25), ""},
+			{"font_size", "2", Variant(2.0), ""},
+			{"language", "de", Variant("de"), ""},
+			{"manual_aim", "1", Variant(), "manual_aim wants true or false, not '1'"},
+			{"background", "two", Variant(), "background wants a whole number, not 'two'"},
+			{"background", "99999999999", Variant(), "a whole number"},
+			{"font_size", "0", Variant(), "font_size wants a positive number, not '0'"},
+			{"projectile_opacity", "nan", Variant(), "a number from 0 to 1"},
+			{"deactivated_dlcs", "pack_a", Variant(), "deactivated_dlcs is a list or a record"},
+			{"enemy_scaling", "1", Variant(), "is a list or a record"},
+			{"nope", "1", Variant(), "unknown key 'nope'"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+		Variant value;
+		const std::string error = Settings::read_value(c.key, c.text, value);
+		if (c.error.empty()) {
+			EXPECT_EQ(error, "");
+			EXPECT_EQ(value, c.value);
+		} else {
+			EXPECT_NE(error.find(c.error), std::string::npos) << error;
+		}
+	}
+}
+
+TEST_F(SettingsTest, AValueHeldForTheRunIsSavedAsThePlayersOwnUntilThePlayerChangesIt) {
+	Settings settings = Settings::defaults();
+	settings.zone_selected = 1;
+	settings.manual_aim = true;
+	settings.hold_for_run("zone_selected", Variant(3));
+	settings.hold_for_run("zone_selected", Variant(4)); // the player's own value stays the first one
+	settings.hold_for_run("manual_aim", Variant(false));
+	settings.hold_for_run("font_size", Variant(9.0));
+	EXPECT_EQ(settings.zone_selected, 4);
+	EXPECT_FALSE(settings.manual_aim);
+	EXPECT_DOUBLE_EQ(settings.font_size, Settings::MAX_FONT_SIZE);
+	VariantMap saved = through_json(settings.to_variant());
+	EXPECT_EQ(saved.get("zone_selected").as_int(), 1);
+	EXPECT_EQ(saved.get("manual_aim"), Variant(true));
+	EXPECT_DOUBLE_EQ(saved.get("font_size").as_real(), 1.0);
+
+	settings.zone_selected = 2; // chosen in the options during the run
+	saved = through_json(settings.to_variant());
+	EXPECT_EQ(saved.get("zone_selected").as_int(), 2);
+	EXPECT_EQ(saved.get("manual_aim"), Variant(true));
+	EXPECT_TRUE(Settings::from_variant(saved).held_for_run.empty());
+}
+
 TEST_F(SettingsTest, ApplyReachesBusesWindowFontAndFrameRateInOrder) {
 	Settings settings = Settings::defaults("fr");
 	settings.volume = {1.0, 0.0, 0.5};

@@ -6,6 +6,7 @@
 #include "game/ui/menus/global/focus_emulator_base_data.h"
 
 #include "engine/core/canvas_item.h"
+#include "engine/core/segment_2d.h"
 #include "engine/ui/base_button.h"
 
 #include <algorithm>
@@ -20,33 +21,6 @@ namespace {
 
 constexpr double FAR = 10000000.0;
 constexpr double EDGE_TOLERANCE = 0.00001;
-
-struct Segment {
-	engine::Vector2 a, b;
-};
-
-double point_segment_distance(engine::Vector2 p, const Segment& s) {
-	engine::Vector2 d = s.b - s.a;
-	double len2 = d.length_squared();
-	double t = len2 > 0.0 ? std::clamp((p - s.a).dot(d) / len2, 0.0, 1.0) : 0.0;
-	return p.distance_to(s.a + d * t);
-}
-
-bool segments_cross(const Segment& s, const Segment& t) {
-	auto orient = [](engine::Vector2 a, engine::Vector2 b, engine::Vector2 c) { return (b - a).cross(c - a); };
-	double d1 = orient(t.a, t.b, s.a), d2 = orient(t.a, t.b, s.b);
-	double d3 = orient(s.a, s.b, t.a), d4 = orient(s.a, s.b, t.b);
-	return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// Between the closest points of the two segments.
-double segment_distance(const Segment& s, const Segment& t) {
-	if (segments_cross(s, t)) {
-		return 0.0;
-	}
-	return std::min({point_segment_distance(s.a, t), point_segment_distance(s.b, t), point_segment_distance(t.a, s),
-			point_segment_distance(t.b, s)});
-}
 
 // Top-left, top-right, bottom-right, bottom-left, on the screen.
 std::array<engine::Vector2, 4> corners(const engine::Rect2& r) {
@@ -268,7 +242,7 @@ engine::Control* FocusEmulator::find_by_geometry(
 		}
 		double distance = FAR;
 		for (int i = 0; i < 4; ++i) {
-			const Segment a{own[static_cast<std::size_t>(i)], own[static_cast<std::size_t>((i + 1) % 4)]};
+			const engine::Segment2D a{own[static_cast<std::size_t>(i)], own[static_cast<std::size_t>((i + 1) % 4)]};
 			for (int j = 0; j < 4; ++j) {
 				distance = std::min(distance, segment_distance(a, {other[static_cast<std::size_t>(j)],
 																		  other[static_cast<std::size_t>((j + 1) % 4)]}));
