@@ -48,7 +48,7 @@ void register_main_types() {
 			[](MyTileMapLimits& limits, int value) { limits.collider_depth = value; });
 	db.register_class<WaveManager>().property(
 			"elite_group", [](const WaveManager&) { return std::string(); },
-			[](WaveManager& manager, const std::string& path) { manager.elite_group = WaveManager::load_group(path); });
+			[](WaveManager& manager, const std::string& path) { manager.elite_group = WaveManager::load_group(path, true); });
 	db.register_class<EntityBirth>()
 			.property(
 					"time_before_spawn", [](const EntityBirth& birth) { return birth.time_before_spawn; },

@@ -295,7 +295,7 @@ std::vector<std::string> WaveManager::get_additional_elites_endless() {
 	return ids;
 }
 
-WaveManager::GroupPtr WaveManager::load_group(std::string_view path) {
+WaveManager::GroupPtr WaveManager::load_group(std::string_view path, bool is_template) {
 	std::string error;
 	const std::optional<std::string> normal = engine::ResourceLoader::normalize(path, &error);
 	engine::ResourceLoader* loader = Services::get().resource_loader();
@@ -317,7 +317,7 @@ WaveManager::GroupPtr WaveManager::load_group(std::string_view path) {
 	ContentReader in(parsed.value.as_map(), *normal, "", errors);
 	(void)in.get_string("type", "");
 	auto group = std::make_shared<WaveGroupData>();
-	group->load_content(in);
+	group->load_content(in, is_template);
 	in.warn_unknown_keys();
 	if (errors.has_errors()) {
 		engine::log_warning("WaveManager: group " + *normal + " dropped: " + errors.to_text());

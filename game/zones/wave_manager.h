@@ -73,8 +73,9 @@ public:
 	// normal wave, then ceil((wave - 20) / 10) random elites of the zone.
 	static std::vector<std::string> get_additional_elites_endless();
 	// A group file from a save or an effect: only paths inside the content
-	// folder are read; anything else is refused with a message.
-	static GroupPtr load_group(std::string_view path);
+	// folder are read; anything else is refused with a message. A template
+	// (the scene's elite group) may come without units.
+	static GroupPtr load_group(std::string_view path, bool is_template = false);
 
 protected:
 	void _physics_process(double delta);

@@ -11,6 +11,7 @@
 #include "game/zones/wave_group_data.h"
 #include "game/zones/wave_unit_data.h"
 #include "game/zones/zone_data.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/random_number_generator.h"
@@ -96,7 +97,8 @@ protected:
 		return times;
 	}
 
-	engine::ResourceLoader loader{test::content_dir()};
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
 	game::Services* services = nullptr;
 	std::unique_ptr<engine::SceneTree> tree;
 	std::shared_ptr<game::ZoneData> zone;
@@ -212,9 +214,10 @@ TEST_F(WaveManagerTest, ADifficultyGateThatFailsKeepsTheGroupAndNeverSpawns) {
 }
 
 TEST_F(WaveManagerTest, ExtraEnemiesOfABossGroupBecomeEliteGroupsAndTheListEmpties) {
+	dir.write("groups/boss_group.json", R"({"is_boss": true, "wave_units_data": [{"type": "boss", "unit_scene": "x"}]})");
 	auto& effects = game::run_data().get_player_effects(0);
 	effects["extra_enemies_next_wave"] = engine::VariantList{
-			engine::VariantList{"groups/elite_group.json", 2, "elite_e"},
+			engine::VariantList{"groups/boss_group.json", 2, "elite_e"},
 			engine::VariantList{"../outside.json", 1},
 			engine::VariantList{"/etc/passwd", 1}};
 	start();
@@ -260,6 +263,20 @@ TEST_F(WaveManagerTest, CleanUpStopsEverything) {
 	const std::size_t before = came.size();
 	seconds(20);
 	EXPECT_EQ(came.size(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WaveManagerScene, TheSceneElitesTemplateComesWithoutUnits) {
+	game::Services& services = game::Services::reset_for_tests();
+	engine::ResourceLoader loader{test::content_dir()};
+	services.attach_resource_loader(&loader);
+	auto group = game::WaveManager::load_group("groups/elite_group.json", true);
+	ASSERT_NE(group, nullptr);
+	EXPECT_TRUE(group->is_boss);
+	EXPECT_TRUE(group->wave_units_data.empty()) << "elites are added per wave, never the template's own";
 }
 
 } // namespace
