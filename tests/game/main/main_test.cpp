@@ -1,12 +1,16 @@
 #include "game/main/main.h"
 
+#include "game/content/catalogue_loader.h"
+#include "game/content/content_errors.h"
 #include "game/effects/items/convert_stat_effect.h"
+#include "game/items/character_data.h"
 #include "game/entities/register_entity_types.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
 #include "game/global/my_camera.h"
 #include "game/main/register_main_types.h"
 #include "game/singletons/debug_service.h"
+#include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
@@ -37,13 +41,6 @@ namespace {
 using game::Main;
 constexpr double TICK = 1.0 / 60.0;
 
-// A player stand-in: a unit whose numbers are its scene's from the start.
-class TestPlayer final : public game::Unit {
-	ENGINE_NODE(TestPlayer, game::Unit)
-protected:
-	void _ready() { init_current_stats(); }
-};
-
 TEST(MainRules, MapSizeAndClock) {
 	game::Services::reset_for_tests();
 	struct Case {
@@ -68,7 +65,8 @@ TEST(MainRules, MapSizeAndClock) {
 	EXPECT_DOUBLE_EQ(Main::get_wave_duration(wave), 7.0);
 }
 
-// The real wave scene file over the base zone, with a plain unit as the player.
+// The real wave scene file over the base zone and catalogue: two hikers at
+// wave 1, each with 30 maximum health.
 class MainTest : public ::testing::Test {
 protected:
 	void SetUp() override {
@@ -77,39 +75,40 @@ protected:
 		engine::register_ui_types();
 		game::register_entity_types();
 		game::register_main_types();
-		engine::ClassDB::get().register_class<TestPlayer>();
 		services = &game::Services::reset_for_tests();
+		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
+		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
 		services->attach_resource_loader(&loader);
 		services->attach_scene_tree(&tree);
-		dir.write("player.json", R"({"type": "PackedScene", "root": {"class": "TestPlayer", "name": "Player",
-			"properties": {"collision_layers": ["players"], "stats": {"health": 30, "speed": 0}}}})");
 		engine::global_rng().seed(1);
 		game::utils().rng().seed(2);
-		auto zone = std::make_shared<game::ZoneData>();
-		auto wave = std::make_shared<game::WaveData>();
-		wave->wave_duration = 20;
-		zone->waves_data = {wave};
-		game::ZoneService::get().zones = {zone};
+		start_run(1);
+	}
+	void TearDown() override {
+		services->attach_scene_tree(nullptr);
+		services->attach_resource_loader(nullptr);
+	}
+	void start_run(int wave) {
 		auto& run = game::run_data();
 		run.reset();
 		run.set_player_count(2, true);
-		run.current_wave = 1;
+		run.is_coop_run = true;
+		run.current_wave = wave;
+		for (int i = 0; i < 2; ++i) {
+			run.add_character(game::ItemService::get().find_character("character_hiker"), i);
+			run.get_player_effects(i)["stat_max_hp"] = 30;
+		}
 	}
 	Main& open() {
 		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
 		EXPECT_NE(scene, nullptr);
-		std::unique_ptr<Main> main = scene->instantiate_as<Main>();
-		auto* spawner = main->get_node<game::EntitySpawner>("EntitySpawner");
-		spawner->player_scene = player_loader.load_as<engine::PackedScene>("player.json");
-		Main& added = tree.root().add_child(std::move(main));
+		Main& added = tree.root().add_child(scene->instantiate_as<Main>());
 		tree.step(TICK);
 		return added;
 	}
 	game::Unit& player(Main& main, int i) { return *main.get_players()[static_cast<std::size_t>(i)].get(); }
 
-	test::TempDir dir;
 	engine::ResourceLoader loader{test::content_dir()};
-	engine::ResourceLoader player_loader{dir.path()};
 	game::Services* services = nullptr;
 	engine::SceneTree tree;
 };
@@ -123,7 +122,7 @@ TEST_F(MainTest, SetUpSizesTheArenaStartsTheClockAndPlacesThePlayers) {
 	EXPECT_EQ(camera->get_bounds().position, engine::Vector2(-96.0, -192.0));
 	EXPECT_EQ(camera->get_bounds().end(), engine::Vector2(2048.0 + 96.0, 1536.0 + 96.0));
 	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
-	EXPECT_DOUBLE_EQ(clock->get_wait_time(), 20.0);
+	EXPECT_DOUBLE_EQ(clock->get_wait_time(), 20.0); // the base zone's first wave
 	EXPECT_FALSE(clock->is_stopped());
 }
 
@@ -158,16 +157,14 @@ TEST_F(MainTest, GoldAtTheWaveStart) {
 	};
 	for (const Case& c : {Case{5, 10, 60}, Case{21, 10, 55}, Case{21, -20, 0}, Case{5, -20, 44}}) {
 		SCOPED_TRACE(std::to_string(c.wave) + " " + std::to_string(c.pct));
-		TearDown();
-		SetUp();
-		auto& run = game::run_data();
-		run.current_wave = c.wave;
-		run.add_gold(55 - run.get_player_gold(0), 0);
-		run.get_player_effects(0)["gain_pct_gold_start_wave"] = c.pct;
 		for (auto* node : tree.root().get_children()) {
 			node->queue_free();
 		}
 		tree.step(TICK);
+		start_run(c.wave);
+		auto& run = game::run_data();
+		run.add_gold(55 - run.get_player_gold(0), 0);
+		run.get_player_effects(0)["gain_pct_gold_start_wave"] = c.pct;
 		open();
 		EXPECT_EQ(run.get_player_gold(0), c.gold_after);
 	}
@@ -225,13 +222,15 @@ TEST_F(MainTest, DebugKeysSetTheGameSpeed) {
 namespace {
 
 TEST_F(MainTest, TheFinalWaveEndsOnlyWithItsLastBoss) {
+	test::TempDir dir;
+	engine::ResourceLoader boss_loader{dir.path()};
 	dir.write("boss.json", R"({"type": "PackedScene", "root": {"class": "Enemy", "name": "Boss",
 		"properties": {"stats": {"health": 50, "speed": 0}}}})");
-	game::run_data().current_wave = 20;
+	start_run(20);
 	Main& main = open();
 	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
 	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
-	auto boss_scene = player_loader.load_as<engine::PackedScene>("boss.json");
+	auto boss_scene = boss_loader.load_as<engine::PackedScene>("boss.json");
 	game::Entity* first = spawner->spawn_entity(*boss_scene, {{100.0, 100.0}, game::EntityType::BOSS});
 	game::Entity* second = spawner->spawn_entity(*boss_scene, {{200.0, 100.0}, game::EntityType::BOSS});
 	const double before = clock->get_time_left();
