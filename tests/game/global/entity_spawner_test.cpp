@@ -1,6 +1,7 @@
 #include "game/global/entity_spawner.h"
 
 #include "game/effects/items/structure_effect.h"
+#include "game/effects/items/turret_effect.h"
 #include "game/entities/register_entity_types.h"
 #include "game/entities/units/enemies/enemy.h"
 #include "game/entities/units/unit/unit.h"
@@ -347,6 +348,33 @@ TEST_F(EntitySpawnerTest, NothingSpawnsAfterCleanUp) {
 	EXPECT_TRUE(spawner->queue_to_spawn.empty());
 	EXPECT_TRUE(spawner->queue_to_spawn_summons.empty());
 	EXPECT_LE(entities->get_child_count(), bodies);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EntitySpawnerTest, TheTurretLimitChoosesWhatSpawnsAndKeepsThePlayersList) {
+	auto turret = [](const char* text_key) {
+		auto effect = std::make_shared<game::TurretEffect>();
+		effect->text_key = text_key;
+		effect->scene = "structure.json";
+		effect->value = 1;
+		return effect;
+	};
+	auto weak = turret("effect_turret_healing");
+	auto strong = turret("effect_turret_rocket");
+	auto middle = turret("effect_turret_flame");
+	auto& effects = game::run_data().get_player_effects(0);
+	effects["structures"] = engine::VariantList{weak, strong, middle};
+	effects["max_turret_count"] = 2;
+	start();
+	const engine::VariantList& chosen = spawner->get_structures_to_spawn(0);
+	ASSERT_EQ(chosen.size(), 2u);
+	EXPECT_EQ(chosen[0].as<game::TurretEffect>(), strong.get());
+	EXPECT_EQ(chosen[1].as<game::TurretEffect>(), middle.get());
+	EXPECT_EQ(game::run_data().get_player_effect("structures", 0).as_list().size(), 3u)
+			<< "a higher limit next wave brings the cut turret back";
 }
 
 } // namespace
