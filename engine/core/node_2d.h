@@ -46,6 +46,10 @@ public:
 	// The 2D parent, if the parent is one.
 	Node2D* get_parent_2d() const;
 
+	// Plumbing: where the transform is kept, for walks over many nodes that
+	// fetch it ahead of reading it.
+	const void* _transform_data() const { return &_position; }
+
 private:
 	Vector2 _position;
 	double _rotation = 0.0;

@@ -77,6 +77,17 @@ void CollisionObject2D::_apply_switch(std::function<void()> change) {
 	}
 }
 
+void CollisionObject2D::_prefetch_nodes() const {
+	if (!_shapes.empty()) {
+		const char* shape = static_cast<const char*>(static_cast<const Node2D*>(_shapes.front())->_transform_data());
+		__builtin_prefetch(shape);
+		__builtin_prefetch(shape + 64);
+	}
+	for (std::size_t i = 0; i < _ancestors_2d.size() && i < 2; ++i) {
+		__builtin_prefetch(_ancestors_2d[i]->_transform_data());
+	}
+}
+
 Transform2D CollisionObject2D::_physics_transform_general() const {
 	Transform2D global = get_transform();
 	for (const Node2D* node : _ancestors_2d) {

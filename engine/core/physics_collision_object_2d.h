@@ -87,6 +87,24 @@ public:
 		}
 		return _physics_transform_general();
 	}
+	// A walk over many objects reads each one's transform, layers and
+	// switches, then its shape list and 2D ancestors, then their transforms:
+	// each fetches one link of that chain into the cache ahead of the read.
+	void _prefetch_fields() const {
+		const char* data = static_cast<const char*>(_transform_data());
+		__builtin_prefetch(data);
+		__builtin_prefetch(data + 64);
+		__builtin_prefetch(data + 128);
+	}
+	void _prefetch_links() const {
+		if (!_shapes.empty()) {
+			__builtin_prefetch(_shapes.data());
+		}
+		if (!_ancestors_2d.empty()) {
+			__builtin_prefetch(_ancestors_2d.data());
+		}
+	}
+	void _prefetch_nodes() const;
 	// Moves by a global offset.
 	void _physics_translate(Vector2 offset);
 	int _physics_slot = -1;

@@ -286,7 +286,22 @@ void PhysicsServer2D::_sync_shapes() {
 	_shape_layer.clear();
 	_obstacle_shapes.clear();
 	_seen = 0;
-	for (std::size_t slot = 0; slot < _entries.size(); ++slot) {
+	// Objects lie all over memory: each is fetched a few objects ahead, link by link.
+	constexpr std::size_t FIELDS_AHEAD = 12, LINKS_AHEAD = 8, NODES_AHEAD = 4;
+	const std::size_t count = _entries.size();
+	auto ahead = [this, count](std::size_t slot) -> const CollisionObject2D* {
+		return slot < count ? _entries[slot].object : nullptr;
+	};
+	for (std::size_t slot = 0; slot < count; ++slot) {
+		if (const CollisionObject2D* object = ahead(slot + FIELDS_AHEAD)) {
+			object->_prefetch_fields();
+		}
+		if (const CollisionObject2D* object = ahead(slot + LINKS_AHEAD)) {
+			object->_prefetch_links();
+		}
+		if (const CollisionObject2D* object = ahead(slot + NODES_AHEAD)) {
+			object->_prefetch_nodes();
+		}
 		Entry& entry = _entries[slot];
 		entry.shape_begin = static_cast<int>(_shapes.size());
 		entry.shape_count = 0;

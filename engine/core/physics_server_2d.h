@@ -8,7 +8,11 @@
 #include "engine/core/spatial_grid.h"
 
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +25,8 @@ struct KinematicCollision2D;
 // fixed-rate callbacks of each tick. A step:
 //   1. reads the global transform of every collision object and its shapes;
 //   2. moves the rigid bodies (see RigidBody2D), in order of instance id:
-//      each travels by its velocity, stopping at rigid bodies at least as
+//      those put down on top of another since the last step (or left
+//      overlapping by a jam) are set down at a free point; then each travels by its velocity, stopping at rigid bodies at least as
 //      heavy and sliding along them and along the static, character and
 //      frozen bodies; then overlapping rigid bodies are pushed apart by their
 //      masses in up to `solver_iterations` passes, each ending with the
@@ -103,6 +108,12 @@ private:
 		bool monitoring = false;
 		bool monitorable = false;
 		bool overlapping = false; // an area whose list of overlaps is not empty
+		// A rigid body: where the last step left it (the centre of its first
+		// shape's box), to tell one moved by its own code from one the step
+		// moved; and whether it still looks for a free point.
+		bool resting = false;
+		bool unsettled = false;
+		Vector2 rest_at;
 	};
 	struct Event {
 		int monitor = -1;
@@ -123,6 +134,7 @@ private:
 		double inverse_mass = 0.0;
 		int moved_pass = -1;       // the last pass that moved it
 		bool against_wall = false; // pushed out of a wall during this step
+		bool set_down = false;     // moved to a free point before the travel
 		// Clearance from the obstacles, measured with the body at `gap_from`.
 		bool gap_measured = false;
 		Vector2 gap_from;
@@ -136,6 +148,8 @@ private:
 	static constexpr int MAX_PUSH_OUT_PASSES = 4;
 	// Bodies closer than this count as touching when a walk into them is stopped.
 	static constexpr double TOUCH_GAP = 0.25;
+	// Bodies left overlapping by more than this after a step look for a free point in the next.
+	static constexpr double SETTLED_OVERLAP = 1.0;
 	// The push-apart stops once no pair overlaps by more than this.
 	static constexpr double SOLVER_TOLERANCE = 0.01;
 	static constexpr int MAX_SUBSTEPS = 64;
@@ -149,7 +163,22 @@ private:
 	// _append_shapes for the commonest object; false (and nothing added) for any other.
 	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
-	void _find_rigid_pairs(double reach);
+	void _file_rigid_shapes(double reach);
+	void _find_rigid_pairs();
+	// Moves the rigid bodies put down on top of another since the last step
+	// to a free point near by; true when any moved.
+	bool _set_down_on_free_points();
+	// Bodies per cell, for the look for free points: counted when first needed in a step.
+	void _count_occupancy();
+	int _occupancy_index(Vector2 point) const;
+	int _occupancy_at(Vector2 point) const;
+	void _move_occupancy(std::optional<Vector2> from, Vector2 to);
+	// The deepest overlap of the body at `slot` moved by `offset` with what
+	// it meets (stopping once past `enough`); `push`, if given, gathers the
+	// ways out of each overlap.
+	double _deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const;
+	// Whether moving the body's box `own` by `offset` passes through an obstacle.
+	bool _path_walled(int slot, const Rect2& own, Vector2 offset) const;
 	Vector2 _unblocked_motion(int slot, Vector2 motion) const;
 	const Entry& _entry_of_shape(int shape) const {
 		return _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(shape)])];
@@ -209,6 +238,82 @@ private:
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
+	std::vector<int> _set_down; // rigid bodies moved to a free point in this step
+	// The boxes of those, by the cells of the grid they cover, looked up while more are set down.
+	class PlacedCells {
+	public:
+		void clear() {
+			_cells.clear();
+			_wide.clear();
+		}
+		void insert(const Rect2& box, int slot);
+		template <class F>
+		void query(const Rect2& box, F&& visit) const {
+			for (const auto& [wide_box, slot] : _wide) {
+				if (SpatialGrid::touches(wide_box, box)) {
+					visit(slot);
+				}
+			}
+			if (_cells.empty()) {
+				return;
+			}
+			const long long x0 = _cell(box.position.x), x1 = _cell(box.position.x + box.size.x);
+			const long long y0 = _cell(box.position.y), y1 = _cell(box.position.y + box.size.y);
+			auto visit_cell = [&](long long x, long long y, const std::vector<std::pair<Rect2, int>>& placed) {
+				for (const auto& [placed_box, slot] : placed) {
+					// Reported in the first cell both cover only.
+					if (SpatialGrid::touches(placed_box, box) && x == std::max(x0, _cell(placed_box.position.x)) &&
+							y == std::max(y0, _cell(placed_box.position.y))) {
+						visit(slot);
+					}
+				}
+			};
+			if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > static_cast<double>(_cells.size())) {
+				// A box wider than what is filed: every filed cell is looked at instead.
+				for (const auto& [key, placed] : _cells) {
+					const auto x = static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint64_t>(key) >> 32));
+					const auto y = static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint64_t>(key) & 0xffffffffu));
+					if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+						visit_cell(x, y, placed);
+					}
+				}
+				return;
+			}
+			for (long long y = y0; y <= y1; ++y) {
+				for (long long x = x0; x <= x1; ++x) {
+					const auto found = _cells.find(_key(x, y));
+					if (found != _cells.end()) {
+						visit_cell(x, y, found->second);
+					}
+				}
+			}
+		}
+
+	private:
+		static constexpr double CELL = 64.0;
+		static constexpr long long MOST_CELLS = 8; // a side; wider boxes are looked at by every query
+		// Pinned to a range the keys can hold; NaN counts as the lowest cell.
+		static long long _cell(double coordinate) {
+			const double cell = coordinate / CELL;
+			if (!(cell > -1e9)) {
+				return -1000000000LL;
+			}
+			return static_cast<long long>(std::floor(std::min(cell, 1e9)));
+		}
+		static std::int64_t _key(long long x, long long y) {
+			return static_cast<std::int64_t>((static_cast<std::uint64_t>(x) << 32) ^ (static_cast<std::uint64_t>(y) & 0xffffffffu));
+		}
+		std::unordered_map<std::int64_t, std::vector<std::pair<Rect2, int>>> _cells;
+		std::vector<std::pair<Rect2, int>> _wide;
+	};
+	PlacedCells _set_down_cells;
+	std::size_t _search_start = 0; // place among the rigid bodies where the look for free points goes on
+	std::vector<int> _occupancy;
+	double _occupancy_cell = 64.0;
+	double _occupancy_left = 0.0;
+	double _occupancy_top = 0.0;
+	int _occupancy_width = 0;
+	int _occupancy_height = 0;
 	std::vector<int> _adjacent_begin; // by place among the rigid bodies, into _adjacent
 	std::vector<int> _adjacent;       // indexes into _pairs
 	std::vector<int> _cursor;

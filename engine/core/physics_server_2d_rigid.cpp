@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 // The rigid-body part of the physics step: travel, then the push-apart.
@@ -117,7 +118,7 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 	return pushed_any;
 }
 
-void PhysicsServer2D::_find_rigid_pairs(double reach) {
+void PhysicsServer2D::_file_rigid_shapes(double reach) {
 	// Only bodies that move are filed (frozen ones are walls to the others),
 	// numbered in order of their place among the rigid bodies.
 	_rigid_grid.clear();
@@ -134,6 +135,318 @@ void PhysicsServer2D::_find_rigid_pairs(double reach) {
 		}
 	}
 	_rigid_grid.build();
+}
+
+void PhysicsServer2D::PlacedCells::insert(const Rect2& box, int slot) {
+	const long long x0 = _cell(box.position.x), x1 = _cell(box.position.x + box.size.x);
+	const long long y0 = _cell(box.position.y), y1 = _cell(box.position.y + box.size.y);
+	if (x1 - x0 >= MOST_CELLS || y1 - y0 >= MOST_CELLS) {
+		_wide.push_back({box, slot});
+		return;
+	}
+	for (long long y = y0; y <= y1; ++y) {
+		for (long long x = x0; x <= x1; ++x) {
+			_cells[_key(x, y)].push_back({box, slot});
+		}
+	}
+}
+
+double PhysicsServer2D::_deepest_overlap(int slot, Vector2 offset, double enough, Vector2* push) const {
+	// The deepest overlap of the body at `slot`, moved by `offset`, with a
+	// rigid body it meets or an obstacle that blocks it; stops once past
+	// `enough`. With `push`, the sum of the ways out of every overlap.
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	double deepest = 0.0;
+	auto meets = [&entry](const Entry& other) {
+		return (entry.mask & other.layer) != 0 || (other.mask & entry.layer) != 0;
+	};
+	for (int i = 0; i < entry.shape_count && deepest <= enough; ++i) {
+		WorldShape2D mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
+		mine.translate(offset);
+		auto against = [&](const WorldShape2D& other) {
+			Contact2D contact;
+			if (deepest <= enough && shapes_contact(mine, other, contact) && contact.depth > CONTACT_SLOP) {
+				deepest = std::max(deepest, contact.depth);
+				if (push) {
+					*push += contact.normal * contact.depth;
+				}
+			}
+		};
+		// The rigid bodies where the step found them (those set down since are skipped here and met below).
+		_rigid_grid.query(mine.aabb, [&](std::int32_t filed, const Rect2&) {
+			const RigidShape& other = _rigid_shapes[static_cast<std::size_t>(filed)];
+			const int other_slot = _rigid_by_id[static_cast<std::size_t>(other.order)];
+			if (other.order != entry.order && !_solver[static_cast<std::size_t>(other.order)].set_down &&
+					meets(_entries[static_cast<std::size_t>(other_slot)])) {
+				against(_shapes[static_cast<std::size_t>(other.shape)]);
+			}
+		});
+		_set_down_cells.query(mine.aabb, [&](int placed) {
+			const Entry& other = _entries[static_cast<std::size_t>(placed)];
+			if (placed != slot && meets(other)) {
+				for (int k = 0; k < other.shape_count; ++k) {
+					against(_shapes[static_cast<std::size_t>(other.shape_begin + k)]);
+				}
+			}
+		});
+		_obstacles.query(mine.aabb, [&](std::int32_t other, const Rect2&) {
+			const int other_slot = _shape_entry[static_cast<std::size_t>(other)];
+			if (other_slot != slot && _blocks_in_step(entry, _entries[static_cast<std::size_t>(other_slot)])) {
+				against(_shapes[static_cast<std::size_t>(other)]);
+			}
+		});
+	}
+	return deepest;
+}
+
+bool PhysicsServer2D::_path_walled(int slot, const Rect2& own, Vector2 offset) const {
+	// The centre's path against every blocking obstacle box grown by the body's half size.
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	Rect2 there = own;
+	there.position += offset;
+	bool walled = false;
+	_obstacles.query(own.merge(there), [&](std::int32_t other, const Rect2& box) {
+		const int other_slot = _shape_entry[static_cast<std::size_t>(other)];
+		if (walled || other_slot == slot || !_blocks_in_step(entry, _entries[static_cast<std::size_t>(other_slot)])) {
+			return;
+		}
+		const Rect2 grown(box.position - own.size * 0.5, box.size + own.size);
+		const Vector2 from = own.position + own.size * 0.5;
+		double low = 0.0, high = 1.0;
+		bool inside = true;
+		for (int axis = 0; axis < 2 && inside; ++axis) {
+			const double start = axis == 0 ? from.x : from.y;
+			const double move = axis == 0 ? offset.x : offset.y;
+			const double lo = axis == 0 ? grown.position.x : grown.position.y;
+			const double hi = lo + (axis == 0 ? grown.size.x : grown.size.y);
+			if (move == 0.0) {
+				inside = start > lo && start < hi;
+			} else {
+				double t0 = (lo - start) / move, t1 = (hi - start) / move;
+				if (t0 > t1) {
+					std::swap(t0, t1);
+				}
+				low = std::max(low, t0);
+				high = std::min(high, t1);
+				inside = low < high;
+			}
+		}
+		walled = inside;
+	});
+	return walled;
+}
+
+bool PhysicsServer2D::_set_down_on_free_points() {
+	// A body that entered the tree, or was moved by its own code further than
+	// its thickness since the last step, and landed deep in another is set
+	// down at a free point near by instead: pushing it out would shove a
+	// whole crowd about. First tried: where pushing it out of what it overlaps
+	// would put it; then points on rings around it, nearest first, never
+	// across an obstacle. With none free it goes to the least crowded point
+	// tried and keeps looking in the next steps, while the push-apart works
+	// on it. Points in cells already crowded are passed over at a glance, and
+	// the points tried per step are bounded by the number of bodies; the
+	// look starts each step where the last one ran out.
+	constexpr int NEAR_RINGS = 6; // half a thickness apart
+	constexpr int FAR_RINGS = 10; // a thickness apart, beyond those
+	constexpr int CELL_RINGS = 8; // then cells of the grid, around the body's own
+	constexpr std::size_t TRIES_PER_BODY = 8;
+	constexpr std::size_t SMALLEST_BUDGET = 4096; // a few bodies may all look far
+	// The points of each ring as directions, the same for every size of body:
+	// a thickness apart along it; rings start at different angles, so no
+	// direction is favoured.
+	static const std::vector<std::vector<Vector2>> ring_directions = [] {
+		std::vector<std::vector<Vector2>> rings(NEAR_RINGS + FAR_RINGS + 1);
+		for (int ring = 1; ring <= NEAR_RINGS + FAR_RINGS; ++ring) {
+			const double distance = ring <= NEAR_RINGS ? 0.5 * ring : 0.5 * NEAR_RINGS + (ring - NEAR_RINGS);
+			const int points = std::max(6, static_cast<int>(std::ceil(TAU * distance)));
+			for (int k = 0; k < points; ++k) {
+				rings[static_cast<std::size_t>(ring)].push_back(Vector2::from_angle(ring * 0.5 + TAU * k / points));
+			}
+		}
+		return rings;
+	}();
+	_set_down.clear();
+	_set_down_cells.clear();
+	std::size_t budget = std::max(SMALLEST_BUDGET, TRIES_PER_BODY * _rigid_by_id.size());
+	const std::size_t bodies = _rigid_by_id.size();
+	_occupancy.clear();
+	std::size_t resume = 0;
+	bool ran_out = false;
+	for (std::size_t n = 0; n < bodies; ++n) {
+		const std::size_t place = (_search_start + n) % bodies;
+		const int slot = _rigid_by_id[place];
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
+			continue;
+		}
+		if (budget == 0 && !ran_out) {
+			ran_out = true;
+			resume = place;
+		}
+		const WorldShape2D* shapes = _shapes.data() + entry.shape_begin;
+		const double thickness = _thinnest(shapes, entry.shape_count);
+		const Vector2 at = shapes->aabb.position + shapes->aabb.size * 0.5;
+		const bool was_unsettled = entry.unsettled;
+		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - entry.rest_at.x) > thickness ||
+							std::abs(at.y - entry.rest_at.y) > thickness;
+		entry.unsettled = false;
+		if (!jumped || budget == 0) {
+			entry.unsettled = jumped;
+			continue;
+		}
+		Vector2 push;
+		const double depth_here = _deepest_overlap(slot, Vector2(), 1e30, &push);
+		if (depth_here <= (was_unsettled ? SETTLED_OVERLAP : thickness * 0.5)) {
+			continue;
+		}
+		Rect2 own = shapes->aabb;
+		for (int i = 1; i < entry.shape_count; ++i) {
+			own = own.merge(shapes[i].aabb);
+		}
+		if (_occupancy.empty()) {
+			_count_occupancy();
+		}
+		Vector2 best;
+		double best_depth = depth_here;
+		// How many centres a cell holds when bodies this size leave no room in it.
+		const double cell = _occupancy_cell;
+		const int full = std::max(2, static_cast<int>(0.55 * cell * cell / (PI * thickness * thickness)));
+		auto consider = [&](Vector2 offset) {
+			if (_occupancy_at(at + offset) >= full) {
+				return false;
+			}
+			if (budget > 0) {
+				--budget;
+			}
+			const double depth = _deepest_overlap(slot, offset, best_depth, nullptr);
+			if (depth < best_depth && !_path_walled(slot, own, offset)) {
+				best = offset;
+				best_depth = depth;
+			}
+			return best_depth <= CONTACT_SLOP;
+		};
+		// Pushed out of everything it overlaps, a few times over.
+		bool found = false;
+		Vector2 out = push;
+		for (int pass = 0; pass < MAX_PUSH_OUT_PASSES && !found && out != Vector2(); ++pass) {
+			found = consider(out);
+			Vector2 more;
+			_deepest_overlap(slot, out, 1e30, &more);
+			out += more;
+		}
+		const double spacing = thickness * 0.5;
+		for (int ring = 1; ring <= NEAR_RINGS + FAR_RINGS && !found && budget > 0; ++ring) {
+			const double distance =
+					ring <= NEAR_RINGS ? spacing * ring : spacing * NEAR_RINGS + thickness * (ring - NEAR_RINGS);
+			const std::vector<Vector2>& directions = ring_directions[static_cast<std::size_t>(ring)];
+			for (std::size_t k = 0; k < directions.size() && !found && budget > 0; ++k) {
+				found = consider(directions[k] * distance);
+			}
+		}
+		// Farther out, in a crowd that fills the rings: the nearest cells with room,
+		// each tried at its middle and at four points around that.
+		const int own_index = _occupancy_index(at);
+		if (!found && own_index >= 0) {
+			const int cx = own_index % _occupancy_width, cy = own_index / _occupancy_width;
+			const Vector2 spots[5] = {{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+			for (int ring = 1; ring <= CELL_RINGS && !found && budget > 0; ++ring) {
+				for (int y = cy - ring; y <= cy + ring && !found && budget > 0; ++y) {
+					const bool edge_row = y == cy - ring || y == cy + ring;
+					for (int x = cx - ring; x <= cx + ring && !found && budget > 0; x += edge_row ? 1 : 2 * ring) {
+						if (x < 0 || y < 0 || x >= _occupancy_width || y >= _occupancy_height ||
+								_occupancy[static_cast<std::size_t>(y * _occupancy_width + x)] >= full) {
+							continue;
+						}
+						for (const Vector2& spot : spots) {
+							const Vector2 point(_occupancy_left + (x + spot.x) * cell, _occupancy_top + (y + spot.y) * cell);
+							if ((found = consider(point - at))) {
+								break;
+							}
+						}
+					}
+				}
+			}
+		}
+		entry.unsettled = !found;
+		if (best != Vector2()) {
+			_move_occupancy(at, at + best);
+			_translate(slot, best);
+			_solver[static_cast<std::size_t>(entry.order)].set_down = true;
+			_set_down.push_back(slot);
+			Rect2 placed = own;
+			placed.position += best;
+			_set_down_cells.insert(placed, slot);
+		}
+	}
+	_search_start = ran_out ? resume : 0;
+	return !_set_down.empty();
+}
+
+void PhysicsServer2D::_count_occupancy() {
+	// The centres of the moving rigid bodies' first shapes, per grid cell.
+	_occupancy_cell = _rigid_grid.get_cell_size();
+	double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+	for (int slot : _rigid_by_id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			left = std::min(left, box.position.x);
+			top = std::min(top, box.position.y);
+			right = std::max(right, box.position.x + box.size.x);
+			bottom = std::max(bottom, box.position.y + box.size.y);
+		}
+	}
+	if (!(left <= right)) {
+		left = top = right = bottom = 0.0;
+	}
+	// Folded into at most MOST cells a side, like the grids.
+	constexpr int MOST = SpatialGrid::MAX_CELLS_PER_AXIS;
+	_occupancy_cell = std::max({_occupancy_cell, (right - left) / (MOST - 2), (bottom - top) / (MOST - 2)});
+	_occupancy_left = left - _occupancy_cell;
+	_occupancy_top = top - _occupancy_cell;
+	_occupancy_width = static_cast<int>((right - _occupancy_left) / _occupancy_cell) + 2;
+	_occupancy_height = static_cast<int>((bottom - _occupancy_top) / _occupancy_cell) + 2;
+	_occupancy.assign(static_cast<std::size_t>(_occupancy_width) * static_cast<std::size_t>(_occupancy_height), 0);
+	for (int slot : _rigid_by_id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			_move_occupancy(std::nullopt, box.position + box.size * 0.5);
+		}
+	}
+}
+
+int PhysicsServer2D::_occupancy_index(Vector2 point) const {
+	// Outside the counted span (or NaN): -1, a cell nobody crowds.
+	const double x = (point.x - _occupancy_left) / _occupancy_cell;
+	const double y = (point.y - _occupancy_top) / _occupancy_cell;
+	if (!(x >= 0.0 && y >= 0.0 && x < _occupancy_width && y < _occupancy_height)) {
+		return -1;
+	}
+	return static_cast<int>(y) * _occupancy_width + static_cast<int>(x);
+}
+
+int PhysicsServer2D::_occupancy_at(Vector2 point) const {
+	const int index = _occupancy_index(point);
+	return index < 0 ? 0 : _occupancy[static_cast<std::size_t>(index)];
+}
+
+void PhysicsServer2D::_move_occupancy(std::optional<Vector2> from, Vector2 to) {
+	if (_occupancy.empty()) {
+		return;
+	}
+	if (from) {
+		if (const int index = _occupancy_index(*from); index >= 0 && _occupancy[static_cast<std::size_t>(index)] > 0) {
+			--_occupancy[static_cast<std::size_t>(index)];
+		}
+	}
+	if (const int index = _occupancy_index(to); index >= 0) {
+		++_occupancy[static_cast<std::size_t>(index)];
+	}
+}
+
+void PhysicsServer2D::_find_rigid_pairs() {
 	// The pairs of filed shapes whose boxes touch, of two bodies that meet.
 	_pairs.clear();
 	_touching.clear();
@@ -273,18 +586,29 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	if (motion == Vector2()) {
 		return motion;
 	}
+	// Clear: it goes no deeper into any neighbour than it already is (one
+	// that starts on top of another, a re-entry on an occupied spot, may
+	// still walk out of it while the push-apart separates them).
 	auto clear_at = [&](Vector2 offset) {
-		Vector2 ignored;
 		for (int i = 0; i < count; ++i) {
 			const Near& n = near[i];
 			if (n.mine->count == 1 && n.theirs->count == 1) {
-				// As touching() finds it for two circles, without the normal.
-				const Vector2 d = n.mine->points[0] + offset - n.theirs->points[0];
-				const double reach = n.mine->radius + n.theirs->radius - CONTACT_SLOP;
+				const Vector2 from = n.mine->points[0] - n.theirs->points[0];
+				const Vector2 d = from + offset;
+				const double apart = n.mine->radius + n.theirs->radius;
+				const double from_squared = from.length_squared();
+				const double reach = (from_squared >= apart * apart ? apart : std::sqrt(from_squared)) - CONTACT_SLOP;
 				if (d.length_squared() < reach * reach) {
 					return false;
 				}
-			} else if (touching(n, offset, -CONTACT_SLOP, ignored)) {
+				continue;
+			}
+			WorldShape2D probe = *n.mine;
+			Contact2D now;
+			const double depth_now = shapes_contact(probe, *n.theirs, now) ? now.depth : 0.0;
+			probe.translate(offset);
+			Contact2D then;
+			if (shapes_contact(probe, *n.theirs, then) && then.depth > std::max(depth_now, 0.0) + CONTACT_SLOP) {
 				return false;
 			}
 		}
@@ -372,7 +696,12 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	}
 	_obstacles.build();
 	// Every pair that can touch by the end of the step: they close in by at most twice the fastest motion.
-	_find_rigid_pairs(SOLVER_SKIN + fastest);
+	const double reach = SOLVER_SKIN + fastest;
+	_file_rigid_shapes(reach);
+	if (_set_down_on_free_points()) {
+		_file_rigid_shapes(reach); // again, where they were set down
+	}
+	_find_rigid_pairs();
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
 	for (int slot : _rigid_by_id) {
@@ -443,6 +772,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 		return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
 	};
+	double left_over = 0.0; // the deepest overlap the last pass met
 	for (int pass = 0; pass < _solver_iterations && pair_count > 0; ++pass) {
 		double deepest = 0.0;
 		touched.clear();
@@ -474,10 +804,10 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				wa = a_state.inverse_mass;
 				wb = b_state.inverse_mass;
 			}
-			const double share = contact.depth / (wa + wb);
 			deepest = std::max(deepest, contact.depth);
 			const int slot_a = _rigid_by_id[static_cast<std::size_t>(pair.first_order)];
 			const int slot_b = _rigid_by_id[static_cast<std::size_t>(pair.second_order)];
+			const double share = contact.depth / (wa + wb);
 			_translate(slot_a, contact.normal * (share * wa));
 			_translate(slot_b, contact.normal * (-share * wb));
 			const int first_order = pair.first_order, second_order = pair.second_order;
@@ -497,6 +827,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				walled = true;
 			}
 		}
+		left_over = deepest;
 		if (touched.empty() || (deepest <= SOLVER_TOLERANCE && !walled)) {
 			break;
 		}
@@ -504,10 +835,30 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		std::fill(_next_pairs.begin(), _next_pairs.end(), 0);
 	}
 
+	if (left_over > SETTLED_OVERLAP) {
+		// A jam the passes could not undo: those still deep in another look
+		// for a free point at the start of the next step.
+		for (const Pair& pair : _pairs) {
+			Contact2D contact;
+			if (shapes_contact(_shapes[static_cast<std::size_t>(pair.first_shape)],
+						_shapes[static_cast<std::size_t>(pair.second_shape)], contact) &&
+					contact.depth > SETTLED_OVERLAP) {
+				for (int body_order : {pair.first_order, pair.second_order}) {
+					_entries[static_cast<std::size_t>(_rigid_by_id[static_cast<std::size_t>(body_order)])].unsettled = true;
+				}
+			}
+		}
+	}
+
 	for (int slot : _rigid_by_id) {
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
 			entry.object->_physics_translate(entry.moved);
+		}
+		if (entry.shape_count > 0) {
+			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
+			entry.resting = true;
+			entry.rest_at = box.position + box.size * 0.5;
 		}
 	}
 }

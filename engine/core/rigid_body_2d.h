@@ -10,8 +10,10 @@ namespace engine {
 // into one of equal or greater mass (it stops at it and slides along it), and
 // it shoves lighter ones, which the push-apart after the travel moves out of
 // its way, the lighter one giving way more. Two rigid bodies meet when either
-// one's mask meets the other's layer. Bodies placed on top of each other (a
-// spawn on an occupied spot) are pushed apart over the next steps. There are
+// one's mask meets the other's layer. A body put down deep in another (a spawn
+// or a move by its own code onto an occupied spot) is set down at a free
+// point near by at the next step; shallower overlaps are pushed apart, and
+// bodies a jam leaves overlapping look for a free point over the next steps. There are
 // no forces, bounce, friction or rotation: set the velocity each tick (from
 // `_physics_process`, which runs before the physics step).
 //

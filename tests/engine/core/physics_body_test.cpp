@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -176,6 +178,113 @@ TEST_F(PhysicsBody, CrowdingRigidBodiesEndApartAndInsideTheWalls) {
 		EXPECT_LE(std::abs(p.y), 200.0 - 16.0 + 1e-6);
 	}
 	EXPECT_LT(worst, 0.01);
+}
+
+// The deepest overlap between two circles of `radius` among `bodies`, leaving out `skipped`.
+double worst_overlap(const std::vector<Seeker*>& bodies, double radius, const std::vector<bool>& skipped = {}) {
+	double worst = 0.0;
+	for (std::size_t i = 0; i < bodies.size(); ++i) {
+		for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+			if (!skipped.empty() && (skipped[i] || skipped[j])) {
+				continue;
+			}
+			worst = std::max(worst, 2.0 * radius - bodies[i]->get_position().distance_to(bodies[j]->get_position()));
+		}
+	}
+	return worst;
+}
+
+TEST_F(PhysicsBody, ABodyPutDownOnAnOccupiedPointMovesToAFreeOne) {
+	enum class Arrival { ENTERS_THE_TREE, MOVED_BY_ITS_CODE };
+	for (Arrival arrival : {Arrival::ENTERS_THE_TREE, Arrival::MOVED_BY_ITS_CODE}) {
+		SCOPED_TRACE(arrival == Arrival::ENTERS_THE_TREE ? "enters the tree" : "moved by its code");
+		SceneTree local;
+		std::vector<Seeker*> bodies;
+		auto add = [&](Vector2 at) {
+			auto& body = local.root().add_child(std::make_unique<Seeker>());
+			body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(16)));
+			body.set_position(at);
+			body.speed = 0.0;
+			bodies.push_back(&body);
+			return &body;
+		};
+		// A block of 7 x 7 bodies, touching; the newcomer lands on the middle one.
+		for (int row = 0; row < 7; ++row) {
+			for (int column = 0; column < 7; ++column) {
+				add(Vector2(column * 32.0, row * 32.0));
+			}
+		}
+		Seeker* newcomer = nullptr;
+		if (arrival == Arrival::ENTERS_THE_TREE) {
+			local.step(TICK);
+			newcomer = add({96, 96});
+		} else {
+			newcomer = add({600, 0});
+			local.step(TICK);
+			newcomer->set_position({96, 96});
+		}
+		local.step(TICK);
+		EXPECT_LE(worst_overlap(bodies, 16), 0.01);
+		// Moved out to the nearest free ring, not shoved through the block.
+		EXPECT_LE(newcomer->get_position().distance_to({96, 96}), 150.0);
+		EXPECT_NEAR(bodies[24]->get_position().distance_to({96, 96}), 0.0, 0.01); // the middle one stays
+	}
+}
+
+TEST_F(PhysicsBody, CrowdsStayApartAtAnySizeWithReEntriesOnOccupiedPoints) {
+	// Bodies dropped at random into a box (many on top of each other), all
+	// heading for its middle; later some are put back on top of others every
+	// tick. Once settled (10 ticks after a re-entry) no two overlap by more than 2 px.
+	for (int count : {40, 160, 480}) {
+		SCOPED_TRACE(count);
+		SceneTree local;
+		const double half = std::sqrt(count * 32.0 * 32.0 * 1.5) * 0.5; // about half the floor covered
+		auto wall = [&local](Vector2 center, Vector2 size) {
+			auto& body = local.root().add_child(std::make_unique<StaticBody2D>());
+			body.set_position(center);
+			body.add_child(std::make_unique<CollisionShape2D>(Shape2D::rectangle(size)));
+		};
+		wall({0, -half - 50}, {2 * half + 200, 100});
+		wall({0, half + 50}, {2 * half + 200, 100});
+		wall({-half - 50, 0}, {100, 2 * half + 200});
+		wall({half + 50, 0}, {100, 2 * half + 200});
+		engine::RandomNumberGenerator rng(7);
+		std::vector<Seeker*> crowd;
+		std::vector<int> entered_at;
+		for (int i = 0; i < count; ++i) {
+			auto& body = local.root().add_child(std::make_unique<Seeker>());
+			body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(16)));
+			body.set_position({rng.randf_range(-half, -half + 64), rng.randf_range(-half + 16, half - 16)});
+			body.goal = {0, 0};
+			crowd.push_back(&body);
+			entered_at.push_back(0);
+		}
+		int tick = 0;
+		for (; tick < 90; ++tick) {
+			local.step(TICK);
+		}
+		for (; tick < 150; ++tick) {
+			for (int k = 0; k < 1 + count / 80; ++k) {
+				const auto moved = static_cast<std::size_t>(rng.randi_range(0, count - 1));
+				const auto onto = static_cast<std::size_t>(rng.randi_range(0, count - 1));
+				crowd[moved]->set_position(crowd[onto]->get_position() + Vector2(rng.randf_range(-4, 4), 0));
+				entered_at[moved] = tick;
+			}
+			local.step(TICK);
+		}
+		for (int settle = 0; settle < 10; ++settle, ++tick) {
+			local.step(TICK);
+		}
+		std::vector<bool> fresh(crowd.size());
+		for (std::size_t i = 0; i < crowd.size(); ++i) {
+			fresh[i] = entered_at[i] + 10 > tick;
+		}
+		EXPECT_LE(worst_overlap(crowd, 16, fresh), 2.0);
+		for (const Seeker* body : crowd) {
+			EXPECT_LE(std::abs(body->get_position().x), half - 16.0 + 1e-6);
+			EXPECT_LE(std::abs(body->get_position().y), half - 16.0 + 1e-6);
+		}
+	}
 }
 
 TEST_F(PhysicsBody, TheLighterBodyGivesWayMore) {
