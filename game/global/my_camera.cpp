@@ -14,7 +14,7 @@ void MyCamera::init(const engine::Rect2& bounds, double margin) {
 }
 
 void MyCamera::_process(double) {
-	if (!dynamic_camera_enabled || !targets) {
+	if (!targets || (!dynamic_camera_enabled && targets->size() > 1)) {
 		return;
 	}
 	engine::Vector2 sum;

@@ -10,8 +10,9 @@
 namespace game {
 
 // The wave scene's view: held inside the map's bounds (plus a margin) and
-// centred on its targets, the players. `dynamic_camera_enabled` lets it
-// follow them; off, it stays where the last frame left it.
+// centred on its targets, the living players. `dynamic_camera_enabled` is
+// the co-op setting of a view that moves with the players rather than
+// staying locked (the pause menu's "lock co-op camera" turns it off).
 class MyCamera : public engine::Camera2D {
 	ENGINE_NODE(MyCamera, engine::Camera2D)
 public:

@@ -145,6 +145,7 @@ void Main::_ready() {
 				rect.size.x + 2 * EDGE_SIZE, rect.size.y + 3 * EDGE_SIZE);
 		_camera->init(bounds, static_cast<double>(EDGE_SIZE));
 		_camera->make_current();
+		on_lock_coop_camera_changed(Services::get().settings().lock_coop_camera);
 	}
 	// 23, 26.
 	if (Services::get().settings().manual_aim) {
@@ -358,6 +359,30 @@ void Main::_input(engine::InputEvent& event) {
 		input.set_hide_mouse(!settings.manual_aim);
 	}
 }
+
+void Main::on_character_highlighting_changed() {
+	for (const auto& ref : _players) {
+		if (auto* player = dynamic_cast<Player*>(ref.get()); player && player->is_inside_tree()) {
+			player->update_highlight();
+		}
+	}
+}
+
+void Main::on_weapon_highlighting_changed() {
+	for (const auto& ref : _players) {
+		if (auto* player = dynamic_cast<Player*>(ref.get()); player && player->is_inside_tree()) {
+			player->update_weapon_highlighting();
+		}
+	}
+}
+
+void Main::on_lock_coop_camera_changed(bool value) {
+	if (_camera) {
+		_camera->dynamic_camera_enabled = !value;
+	}
+}
+
+void Main::_on_PauseMenu_paused() { reload_all_player_stats(); }
 
 bool Main::show_manual_cursor() const { return ProgressData::get().is_manual_aim(0) && !_cleaning_up; }
 

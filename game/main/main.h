@@ -64,6 +64,12 @@ public:
 	void _change_scene(const std::string& path);
 
 	void _on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::PlayerList> players);
+	// Option hooks of the pause menu's gameplay page; players no longer in the scene are skipped.
+	void on_character_highlighting_changed();
+	void on_weapon_highlighting_changed();
+	void on_lock_coop_camera_changed(bool value);
+	void _on_PauseMenu_paused();
+
 	void _on_EntitySpawner_enemy_spawned(Entity* enemy);
 	// Connected before the spawner's own handler, so the dying unit is still in its lists.
 	void _on_enemy_died(Entity* enemy, const Entity::DieArgs& args);

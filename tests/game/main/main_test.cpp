@@ -242,3 +242,23 @@ TEST_F(MainTest, TheFinalWaveEndsOnlyWithItsLastBoss) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainTest, TheCameraFollowsThePlayersUnlessTheCoopCameraIsLocked) {
+	Main& main = open();
+	auto* camera = main.get_node<game::MyCamera>("Camera");
+	EXPECT_TRUE(camera->dynamic_camera_enabled);
+	game::Unit& first = player(main, 0);
+	game::Unit& second = player(main, 1);
+	first.set_global_position({600.0, 600.0});
+	second.set_global_position({800.0, 600.0});
+	tree.step(TICK);
+	EXPECT_EQ(camera->get_global_position(), engine::Vector2(700.0, 600.0));
+	main.on_lock_coop_camera_changed(true);
+	first.set_global_position({1000.0, 1000.0});
+	tree.step(TICK);
+	EXPECT_EQ(camera->get_global_position(), engine::Vector2(700.0, 600.0));
+}
+
+} // namespace
