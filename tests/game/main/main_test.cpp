@@ -16,6 +16,9 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/ui/hud/wave_timer.h"
+#include "game/zones/wave_group_data.h"
+#include "game/zones/wave_manager.h"
+#include "game/zones/wave_unit_data.h"
 #include "game/zones/wave_data.h"
 #include "game/zones/zone_data.h"
 #include "tests/support/temp_dir.h"
@@ -259,6 +262,34 @@ TEST_F(MainTest, TheCameraFollowsThePlayersUnlessTheCoopCameraIsLocked) {
 	first.set_global_position({1000.0, 1000.0});
 	tree.step(TICK);
 	EXPECT_EQ(camera->get_global_position(), engine::Vector2(700.0, 600.0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainTest, ADueGroupBecomesUnitsThroughMarkersAwayFromThePlayers) {
+	Main& main = open();
+	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
+	auto* manager = main.get_node<game::WaveManager>("WaveManager");
+	auto group = std::make_shared<game::WaveGroupData>();
+	group->spawn_timing = 0;
+	group->repeating = 0;
+	auto unit = std::make_shared<game::WaveUnitData>();
+	unit->unit_scene = "scenes/units/test_dummy.json";
+	unit->min_number = unit->max_number = 3;
+	group->wave_units_data.push_back(unit);
+	manager->add_groups({group});
+	const std::size_t before = spawner->enemies.size();
+	for (int i = 0; i < 3 * 60; ++i) {
+		tree.step(TICK);
+	}
+	ASSERT_GE(spawner->enemies.size(), before + 3);
+	for (const auto& ref : spawner->enemies) {
+		if (const game::Entity* enemy = ref.get()) {
+			EXPECT_GE(spawner->distance_squared_to_closest_player(enemy->get_global_position()), 25.0 * 25.0);
+		}
+	}
 }
 
 } // namespace
