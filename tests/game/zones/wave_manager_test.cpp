@@ -1,5 +1,7 @@
 #include "game/zones/wave_manager.h"
 
+#include "game/content/catalogue_loader.h"
+#include "game/content/content_errors.h"
 #include "game/items/enemy_data.h"
 #include "game/items/item_enums.h"
 #include "game/singletons/item_service.h"
@@ -277,6 +279,23 @@ TEST(WaveManagerScene, TheSceneElitesTemplateComesWithoutUnits) {
 	ASSERT_NE(group, nullptr);
 	EXPECT_TRUE(group->is_boss);
 	EXPECT_TRUE(group->wave_units_data.empty()) << "elites are added per wave, never the template's own";
+}
+
+} // namespace
+
+namespace {
+
+TEST(WaveManagerScene, TheBaseZonesBossAndElitesAreFoundByZone) {
+	game::Services& services = game::Services::reset_for_tests();
+	engine::ResourceLoader loader{test::content_dir()};
+	const game::ContentErrors errors = game::load_base_catalogue(services, loader);
+	ASSERT_FALSE(errors.has_errors()) << errors.to_text();
+	auto& run = game::run_data();
+	run.reset();
+	run.current_zone = 0;
+	run.init_bosses_spawn();
+	EXPECT_FALSE(run.bosses_spawn.empty()) << "the final wave would have no boss";
+	EXPECT_FALSE(services.catalogue().get_elite_ids_from_zone(0).empty());
 }
 
 } // namespace
