@@ -443,15 +443,14 @@ engine::Vector2 EntitySpawner::get_spawn_pos_in_area(
 
 engine::Vector2 EntitySpawner::get_spawn_pos_away_from_players(
 		engine::Vector2 position, engine::Vector2 group_pos, const WaveGroupData& group, const WaveUnitData& unit) const {
+	// The required distance falls by DIST_STEP a draw and the search ends at
+	// MIN_DIST_FROM_PLAYER: 55 re-draws from the initial distance, more with
+	// an entry's extra distance.
 	int required = INITIAL_MIN_DIST_FROM_PLAYER + static_cast<int>(unit.additional_min_distance_from_player);
-	for (int redraws = 0; redraws < MAX_REDRAWS &&
-			distance_squared_to_closest_player(position) < static_cast<double>(required) * required;
-			++redraws) {
+	while (required > MIN_DIST_FROM_PLAYER &&
+			distance_squared_to_closest_player(position) < static_cast<double>(required) * required) {
 		position = get_spawn_pos_in_area(group_pos, group.area, group.spawn_dist_away_from_edges, group.spawn_edge_of_map);
-		required = std::max(MIN_DIST_FROM_PLAYER, required - DIST_STEP);
-		if (required <= MIN_DIST_FROM_PLAYER) {
-			break; // the last position drawn is kept untested
-		}
+		required = std::max(MIN_DIST_FROM_PLAYER, required - DIST_STEP); // at the floor the last draw stays untested
 	}
 	return position;
 }
@@ -474,14 +473,10 @@ engine::Vector2 EntitySpawner::get_group_pos(const WaveGroupData& group) const {
 engine::Vector2 EntitySpawner::get_group_pos_away_from_players(engine::Vector2 group_pos, const WaveGroupData& group) const {
 	const int cap = static_cast<int>(std::max(_zone_max_pos.x, _zone_max_pos.y) / 2.0);
 	int required = std::min(INITIAL_MIN_DIST_FROM_PLAYER + group.area / 2, cap);
-	for (int redraws = 0; redraws < MAX_REDRAWS &&
-			distance_squared_to_closest_player(group_pos) < static_cast<double>(required) * required;
-			++redraws) {
+	while (required > MIN_DIST_FROM_PLAYER &&
+			distance_squared_to_closest_player(group_pos) < static_cast<double>(required) * required) {
 		group_pos = get_group_pos(group);
 		required = std::max(MIN_DIST_FROM_PLAYER, required - DIST_STEP);
-		if (required <= MIN_DIST_FROM_PLAYER) {
-			break;
-		}
 	}
 	return group_pos;
 }

@@ -54,7 +54,6 @@ public:
 	static constexpr int INITIAL_MIN_DIST_FROM_PLAYER = 300;
 	static constexpr int MIN_DIST_FROM_PLAYER = 25;
 	static constexpr int DIST_STEP = 5;
-	static constexpr int MAX_REDRAWS = 55;
 	static constexpr int SPAWN_DELAY = 3;
 	static constexpr int QUEUE_LIMIT = 100;
 	static constexpr int BIRTH_POOL_SIZE = 50;

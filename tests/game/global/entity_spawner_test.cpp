@@ -84,13 +84,13 @@ protected:
 		spawner->player_scene = loader.load_as<engine::PackedScene>("player.json");
 	}
 
-	void start(int players = 1) {
+	void start(int players = 1, engine::Vector2 map_size = {1000.0, 800.0}) {
 		if (players != game::run_data().get_player_count()) {
 			game::run_data().set_player_count(players, true);
 		}
 		game::run_data().is_coop_run = players > 1;
 		timer->start();
-		spawner->init(*entities, *births_container, {0.0, 0.0}, {1000.0, 800.0}, wave, *timer);
+		spawner->init(*entities, *births_container, {0.0, 0.0}, map_size, wave, *timer);
 		tree.step(TICK); // the markers join their container
 		spawner->cur_spawn_delay = 0;
 	}
@@ -375,6 +375,36 @@ TEST_F(EntitySpawnerTest, TheTurretLimitChoosesWhatSpawnsAndKeepsThePlayersList)
 	EXPECT_EQ(chosen[1].as<game::TurretEffect>(), middle.get());
 	EXPECT_EQ(game::run_data().get_player_effect("structures", 0).as_list().size(), 3u)
 			<< "a higher limit next wave brings the cut turret back";
+}
+
+} // namespace
+
+namespace {
+
+// Every draw on a whole-map group takes two numbers of the seeded generator.
+int redraws_to_place(EntitySpawner& spawner, double extra_distance) {
+	WaveGroupData group;
+	WaveUnitData unit;
+	unit.additional_min_distance_from_player = extra_distance;
+	game::utils().rng().seed(9);
+	spawner.get_spawn_pos_away_from_players({20.0, 20.0}, {20.0, 20.0}, group, unit);
+	const std::uint32_t next = game::utils().rng().randi();
+	engine::RandomNumberGenerator reference(9);
+	for (int draws = 0; draws < 1000; ++draws) {
+		engine::RandomNumberGenerator copy = reference;
+		if (copy.randi() == next) {
+			return draws;
+		}
+		reference.randf();
+		reference.randf();
+	}
+	return -1;
+}
+
+TEST_F(EntitySpawnerTest, APlaceNearAPlayerIsSearchedUntilTheDistanceFallsTo25) {
+	start(1, {40.0, 40.0}); // no point of the map is 30 away from its player in the middle
+	EXPECT_EQ(redraws_to_place(*spawner, 0.0), 55);
+	EXPECT_EQ(redraws_to_place(*spawner, 100.0), 75) << "an extra distance searches longer";
 }
 
 } // namespace
