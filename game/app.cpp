@@ -41,6 +41,7 @@
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
+#include "game/visual_effects/register_visual_effect_types.h"
 
 #include <algorithm>
 #include <charconv>
@@ -424,6 +425,7 @@ int App::run() {
 	register_entity_types();
 	engine::register_ui_types();
 	register_global_menu_types();
+	register_visual_effect_types();
 	register_main_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {

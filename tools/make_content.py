@@ -675,7 +675,7 @@ def make_zone():
                         'stroke-width="3"/>' % color)
         write("zones/backgrounds/%s.json" % name.lower(), {
             "type": "BackgroundData", "name": name, "icon": icon,
-            "outline_color": color, "tiles_sprite": icon})
+            "outline_color": color, "tiles_sprite": "art/entities/floor/%s_tiles.svg" % name.lower()})
     write("zones/backgrounds/background_colors.json", {
         "type": "BackgroundColors", "colors": ["#2b2b33", "#33302b", "#2b3330"]})
     write("zones/backgrounds/title_base.json", {

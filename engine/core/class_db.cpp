@@ -2,6 +2,7 @@
 
 #include "engine/core/animation_player.h"
 #include "engine/core/camera_2d.h"
+#include "engine/core/canvas_effect_types.h"
 #include "engine/core/canvas_item.h"
 #include "engine/core/canvas_layer.h"
 #include "engine/core/node.h"
@@ -225,6 +226,7 @@ void register_core_types() {
 			.property("autostart", [](const Timer& timer) { return timer.autostart; }, &Timer::set_autostart)
 			.property("paused", [](const Timer& timer) { return timer.paused; }, &Timer::set_paused);
 	db.register_class<VisibleOnScreenNotifier2D>();
+	register_canvas_effect_types();
 }
 
 } // namespace engine

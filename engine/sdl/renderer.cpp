@@ -5,9 +5,11 @@
 #include "engine/core/animated_sprite_2d.h"
 #include "engine/core/canvas_layer.h"
 #include "engine/core/line_2d.h"
+#include "engine/core/particles_2d.h"
 #include "engine/core/polygon_2d.h"
 #include "engine/core/shape_drawable.h"
 #include "engine/core/sprite_2d.h"
+#include "engine/core/tile_map.h"
 #include "engine/core/node.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/scene_tree.h"
@@ -139,6 +141,10 @@ const Renderer::Kind& Renderer::_kind_of(const Node& node) {
 		kind.drawable = Drawable::POLYGON;
 	} else if (dynamic_cast<const Line2D*>(&node)) {
 		kind.drawable = Drawable::LINE;
+	} else if (dynamic_cast<const Particles2D*>(&node)) {
+		kind.drawable = Drawable::PARTICLES;
+	} else if (dynamic_cast<const TileMap*>(&node)) {
+		kind.drawable = Drawable::TILE_MAP;
 	}
 	return _kinds.emplace(type, kind).first->second;
 }
@@ -232,6 +238,7 @@ void Renderer::_draw_layers() {
 		if (!std::is_sorted(layer->items.begin(), layer->items.end(), by_z)) {
 			std::stable_sort(layer->items.begin(), layer->items.end(), by_z);
 		}
+		_layer_transform = layer->transform;
 		for (const Item& item : layer->items) {
 			_draw_item(item, item.is_2d ? layer->transform * item.global : layer->transform);
 		}

@@ -23,8 +23,10 @@ class Font;
 class GeometryBatch;
 class Material;
 class Node;
+class Particles2D;
 class SceneTree;
 class TextureCache;
+class TileMap;
 class Renderer;
 
 // What a custom drawer (see Renderer::add_item_drawer) gets for one item.
@@ -62,7 +64,8 @@ private:
 // logical size as it is used.
 //
 // Known items: Sprite2D, AnimatedSprite2D, ShapeDrawable2D, Polygon2D,
-// Line2D; sprites with their Material (outlines and their alpha,
+// Line2D, Particles2D (each particle a quad of its texture), TileMap (the
+// cells on screen); sprites with their Material (outlines and their alpha,
 // desaturation, hue shift, flash). Anything else (UI controls, labels) is offered to the drawers
 // added with add_item_drawer, in order, until one takes it.
 //
@@ -121,7 +124,7 @@ public:
 private:
 	friend class DrawContext;
 	// What the walk needs to know of a node's class, found once per class.
-	enum class Drawable : std::uint8_t { NONE, SPRITE, ANIMATED_SPRITE, SHAPE, POLYGON, LINE };
+	enum class Drawable : std::uint8_t { NONE, SPRITE, ANIMATED_SPRITE, SHAPE, POLYGON, LINE, PARTICLES, TILE_MAP };
 	struct Kind {
 		bool canvas_layer = false;
 		bool canvas_item = false;
@@ -139,6 +142,8 @@ private:
 	void _draw_layers();
 	void _draw_item(const Item& item, const Transform2D& transform);
 	bool _draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate);
+	void _draw_particles(const Particles2D& particles, const Transform2D& transform, Color modulate);
+	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
 	const Kind& _kind_of(const Node& node);
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
@@ -163,6 +168,7 @@ private:
 	std::vector<Vector2> _points; // scratch
 	std::vector<std::uint32_t> _indices; // scratch
 	Stats _stats;
+	Transform2D _layer_transform; // of the layer being drawn: world-space particles use it
 };
 
 } // namespace engine

@@ -4,10 +4,12 @@
 #include "engine/core/animated_sprite_2d.h"
 #include "engine/core/canvas_item.h"
 #include "engine/core/line_2d.h"
+#include "engine/core/particles_2d.h"
 #include "engine/core/material.h"
 #include "engine/core/polygon_2d.h"
 #include "engine/core/shape_drawable.h"
 #include "engine/core/sprite_2d.h"
+#include "engine/core/tile_map.h"
 #include "engine/sdl/renderer_batch.h"
 #include "engine/sdl/texture_cache.h"
 
@@ -122,7 +124,132 @@ bool Renderer::_draw_known(const CanvasItem& node, Drawable drawable, const Tran
 		++_stats.drawn;
 		return true;
 	}
+	if (drawable == Drawable::PARTICLES) {
+		_draw_particles(static_cast<const Particles2D&>(node), transform, modulate);
+		return true;
+	}
+	if (drawable == Drawable::TILE_MAP) {
+		_draw_tile_map(static_cast<const TileMap&>(node), transform, modulate);
+		return true;
+	}
 	return false;
+}
+
+void Renderer::_draw_particles(const Particles2D& particles, const Transform2D& transform, Color modulate) {
+	// Size of a particle without a texture, in pixels.
+	constexpr double BARE_SIZE = 4.0;
+	const Transform2D& space = particles.local_coords ? transform : _layer_transform;
+	SDL_Texture* texture = nullptr;
+	Vector2 size(BARE_SIZE, BARE_SIZE);
+	if (!particles.texture.is_empty()) {
+		TextureCache::Entry& entry = _textures->get(particles.texture);
+		texture = entry.texture ? entry.texture.sdl_texture() : nullptr;
+		size = Vector2(entry.size.width, entry.size.height);
+	}
+	const Vector2(&uv)[4] = uv_whole(false, false);
+	bool any = false;
+	for (const Particles2D::Particle& particle : particles.particles()) {
+		if (!particle.alive) {
+			continue;
+		}
+		Vector2 half = size * (0.5 * particles.particle_scale(particle));
+		Rect2 local(particle.position - half, half * 2.0);
+		if (!_on_screen(local, space, 0.0)) {
+			continue;
+		}
+		Vector2 corners[4];
+		corners_of(local, space, corners);
+		SDL_Color colour = to_sdl_color(particles.particle_color(particle) * modulate);
+		if (texture) {
+			_batch->quad(texture, corners, uv, colour);
+		} else {
+			_batch->triangle(corners[0], corners[1], corners[2], colour);
+			_batch->triangle(corners[0], corners[2], corners[3], colour);
+		}
+		any = true;
+	}
+	if (any) {
+		++_stats.drawn;
+	} else {
+		++_stats.culled;
+	}
+}
+
+void Renderer::_draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate) {
+	if (!map.tile_set || map.cell_size.x <= 0.0 || map.cell_size.y <= 0.0) {
+		return;
+	}
+	// Only the cells the screen can see: the screen's corners in map space.
+	Rect2 used = map.get_used_rect();
+	int first_x = static_cast<int>(used.position.x), first_y = static_cast<int>(used.position.y);
+	int last_x = first_x + static_cast<int>(used.size.x) - 1, last_y = first_y + static_cast<int>(used.size.y) - 1;
+	if (_options.cull) {
+		Transform2D to_map = transform.affine_inverse();
+		Vector2 w(_options.logical_size.width, _options.logical_size.height);
+		const Vector2 screen[4] = {to_map.xform({0, 0}), to_map.xform({w.x, 0}), to_map.xform(w), to_map.xform({0, w.y})};
+		double min_x = std::min({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
+		double max_x = std::max({screen[0].x, screen[1].x, screen[2].x, screen[3].x});
+		double min_y = std::min({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
+		double max_y = std::max({screen[0].y, screen[1].y, screen[2].y, screen[3].y});
+		first_x = std::max(first_x, static_cast<int>(std::floor(min_x / map.cell_size.x)));
+		last_x = std::min(last_x, static_cast<int>(std::floor(max_x / map.cell_size.x)));
+		first_y = std::max(first_y, static_cast<int>(std::floor(min_y / map.cell_size.y)));
+		last_y = std::min(last_y, static_cast<int>(std::floor(max_y / map.cell_size.y)));
+	}
+	if (first_x > last_x || first_y > last_y) {
+		++_stats.culled;
+		return;
+	}
+	SDL_Color colour = to_sdl_color(modulate);
+	int last_tile = TileMap::INVALID_CELL;
+	TextureCache::Entry* entry = nullptr;
+	Rect2 region;
+	Vector2 subtile;
+	for (int y = first_y; y <= last_y; ++y) {
+		for (int x = first_x; x <= last_x; ++x) {
+			const TileMap::Cell* cell = map.get_cell_data(x, y);
+			if (!cell) {
+				continue;
+			}
+			if (cell->tile != last_tile) {
+				const TileSet::Tile* tile = map.tile_set->get_tile(cell->tile);
+				if (!tile) {
+					continue;
+				}
+				last_tile = cell->tile;
+				entry = &_textures->get(tile->texture);
+				region = tile->region.size.x > 0.0 && !entry->missing
+								 ? tile->region
+								 : Rect2(Vector2(), Vector2(entry->size.width, entry->size.height));
+				subtile = tile->subtile_size.x > 0.0 && tile->subtile_size.y > 0.0 && !entry->missing ? tile->subtile_size
+																									  : region.size;
+			}
+			if (!entry || !entry->texture || entry->size.width <= 0 || entry->size.height <= 0) {
+				continue;
+			}
+			Vector2 source = region.position + Vector2(cell->autotile_coord.first * subtile.x,
+													 cell->autotile_coord.second * subtile.y);
+			double u0 = source.x / entry->size.width, v0 = source.y / entry->size.height;
+			double u1 = (source.x + subtile.x) / entry->size.width, v1 = (source.y + subtile.y) / entry->size.height;
+			Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+			if (cell->transpose) {
+				std::swap(uv[1], uv[3]);
+			}
+			if (cell->flip_x) {
+				std::swap(uv[0], uv[1]);
+				std::swap(uv[2], uv[3]);
+			}
+			if (cell->flip_y) {
+				std::swap(uv[0], uv[3]);
+				std::swap(uv[1], uv[2]);
+			}
+			Vector2 corners[4];
+			corners_of(Rect2(map.map_to_world(x, y), map.cell_size), transform, corners);
+			const Vector2(&fixed)[4] = uv;
+			_batch->quad(entry->texture.sdl_texture(), corners, fixed, colour);
+		}
+	}
+	++_stats.drawn;
 }
 
 void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h, bool flip_v,

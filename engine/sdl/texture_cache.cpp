@@ -1,5 +1,6 @@
 #include "engine/sdl/texture_cache.h"
 
+#include "engine/core/generated_texture.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_loader.h"
 
@@ -85,6 +86,9 @@ int TextureCache::missing_count() const {
 
 TextureCache::SurfacePtr TextureCache::_load_surface(const std::string& path, std::string& resolved,
 		std::string& error) const {
+	if (is_generated_texture(path)) {
+		return _generated_surface(path, resolved, error);
+	}
 	std::vector<std::string> names;
 	if (has_extension(path)) {
 		names.push_back(path);
@@ -122,6 +126,30 @@ TextureCache::SurfacePtr TextureCache::_load_surface(const std::string& path, st
 		return SurfacePtr(converted, free_surface);
 	}
 	return SurfacePtr(nullptr, free_surface);
+}
+
+TextureCache::SurfacePtr TextureCache::_generated_surface(const std::string& path, std::string& resolved,
+		std::string& error) const {
+	std::optional<GeneratedImage> image = generate_texture(path, &error);
+	if (!image) {
+		return SurfacePtr(nullptr, free_surface);
+	}
+	SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_ARGB8888);
+	if (!surface) {
+		error = SDL_GetError();
+		return SurfacePtr(nullptr, free_surface);
+	}
+	int x = 0, y = 0;
+	for_each_pixel(surface, [&](Rgba8& c) {
+		Color colour = image->at(x, y);
+		c = {colour.r8(), colour.g8(), colour.b8(), colour.a8()};
+		if (++x == image->width) {
+			x = 0;
+			++y;
+		}
+	});
+	resolved = path;
+	return SurfacePtr(surface, free_surface);
 }
 
 TextureCache::SurfacePtr TextureCache::_placeholder_surface() const {

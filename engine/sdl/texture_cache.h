@@ -24,7 +24,8 @@ namespace engine {
 // a magenta and black checker of PLACEHOLDER_SIZE pixels.
 //
 // Paths are relative to the content folder (absolute ones are taken as they
-// are); a path without an extension tries ".png", then ".svg". Destroy the
+// are); a path without an extension tries ".png", then ".svg"; a
+// "generated:" path is made from its description. Destroy the
 // cache before its renderer.
 class TextureCache {
 public:
@@ -87,6 +88,8 @@ private:
 	struct Slot;
 	using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 	SurfacePtr _load_surface(const std::string& path, std::string& resolved, std::string& error) const;
+	// The picture of a "generated:" path (see generated_texture.h).
+	SurfacePtr _generated_surface(const std::string& path, std::string& resolved, std::string& error) const;
 	SurfacePtr _placeholder_surface() const;
 	std::uint32_t _add(const std::string& path);
 

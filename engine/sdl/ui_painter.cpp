@@ -93,7 +93,11 @@ std::function<bool(const CanvasItem&, DrawContext&)> UiPainter::item_drawer() {
 		}
 		if (!control->get_parent_control() && !control->top_level) {
 			context.sdl_renderer(); // hands what the scene renderer batched to SDL first
-			draw_control(const_cast<Control&>(*control), context.transform.origin);
+			// Placed through the layer's whole transform, so a control in the
+			// world (a floating text) stays on its point whatever the zoom;
+			// its size is not scaled.
+			Vector2 global = control->get_global_position();
+			draw_control(const_cast<Control&>(*control), context.transform.xform(global) - global);
 		}
 		return true;
 	};

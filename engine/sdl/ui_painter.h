@@ -48,8 +48,9 @@ public:
 	// `root` and its visible descendants (not top-level ones), moved by `offset`.
 	void draw_control(Control& root, Vector2 offset = {});
 	// For Renderer::add_item_drawer: draws a control whose parent is no
-	// control (with its subtree) at the layer's offset, and claims every
-	// other control (drawn with its top control).
+	// control (with its subtree) where the layer's transform puts its
+	// position (unscaled), and claims every other control (drawn with its
+	// top control).
 	std::function<bool(const CanvasItem&, DrawContext&)> item_drawer();
 
 	// UiCanvas, in the current control's coordinates.

@@ -4,9 +4,12 @@
 #include "game/effects/items/convert_stat_effect.h"
 #include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/unit.h"
+#include "game/global/effects_manager.h"
 #include "game/global/entity_spawner.h"
 #include "game/global/my_camera.h"
+#include "game/global/my_tile_map.h"
 #include "game/global/my_tile_map_limits.h"
+#include "game/global/screenshaker.h"
 #include "game/items/effect_behavior_data.h"
 #include "game/items/item_enums.h"
 #include "game/singletons/debug_service.h"
@@ -22,7 +25,10 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/ui/hud/wave_timer.h"
+#include "game/visual_effects/damage_vignette.h"
+#include "game/visual_effects/floating_text_manager.h"
 #include "game/zones/wave_manager.h"
+#include "game/zones/backgrounds/background_data.h"
 #include "game/zones/wave_data.h"
 #include "game/zones/zone_data.h"
 
@@ -67,7 +73,12 @@ void Main::_ready() {
 	_wave_manager = get_node<WaveManager>("WaveManager");
 	_wave_timer = get_node<WaveTimer>("WaveTimer");
 	_camera = get_node<MyCamera>("Camera");
+	_tile_map = get_node<MyTileMap>("TileMap");
 	_tile_map_limits = get_node<MyTileMapLimits>("TileMapLimits");
+	_screenshaker = get_node<Screenshaker>("Camera/Screenshaker");
+	_effects_manager = get_node<EffectsManager>("EffectsManager");
+	_floating_text_manager = get_node<FloatingTextManager>("FloatingTextManager");
+	_damage_vignette = get_node<DamageVignette>("DamageVignetteLayer/DamageVignette");
 	_effect_behaviors = get_node_or_null("EffectBehaviors");
 	RunData& run = RunData::get();
 	const DebugFlags& debug = DebugService::get().flags;
@@ -79,6 +90,7 @@ void Main::_ready() {
 	if (_entity_spawner) {
 		_entity_spawner->players_spawned.connect(this, &Main::_on_EntitySpawner_players_spawned);
 		_entity_spawner->enemy_spawned.connect(this, &Main::_on_EntitySpawner_enemy_spawned);
+		_entity_spawner->neutral_spawned.connect(this, &Main::_on_EntitySpawner_neutral_spawned);
 	}
 	MusicManager::get().tween(0.0);
 	if (debug.hide_wave_timer) {
@@ -90,6 +102,13 @@ void Main::_ready() {
 	run.on_wave_start();
 	_convert_stats_half_wave_proced = false;
 	_next_gold_player = static_cast<int>(Utils::get().randi() % static_cast<std::uint32_t>(std::max(1, run.get_player_count())));
+	// 8: the floor takes the run's background.
+	if (_tile_map) {
+		if (auto background = std::dynamic_pointer_cast<BackgroundData>(run.get_background())) {
+			_tile_map->set_floor_texture(background->tiles_sprite);
+			_tile_map->set_outline_color(background->outline_color);
+		}
+	}
 	TempStats::get().reset();
 	run.stats_updated.connect(this, &Main::on_stats_updated);
 	// 11: the gold bag.
@@ -115,6 +134,9 @@ void Main::_ready() {
 		_wave_data = std::make_shared<WaveData>();
 	}
 	scale_map(*_zone, run.sum_all_player_effects("map_size"));
+	if (_tile_map) {
+		_tile_map->init(*_zone);
+	}
 	if (_tile_map_limits) {
 		_tile_map_limits->init(*_zone);
 	}
@@ -143,7 +165,7 @@ void Main::_ready() {
 		const engine::Rect2 rect = zones.get_current_zone_rect();
 		const engine::Rect2 bounds(rect.position.x - EDGE_SIZE, rect.position.y - 2 * EDGE_SIZE,
 				rect.size.x + 2 * EDGE_SIZE, rect.size.y + 3 * EDGE_SIZE);
-		_camera->init(bounds, static_cast<double>(EDGE_SIZE));
+		_camera->init(bounds, static_cast<double>(EDGE_SIZE), run.is_coop_run);
 		_camera->make_current();
 		on_lock_coop_camera_changed(Services::get().settings().lock_coop_camera);
 	}
@@ -182,11 +204,22 @@ void Main::_on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::Playe
 	if (players) {
 		_players.assign(players->begin(), players->end());
 	}
+	std::vector<engine::NodeRef<Entity>> targets;
+	for (const engine::NodeRef<Unit>& player : _players) {
+		targets.emplace_back(player.get());
+	}
 	if (_camera) {
-		_camera->targets = players;
+		_camera->targets = targets;
+	}
+	if (_floating_text_manager) {
+		_floating_text_manager->players = targets;
+		RunData::get().levelled_up.connect(_floating_text_manager, &FloatingTextManager::on_levelled_up);
 	}
 	EffectBehaviorService::get().update_active_effect_behaviors();
 	RunData& run = RunData::get();
+	if (_damage_vignette && _players.size() > 1) {
+		_damage_vignette->active = false;
+	}
 	for (int i = 0; i < static_cast<int>(_players.size()); ++i) {
 		if (Unit* player = _players[static_cast<std::size_t>(i)].get()) {
 			_set_up_player(*player, i);
@@ -219,6 +252,9 @@ void Main::_on_EntitySpawner_enemy_spawned(Entity* enemy) {
 		// Before the spawner's own handler: a dying boss is still counted among the living.
 		enemy->died.connect(this, &Main::_on_enemy_died, engine::Connect::FIRST);
 	}
+	if (auto* unit = dynamic_cast<Unit*>(enemy)) {
+		_connect_visual_effects(*unit, false);
+	}
 }
 
 void Main::_on_enemy_died(Entity* enemy, const Entity::DieArgs& args) {
@@ -249,6 +285,29 @@ void Main::_set_up_player(Unit& player, int player_index) {
 		body->check_hp_regen();
 	}
 	player.health_updated.emit(&player, player.current_stats.health, player.max_stats.health);
+	if (auto* body = dynamic_cast<Player*>(&player); body && _floating_text_manager) {
+		body->healed.connect(_floating_text_manager, &FloatingTextManager::on_healed);
+	}
+	_connect_visual_effects(player, true);
+}
+
+void Main::_connect_visual_effects(Unit& unit, bool shake_as_player) {
+	if (_screenshaker) {
+		unit.took_damage.connect(_screenshaker,
+				shake_as_player ? &Screenshaker::_on_player_took_damage : &Screenshaker::_on_unit_took_damage);
+	}
+	if (_effects_manager) {
+		unit.took_damage.connect(_effects_manager, &EffectsManager::on_unit_took_damage);
+	}
+	if (_floating_text_manager) {
+		unit.took_damage.connect(_floating_text_manager, &FloatingTextManager::on_unit_took_damage);
+	}
+}
+
+void Main::_on_EntitySpawner_neutral_spawned(Entity* neutral) {
+	if (auto* unit = dynamic_cast<Unit*>(neutral)) {
+		_connect_visual_effects(*unit, false);
+	}
 }
 
 void Main::_apply_start_wave_gold(int player_index) {

@@ -19,9 +19,14 @@ class Timer;
 
 namespace game {
 
+class DamageVignette;
+class EffectsManager;
 class EntitySpawner;
+class FloatingTextManager;
 class MyCamera;
+class MyTileMap;
 class MyTileMapLimits;
+class Screenshaker;
 class Unit;
 class WaveData;
 class WaveManager;
@@ -36,9 +41,10 @@ class ZoneData;
 // half-wave conversion once. Other scripts reach it as the current scene.
 //
 // Children found by name (missing ones are skipped): `Entities`, `Births`,
-// `EntitySpawner`, `WaveManager`, `WaveTimer`, `Camera`, `TileMapLimits`,
-// `EffectBehaviors`, `UI/HUD/WaveContainer/CurrentWaveLabel` and the unique
-// `FPSLabel`.
+// `EntitySpawner`, `WaveManager`, `WaveTimer`, `Camera` with its
+// `Screenshaker`, `TileMap`, `TileMapLimits`, `EffectsManager`,
+// `FloatingTextManager`, `EffectBehaviors`, `DamageVignetteLayer/DamageVignette`,
+// `UI/HUD/WaveContainer/CurrentWaveLabel` and the unique `FPSLabel`.
 class Main : public engine::Node2D {
 	ENGINE_NODE(Main, engine::Node2D)
 public:
@@ -71,6 +77,7 @@ public:
 	void _on_PauseMenu_paused();
 
 	void _on_EntitySpawner_enemy_spawned(Entity* enemy);
+	void _on_EntitySpawner_neutral_spawned(Entity* neutral);
 	// Connected before the spawner's own handler, so the dying unit is still in its lists.
 	void _on_enemy_died(Entity* enemy, const Entity::DieArgs& args);
 	void on_stats_updated(int player_index);
@@ -100,6 +107,8 @@ private:
 	void _apply_start_wave_gold(int player_index);
 	void _convert_half_wave();
 	void _aim_with_gamepad();
+	// Hits on the unit show effects and texts; `shake_as_player` picks the shaker's handler.
+	void _connect_visual_effects(Unit& unit, bool shake_as_player);
 
 	bool _cleaning_up = false;
 	bool _convert_stats_half_wave_proced = false;
@@ -115,7 +124,12 @@ private:
 	WaveManager* _wave_manager = nullptr;
 	WaveTimer* _wave_timer = nullptr;
 	MyCamera* _camera = nullptr;
+	MyTileMap* _tile_map = nullptr;
 	MyTileMapLimits* _tile_map_limits = nullptr;
+	Screenshaker* _screenshaker = nullptr;
+	EffectsManager* _effects_manager = nullptr;
+	FloatingTextManager* _floating_text_manager = nullptr;
+	DamageVignette* _damage_vignette = nullptr;
 	engine::Node* _entities = nullptr;
 	engine::Node* _births = nullptr;
 	engine::Node* _effect_behaviors = nullptr;

@@ -2,7 +2,6 @@
 
 #include "game/global/entity_birth.h"
 #include "game/global/entity_spawner.h"
-#include "game/global/my_camera.h"
 #include "game/global/my_tile_map_limits.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
@@ -40,9 +39,6 @@ std::shared_ptr<const engine::PackedScene> scene_at(const std::string& path, std
 void register_main_types() {
 	engine::ClassDB& db = engine::ClassDB::get();
 	db.register_class<WaveTimer>();
-	db.register_class<MyCamera>().property(
-			"dynamic_camera_enabled", [](const MyCamera& camera) { return camera.dynamic_camera_enabled; },
-			[](MyCamera& camera, bool value) { camera.dynamic_camera_enabled = value; });
 	db.register_class<MyTileMapLimits>().property(
 			"collider_depth", [](const MyTileMapLimits& limits) { return limits.collider_depth; },
 			[](MyTileMapLimits& limits, int value) { limits.collider_depth = value; });

@@ -1,6 +1,8 @@
 #include "engine/sdl/ui_painter.h"
 
+#include "engine/core/camera_2d.h"
 #include "engine/sdl/offscreen.h"
+#include "engine/sdl/renderer.h"
 #include "engine/sdl/texture_cache.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -303,4 +305,29 @@ TEST_F(UiPainterTest, PushedClipLimitsDrawingUntilPopped) {
 	render("no_pushed_clip", {120, 120});
 	EXPECT_EQ(offscreen->pixel(70, 60), red);
 	EXPECT_EQ(offscreen->pixel(25, 25), red);
+}
+
+TEST_F(UiPainterTest, ControlsInTheWorldStayOnTheirPointThroughAZoomedCamera) {
+	auto& marker = add(std::make_unique<engine::Panel>());
+	marker.add_theme_stylebox_override("panel", std::make_shared<engine::StyleBoxFlat>(Color(1, 0, 0)));
+	marker.set_position({300, 200});
+	marker.set_size({10, 10});
+	auto& camera = tree.root().add_child(std::make_unique<engine::Camera2D>());
+	camera.make_current();
+	camera.zoom = {2.0, 2.0};
+	camera.set_position({200, 100}); // the view: world (-200, -170) to (600, 370) on a 400 x 270 screen
+	offscreen = engine::Offscreen::create({400, 270});
+	ASSERT_NE(offscreen, nullptr);
+	{
+		engine::Renderer renderer(offscreen->renderer(), engine::Renderer::Options{.content_dir = test::content_dir(),
+				.logical_size = {400, 270}, .clear_colour = {24, 26, 34, 255}});
+		engine::UiPainter painter(offscreen->renderer(), &renderer.textures());
+		renderer.add_item_drawer(painter.item_drawer());
+		renderer.draw_tree(tree);
+	}
+	// World (300, 200) is screen (250, 185); the control keeps its own size.
+	EXPECT_EQ(offscreen->pixel(252, 187), (engine::Rgba8{255, 0, 0, 255}));
+	EXPECT_EQ(offscreen->pixel(258, 193), (engine::Rgba8{255, 0, 0, 255}));
+	EXPECT_EQ(offscreen->pixel(248, 187), (engine::Rgba8{24, 26, 34, 255}));
+	EXPECT_EQ(offscreen->pixel(262, 187), (engine::Rgba8{24, 26, 34, 255}));
 }

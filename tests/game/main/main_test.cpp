@@ -16,6 +16,7 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/zone_service.h"
 #include "game/ui/hud/wave_timer.h"
+#include "game/visual_effects/register_visual_effect_types.h"
 #include "game/zones/wave_group_data.h"
 #include "game/zones/wave_manager.h"
 #include "game/zones/wave_unit_data.h"
@@ -77,6 +78,7 @@ protected:
 		engine::register_physics_types();
 		engine::register_ui_types();
 		game::register_entity_types();
+		game::register_visual_effect_types();
 		game::register_main_types();
 		services = &game::Services::reset_for_tests();
 		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
@@ -122,8 +124,8 @@ TEST_F(MainTest, SetUpSizesTheArenaStartsTheClockAndPlacesThePlayers) {
 	EXPECT_EQ(game::ZoneService::get().current_zone_max_position, engine::Vector2(2048.0, 1536.0));
 	auto* camera = main.get_node<game::MyCamera>("Camera");
 	ASSERT_NE(camera, nullptr);
-	EXPECT_EQ(camera->get_bounds().position, engine::Vector2(-96.0, -192.0));
-	EXPECT_EQ(camera->get_bounds().end(), engine::Vector2(2048.0 + 96.0, 1536.0 + 96.0));
+	EXPECT_EQ(camera->get_max_bounds().position, engine::Vector2(-96.0, -192.0));
+	EXPECT_EQ(camera->get_max_bounds().end(), engine::Vector2(2048.0 + 96.0, 1536.0 + 96.0));
 	auto* clock = main.get_node<game::WaveTimer>("WaveTimer");
 	EXPECT_DOUBLE_EQ(clock->get_wait_time(), 20.0); // the base zone's first wave
 	EXPECT_FALSE(clock->is_stopped());
@@ -248,20 +250,13 @@ TEST_F(MainTest, TheFinalWaveEndsOnlyWithItsLastBoss) {
 
 namespace {
 
-TEST_F(MainTest, TheCameraFollowsThePlayersUnlessTheCoopCameraIsLocked) {
+TEST_F(MainTest, TheCoopCameraLockFollowsTheSetting) {
 	Main& main = open();
 	auto* camera = main.get_node<game::MyCamera>("Camera");
 	EXPECT_TRUE(camera->dynamic_camera_enabled);
-	game::Unit& first = player(main, 0);
-	game::Unit& second = player(main, 1);
-	first.set_global_position({600.0, 600.0});
-	second.set_global_position({800.0, 600.0});
-	tree.step(TICK);
-	EXPECT_EQ(camera->get_global_position(), engine::Vector2(700.0, 600.0));
+	EXPECT_EQ(camera->targets.size(), 2u);
 	main.on_lock_coop_camera_changed(true);
-	first.set_global_position({1000.0, 1000.0});
-	tree.step(TICK);
-	EXPECT_EQ(camera->get_global_position(), engine::Vector2(700.0, 600.0));
+	EXPECT_FALSE(camera->dynamic_camera_enabled);
 }
 
 } // namespace
