@@ -10,4 +10,4 @@ if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
 	cmake --preset dev -B "$build" >/dev/null
 fi
 cmake --build "$build" --target game_tests -j8 >/dev/null
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/tests/game_tests" --gtest_filter='BaseContent.*' --gtest_brief=1
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/tests/game_tests" --gtest_filter='BaseContent*' --gtest_brief=1

@@ -442,6 +442,38 @@ def sfx_weapon_break(buf, rng):
     buf.noise(0.0, 0.25, 0.45, rng, decay_rate=16.0, smooth=0.05)
 
 
+def sfx_swoosh(low, high, weight):
+    """A melee swing: filtered noise rising and falling, with a faint tone for the blade."""
+    def make(buf, rng):
+        buf.noise(0.0, 0.16, 0.5 * weight, rng, decay_rate=12.0, smooth=0.9)
+        buf.tone(0.0, 0.14, low, 0.15, triangle, attack=0.04, release=0.08, slide=high)
+    return make
+
+
+def sfx_crossbow(buf, rng):
+    buf.tone(0.0, 0.06, 220.0, 0.5, triangle, attack=0.001, release=0.04, slide=-10)
+    buf.noise(0.0, 0.04, 0.35, rng, decay_rate=70.0, smooth=0.4)
+
+
+def sfx_pistol(buf, rng):
+    buf.noise(0.0, 0.09, 0.7, rng, decay_rate=35.0, smooth=0.1)
+    buf.tone(0.0, 0.07, 160.0, 0.4, lambda p: square(p, 0.5), attack=0.001, release=0.04, slide=-20)
+
+
+def sfx_wand(buf, rng):
+    buf.tone(0.0, 0.16, midi_hz(81), 0.3, triangle, attack=0.01, release=0.08, slide=9, vibrato=0.02)
+    buf.tone(0.03, 0.12, midi_hz(88), 0.18, lambda p: square(p, 0.125), attack=0.005, release=0.06)
+
+
+def sfx_break(pitch):
+    def make(buf, rng):
+        for i in range(4):
+            at = i * 0.025 + rng.uniform(0.0, 0.012)
+            buf.tone(at, 0.07, pitch * rng.uniform(0.8, 1.3), 0.15, triangle, attack=0.001, release=0.05)
+        buf.noise(0.0, 0.22, 0.45, rng, decay_rate=18.0, smooth=0.1)
+    return make
+
+
 SOUNDS = [
     # name, length in seconds, maker, peak level (frequent sounds sit lower)
     ("hit", 0.12, sfx_hit, 0.7),
@@ -467,6 +499,15 @@ SOUNDS = [
     ("shoot", 0.12, sfx_shoot, 0.55),
     ("heal", 0.28, sfx_heal, 0.6),
     ("weapon_break", 0.28, sfx_weapon_break, 0.8),
+    ("knife_shoot", 0.18, sfx_swoosh(700.0, 8, 0.8), 0.5),
+    ("mace_shoot", 0.18, sfx_swoosh(260.0, 5, 1.0), 0.6),
+    ("wrench_shoot", 0.18, sfx_swoosh(420.0, 6, 0.9), 0.55),
+    ("crossbow_shoot", 0.1, sfx_crossbow, 0.55),
+    ("pistol_shoot", 0.12, sfx_pistol, 0.55),
+    ("wand_shoot", 0.18, sfx_wand, 0.5),
+    ("weapon_break_1", 0.24, sfx_break(3000.0), 0.75),
+    ("weapon_break_2", 0.24, sfx_break(3600.0), 0.75),
+    ("weapon_break_3", 0.24, sfx_break(2600.0), 0.75),
 ]
 
 

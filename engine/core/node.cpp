@@ -121,7 +121,7 @@ void Node::move_child(Node& child, int index) {
 	_children.erase(_children.begin() + from);
 	_children.insert(_children.begin() + index, std::move(owned));
 	if (_tree) {
-		_tree->_callbacks_changed();
+		_tree->_callbacks_changed(nullptr); // the order changed
 	}
 }
 
@@ -308,7 +308,7 @@ void Node::queue_free() {
 	_queued_for_deletion = true;
 	if (_tree) {
 		_tree->_queue_delete(*this);
-		_tree->_callbacks_changed();
+		_tree->_callbacks_changed(this);
 	} else if (MessageQueue* queue = MessageQueue::current()) {
 		queue->push(ObjectRef(this), [this]() {
 			if (_parent) {
@@ -320,7 +320,7 @@ void Node::queue_free() {
 
 void Node::_callbacks_changed() {
 	if (_tree) {
-		_tree->_callbacks_changed();
+		_tree->_callbacks_changed(this);
 	}
 }
 

@@ -204,6 +204,7 @@ public:
 	void _clear_tree_root();
 	void _mark_queued() { _queued_for_deletion = true; }
 	int _list_slot[4] = {-1, -1, -1, -1}; // positions in the tree's callback lists
+	unsigned _callback_hooks() const { return _chain_hooks(); } // the callbacks its class chain defines
 
 protected:
 	// Hooks: declare your own in a subclass (see ENGINE_NODE).

@@ -622,8 +622,21 @@ void register_physics_types() {
 	db.register_class<RigidBody2D>()
 			.property("mass", &RigidBody2D::get_mass, &RigidBody2D::set_mass)
 			.property("freeze", &RigidBody2D::is_freeze_enabled, &RigidBody2D::set_freeze_enabled);
-	db.register_class<CollisionShape2D>().property(
-			"disabled", &CollisionShape2D::is_disabled, &CollisionShape2D::set_disabled);
+	db.register_class<CollisionShape2D>()
+			.property("disabled", &CollisionShape2D::is_disabled, &CollisionShape2D::set_disabled)
+			.property(
+					"radius", [](const CollisionShape2D& shape) { return shape.get_shape().radius; },
+					[](CollisionShape2D& shape, double radius) { shape.set_shape(Shape2D::circle(radius)); })
+			.property(
+					"size",
+					[](const CollisionShape2D& shape) {
+						return VariantList{Variant(shape.get_shape().size.x), Variant(shape.get_shape().size.y)};
+					},
+					[](CollisionShape2D& shape, const VariantList& size) {
+						if (size.size() == 2 && size[0].is_number() && size[1].is_number()) {
+							shape.set_shape(Shape2D::rectangle(Vector2(size[0].as_real(), size[1].as_real())));
+						}
+					});
 }
 
 } // namespace engine

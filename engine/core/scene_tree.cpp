@@ -1,5 +1,7 @@
 #include "engine/core/scene_tree.h"
 
+#include <array>
+
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
 
@@ -87,8 +89,80 @@ void SceneTree::_group_changed(std::string_view group, Node& node, bool added) {
 
 void SceneTree::_node_entered(Node& node) {
 	++_node_count;
-	_lists_dirty = true;
+	if (!_lists_dirty && _is_last_in_tree_order(node)) {
+		// The common case of a node added as the last child of the last branch
+		// (projectiles and effects under the scene root): the lists keep tree
+		// order by taking it at their end, without walking the whole tree.
+		_append_to_lists(node);
+	} else {
+		_lists_dirty = true;
+	}
 	node_added.emit(&node);
+}
+
+bool SceneTree::_is_last_in_tree_order(const Node& node) const {
+	// Children enter after their parent, so none of the node's own is inside yet.
+	for (const Node* current = &node; current->get_parent() != nullptr; current = current->get_parent()) {
+		const Node& parent = *current->get_parent();
+		for (int i = parent.get_child_count() - 1; i >= 0; --i) {
+			const Node* sibling = parent.get_child(i);
+			if (sibling == current) {
+				break;
+			}
+			if (sibling->is_inside_tree()) {
+				return false;
+			}
+		}
+	}
+	return true;
+}
+
+namespace {
+
+// Which lists a node belongs in: those of the callbacks it runs now or that
+// its class defines (switched on at set-up or later). The passes skip the
+// nodes whose callback is off.
+std::array<bool, 4> list_membership(const Node& node) {
+	const unsigned hooks = node._callback_hooks();
+	return {node.is_processing() || (hooks & HOOK_PROCESS) != 0,
+			node.is_physics_processing() || (hooks & HOOK_PHYSICS) != 0,
+			node.is_processing_input() || (hooks & HOOK_INPUT) != 0,
+			node.is_processing_unhandled_input() || (hooks & HOOK_UNHANDLED_INPUT) != 0};
+}
+
+} // namespace
+
+void SceneTree::_callbacks_changed(const Node* node) {
+	if (_lists_dirty) {
+		return;
+	}
+	if (node == nullptr || !node->is_inside_tree()) {
+		_lists_dirty = node == nullptr;
+		return;
+	}
+	const bool enabled[LIST_COUNT] = {node->is_processing(), node->is_physics_processing(),
+			node->is_processing_input(), node->is_processing_unhandled_input()};
+	for (int list = 0; list < LIST_COUNT; ++list) {
+		const int slot = node->_list_slot[list];
+		const bool placed = slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() &&
+				_lists[list][static_cast<std::size_t>(slot)] == node;
+		if (enabled[list] && !placed) {
+			_lists_dirty = true;
+			return;
+		}
+	}
+}
+
+void SceneTree::_append_to_lists(Node& node) {
+	const std::array<bool, 4> enabled = list_membership(node);
+	for (int list = 0; list < LIST_COUNT; ++list) {
+		if (enabled[static_cast<std::size_t>(list)] && !node.is_queued_for_deletion()) {
+			node._list_slot[list] = static_cast<int>(_lists[list].size());
+			_lists[list].push_back(&node);
+		} else {
+			node._list_slot[list] = -1;
+		}
+	}
 }
 
 void SceneTree::_node_exiting(Node& node) {
@@ -97,6 +171,7 @@ void SceneTree::_node_exiting(Node& node) {
 		int slot = node._list_slot[list];
 		if (slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() && _lists[list][slot] == &node) {
 			_lists[list][slot] = nullptr;
+			++_empty_list_slots;
 		}
 		node._list_slot[list] = -1;
 	}
@@ -107,10 +182,9 @@ void SceneTree::_queue_delete(Node& node) { _delete_queue.emplace_back(&node); }
 
 void SceneTree::_collect(Node& node) {
 	if (!node.is_queued_for_deletion()) {
-		const bool enabled[LIST_COUNT] = {node.is_processing(), node.is_physics_processing(), node.is_processing_input(),
-				node.is_processing_unhandled_input()};
+		const std::array<bool, 4> enabled = list_membership(node);
 		for (int list = 0; list < LIST_COUNT; ++list) {
-			if (enabled[list]) {
+			if (enabled[static_cast<std::size_t>(list)]) {
 				node._list_slot[list] = static_cast<int>(_lists[list].size());
 				_lists[list].push_back(&node);
 			} else {
@@ -128,6 +202,14 @@ void SceneTree::_collect(Node& node) {
 }
 
 void SceneTree::_rebuild_lists() {
+	if (!_lists_dirty && _empty_list_slots > 256) {
+		// Drop the slots of departed nodes once they make up half the lists.
+		std::size_t total = 0;
+		for (const auto& list : _lists) {
+			total += list.size();
+		}
+		_lists_dirty = _empty_list_slots * 2 > total;
+	}
 	if (!_lists_dirty) {
 		return;
 	}
@@ -136,6 +218,7 @@ void SceneTree::_rebuild_lists() {
 	}
 	_collect(*_root);
 	_lists_dirty = false;
+	_empty_list_slots = 0;
 }
 
 void SceneTree::input_event(InputEvent& event) {

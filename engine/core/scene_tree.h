@@ -137,13 +137,18 @@ public:
 	// Node plumbing; not for game code.
 	void _node_entered(Node& node);
 	void _node_exiting(Node& node);
-	void _callbacks_changed() { _lists_dirty = true; }
+	// A node switched a callback on or off (null: nodes changed order). The
+	// lists hold every node that may run a callback, so only a node switched
+	// on without a place in a list makes them be rebuilt.
+	void _callbacks_changed(const Node* node);
 	void _queue_delete(Node& node);
 	void _group_changed(std::string_view group, Node& node, bool added);
 
 private:
 	enum List { PROCESS, PHYSICS, INPUT, UNHANDLED_INPUT, LIST_COUNT };
 	void _rebuild_lists();
+	bool _is_last_in_tree_order(const Node& node) const;
+	void _append_to_lists(Node& node);
 	void _collect(Node& node);
 	void _advance_timers(double delta, bool physics);
 	void _flush_deletions();
@@ -158,6 +163,7 @@ private:
 	std::vector<std::unique_ptr<TreeServer>> _servers;
 	std::vector<Node*> _lists[LIST_COUNT];
 	bool _lists_dirty = true;
+	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild
 	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;
 	std::vector<ObjectRef> _delete_queue;
 	struct Group {

@@ -23,7 +23,7 @@
 #include "game/overlap/collision_layers.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
-#include "game/weapons/weapon.h"
+#include "game/weapons/register_combat_types.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
@@ -116,7 +116,6 @@ void register_entity_types() {
 
 	db.register_class<Player>();
 	db.register_class<PlayerMovementBehavior>();
-	db.register_class<Weapon>();
 	db.register_class<WeaponsContainer>();
 	auto attract = db.register_class<ItemAttractArea>();
 	attract.property("radius", &ItemAttractArea::get_radius, &ItemAttractArea::set_radius);
@@ -130,6 +129,8 @@ void register_entity_types() {
 	db.register_class<Consumable>();
 	auto bag = db.register_class<GoldBag>();
 	layer_names(bag, "GoldBag");
+	// The weapon kinds and combat nodes, after the units they hang from.
+	register_combat_types();
 }
 
 } // namespace game

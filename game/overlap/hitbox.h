@@ -18,6 +18,7 @@ namespace game {
 
 class BurningData;
 class Effect;
+class RangedWeaponStats;
 struct WeaponServiceExplodeArgs;
 
 // The part of a hit package that comes from a stats record (a weapon's
@@ -50,7 +51,7 @@ struct HitboxArgs {
 // Projectiles a hit launches from the unit it struck.
 struct ProjectilesOnHit {
 	int count = 0;
-	std::shared_ptr<const engine::Object> stats; // their live ranged weapon stats
+	std::shared_ptr<const RangedWeaponStats> stats; // their live stats; none launches nothing
 	bool auto_target = false;
 };
 

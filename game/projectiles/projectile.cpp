@@ -31,7 +31,9 @@ void Projectile::_ready() {
 }
 
 void Projectile::_physics_process(double delta) {
-	set_position(get_position() + velocity * delta);
+	if (_moves) {
+		set_position(get_position() + velocity * delta);
+	}
 	const double ticks = Utils::get().physics_one(delta);
 	if (_offscreen_ticks_left > 0) {
 		_offscreen_ticks_left = std::max(0, _offscreen_ticks_left - static_cast<int>(std::lround(ticks)));

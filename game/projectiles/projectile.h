@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/overlap/hitbox.h"
+#include "game/weapons/recyclable_projectile.h"
 
 #include "engine/core/math.h"
 #include "engine/core/node_2d.h"
@@ -37,11 +38,11 @@ struct EntityDieArgs;
 // Subclasses react to hits by overriding `_on_hit` (call the base last to
 // send `hit_something`), and may switch the whole fixed-rate update off at
 // set-up (set_physics_process(false)).
-class Projectile : public engine::Node2D {
+class Projectile : public engine::Node2D, public RecyclableProjectile {
 	ENGINE_NODE(Projectile, engine::Node2D)
 public:
 	engine::Signal<engine::Node*, int> hit_something; // thing hit, damage dealt
-	engine::Signal<Projectile*> available;            // handed back to a pooling owner
+	// `available` (from RecyclableProjectile): handed back to a pooling owner.
 
 	// Scene settings.
 	bool destroy_on_leaving_screen = true;
@@ -49,10 +50,7 @@ public:
 
 	// State.
 	engine::Vector2 velocity; // pixels per second
-	bool to_be_destroyed = false;
-	bool to_be_recycled = false;
 	bool to_be_queue_freed = false;
-	bool recycled = false;
 
 	// The last call of the filling order; nothing here.
 	virtual void init() {}
@@ -88,6 +86,10 @@ protected:
 
 	// The hitbox hit something; the base sends `hit_something`.
 	virtual void _on_hit(engine::Node* thing_hit, int damage_dealt);
+
+	// False: the fixed-rate update leaves the position alone (the removal
+	// countdown and the off-screen count still run).
+	bool _moves = true;
 
 private:
 	void _on_Hitbox_hit_something(engine::Node* thing_hit, int damage_dealt);

@@ -3,6 +3,9 @@
 #include "game/effects/burning_data.h"
 #include "game/effects/null_effect.h"
 #include "game/effects/record_values.h"
+#include "game/effects/weapons/exploding_effect.h"
+#include "game/entities/rand_enemy_source.h"
+#include "game/entities/units/unit/unit.h"
 #include "game/items/item_enums.h"
 #include "game/items/set_data.h"
 #include "game/items/weapon_data.h"
@@ -11,6 +14,7 @@
 #include "game/items/run_entry.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
+#include "game/weapons/combat_sounds.h"
 #include "game/weapons/melee_weapon_stats.h"
 #include "game/weapons/ranged_weapon_stats.h"
 
@@ -217,6 +221,24 @@ engine::Node* WeaponService::spawn_projectile(engine::Vector2 position, const Ra
 	WeaponServiceSpawnProjectileArgs with_effects = args;
 	with_effects.effects = set_projectile_effects(args.effects, args.from_player_index);
 	return _node_hooks->spawn_projectile(position, stats, direction, from, with_effects);
+}
+
+engine::Node* WeaponService::manage_special_spawn_projectile(engine::Node2D& unit, const RangedWeaponStats& stats,
+		double direction, bool auto_target_enemy, engine::Node* entity_spawner, engine::Node* from,
+		WeaponServiceSpawnProjectileArgs args) {
+	const engine::Vector2 position = unit.get_global_position();
+	CombatSounds::play_random_2d(unit, stats.shooting_sounds, position, 0.0, 0.2);
+	if (auto_target_enemy) {
+		if (auto* source = dynamic_cast<RandEnemySource*>(entity_spawner)) {
+			if (Unit* target = source->get_rand_enemy(dynamic_cast<const Unit*>(&unit));
+					target && !target->is_queued_for_deletion()) {
+				direction = position.angle_to_point(target->get_global_position());
+			}
+		}
+	}
+	args.deferred = true;
+	args.knockback_direction = engine::Vector2::from_angle(direction);
+	return spawn_projectile(position, stats, direction, from, args);
 }
 
 engine::Node* WeaponService::explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args) {

@@ -14,7 +14,8 @@
 
 namespace engine {
 class Node;
-}
+class Node2D;
+} // namespace engine
 
 namespace game {
 
@@ -85,11 +86,13 @@ public:
 
 	static constexpr int MIN_RANGE = 25;   // pixels
 	static constexpr int MIN_COOLDOWN = 2; // ticks
+	// The bullet fired by stats that name no projectile scene.
+	static constexpr std::string_view DEFAULT_PROJECTILE_SCENE = "scenes/projectiles/bullet_projectile.json";
 	// Played by the player when a weapon breaks.
 	static constexpr std::array<std::string_view, 3> BREAKING_SOUNDS = {
-			"weapons/melee_sounds/glass_smashable_small_break_01",
-			"weapons/melee_sounds/glass_smashable_small_break_02",
-			"weapons/melee_sounds/glass_smashable_small_break_03",
+			"sounds/weapon_break_1.wav",
+			"sounds/weapon_break_2.wav",
+			"sounds/weapon_break_3.wav",
 	};
 
 	WeaponService();
@@ -160,8 +163,21 @@ public:
 			const std::vector<std::shared_ptr<Effect>>& effects, int player_index = -1) const;
 
 	// Through the node hooks; null while no combat nodes are installed.
+	// A projectile of `stats` at `position` flying at `direction` (radians),
+	// credited to `from`, carrying copies of `args.effects` with the on-crit
+	// effects of `args.from_player_index`. Deferred: made now, added and
+	// filled at the end of the frame with the stats as they are now.
 	engine::Node* spawn_projectile(engine::Vector2 position, const RangedWeaponStats& stats, double direction,
 			engine::Node* from, const WeaponServiceSpawnProjectileArgs& args);
+	// A deferred projectile from `unit`'s position (on-hit, on-death and timed
+	// effects): plays one of the stats' shooting sounds there and, with
+	// `auto_target_enemy`, aims at a random enemy of `entity_spawner` other
+	// than `unit` (keeping `direction` without one).
+	engine::Node* manage_special_spawn_projectile(engine::Node2D& unit, const RangedWeaponStats& stats,
+			double direction, bool auto_target_enemy, engine::Node* entity_spawner, engine::Node* from,
+			WeaponServiceSpawnProjectileArgs args = {});
+	// An explosion of `effect`'s scene, filled at the end of the frame. Null
+	// (logged) when the effect names no scene or none could be made.
 	engine::Node* explode(const ExplodingEffect& effect, const WeaponServiceExplodeArgs& args);
 	CombatNodeHooks& node_hooks() { return *_node_hooks; }
 	void set_node_hooks(std::unique_ptr<CombatNodeHooks> hooks);

@@ -85,7 +85,7 @@ TEST_F(ProjectileTest, EndingSwitchesTheHitboxOffHidesTheSpriteAndHandsPooledOne
 	EnemyProjectile& pooled = fire<EnemyProjectile>("scenes/projectiles/enemy_projectile.json", Vector2());
 	pooled.to_be_recycled = true;
 	int handed_back = 0;
-	pooled.available.connect([&handed_back](Projectile*) { ++handed_back; });
+	pooled.available.connect([&handed_back](engine::Node*) { ++handed_back; });
 	pooled.set_to_be_destroyed();
 	pooled.set_to_be_destroyed();
 	EXPECT_EQ(handed_back, 1);

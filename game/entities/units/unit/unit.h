@@ -159,6 +159,8 @@ public:
 	void set_current_movement_behavior(MovementBehavior* behavior);
 	const std::shared_ptr<const PlayerList>& get_players_ref() const { return players_ref; }
 	Hurtbox* get_hurtbox() const { return _hurtbox; }
+	// The wave's spawner handed to init; null before, or outside a wave.
+	engine::Node* get_entity_spawner() const { return _entity_spawner_ref.get(); }
 	engine::Node* get_effect_behaviors() const { return _effect_behaviors; }
 	// The burn period's holder (its wait time); the unit counts the ticks itself.
 	engine::Timer* get_burning_timer() const { return _burning_timer; }
@@ -173,8 +175,9 @@ protected:
 
 	// A hook for subclasses, after the behaviours' `on_hurt` (enemies slow down).
 	virtual void _on_hurt(Hitbox& hitbox) { (void)hitbox; }
-	// Launches a hit's projectiles from this unit. Projectiles are not made
-	// here: the combat layer's units override it.
+	// Launches a hit's projectiles from this unit in random directions (or at
+	// random enemies), each ignoring this unit and reporting its hits to the
+	// package's source.
 	virtual void _launch_projectiles_on_hit(Hitbox& hitbox, engine::Node* source, int from_player_index);
 	// Hands the displacement of a self-moving body to the behaviours.
 	virtual void _on_moved(engine::Vector2 delta_position);
@@ -212,6 +215,8 @@ private:
 	// Rolls the package's explosions (true when one went off) and adds its
 	// missing-health bonus to `damage`.
 	bool _run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage);
+	// The explosion's hits go to the package source's hit bookkeeping when it keeps one.
+	static void _wire_explosion_to_source(engine::Node* explosion, Hitbox& hitbox);
 	engine::Vector2 _knockback_direction(const Hitbox* hitbox, int from_player_index) const;
 	static bool _has_effect(const Hitbox& hitbox, std::string_view key);
 	// The package's knockback after the pull limit or the piercing (0 without a package).

@@ -13,6 +13,8 @@
 #include "game/overlap/hit_source.h"
 #include "game/overlap/hitbox.h"
 #include "game/overlap/hurtbox.h"
+#include "game/projectiles/player_explosion.h"
+#include "game/projectiles/projectile.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace game {
 
@@ -104,8 +107,9 @@ bool Unit::_run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage) 
 			args.is_healing = hitbox.is_healing;
 			args.damage_tracking_key = hitbox.damage_tracking_key;
 			args.from_player_index = from_player_index;
-			WeaponService::get().explode(*exploding, args);
+			engine::Node* explosion = WeaponService::get().explode(*exploding, args);
 			exploded = true;
+			_wire_explosion_to_source(explosion, hitbox);
 		} else if (const auto* health_stat = dynamic_cast<const PlayerHealthStatEffect*>(effect.get());
 				health_stat && health_stat->key == "stat_damage") {
 			damage += health_stat->get_bonus_damage(from_player_index);
@@ -114,7 +118,57 @@ bool Unit::_run_hit_effects(Hitbox& hitbox, int from_player_index, int& damage) 
 	return exploded;
 }
 
-void Unit::_launch_projectiles_on_hit(Hitbox&, engine::Node*, int) {}
+void Unit::_wire_explosion_to_source(engine::Node* explosion, Hitbox& hitbox) {
+	auto* blast = dynamic_cast<PlayerExplosion*>(explosion);
+	engine::Node* source = hitbox.from.get();
+	auto* hit_source = dynamic_cast<HitSource*>(source);
+	if (blast == nullptr || hit_source == nullptr || !hit_source->has_on_weapon_hit_something()) {
+		return;
+	}
+	engine::NodeRef<engine::Node> source_ref = source;
+	blast->hit_something.connect(source, [source_ref, hit_source](engine::Node* thing_hit, int damage_dealt) {
+		if (source_ref.get()) {
+			hit_source->on_weapon_hit_something(thing_hit, damage_dealt, nullptr);
+		}
+	});
+}
+
+void Unit::_launch_projectiles_on_hit(Hitbox& hitbox, engine::Node* source, int from_player_index) {
+	const ProjectilesOnHit& on_hit = *hitbox.projectiles_on_hit;
+	if (!on_hit.stats) {
+		return;
+	}
+	auto* hit_source = dynamic_cast<HitSource*>(source);
+	engine::NodeRef<engine::Node> source_ref = source;
+	for (int i = 0; i < on_hit.count; ++i) {
+		WeaponServiceSpawnProjectileArgs args;
+		args.from_player_index = from_player_index;
+		const double direction = engine::global_rng().randf_range(-std::numbers::pi, std::numbers::pi);
+		engine::Node* made = WeaponService::get().manage_special_spawn_projectile(
+				*this, *on_hit.stats, direction, on_hit.auto_target, get_entity_spawner(), source, args);
+		auto* projectile = dynamic_cast<Projectile*>(made);
+		if (projectile == nullptr) {
+			continue;
+		}
+		// Filled at the end of the frame: the unit joins its ignored objects then.
+		engine::NodeRef<Projectile> projectile_ref = projectile;
+		engine::NodeRef<Unit> self = this;
+		call_deferred([projectile_ref, self] {
+			Projectile* launched = projectile_ref.get();
+			Unit* unit = self.get();
+			if (launched && unit) {
+				launched->set_ignored_objects({engine::ObjectRef(unit)});
+			}
+		});
+		if (hit_source && hit_source->has_on_weapon_hit_something()) {
+			projectile->hit_something.connect(source, [source_ref, hit_source, projectile](engine::Node* thing_hit, int damage_dealt) {
+				if (source_ref.get()) {
+					hit_source->on_weapon_hit_something(thing_hit, damage_dealt, projectile->get_hitbox());
+				}
+			});
+		}
+	}
+}
 
 DamageResult Unit::take_damage(int value, const TakeDamageArgs& args) {
 	if (dead) {
