@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks every file of content/ the way the game reads it and prints each
-# problem with its file and field. Exit status 0 when the content is sound.
+# problem with its file and field: entries, scene paths that load nothing,
+# scenes missing a child the code reads, zones with other than 20 waves or
+# fewer than three elites or two bosses. Exit status 0 when the content is sound.
 #
 #   tools/check_content.sh [build-folder]      (default: build/dev)
 set -euo pipefail

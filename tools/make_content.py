@@ -631,6 +631,396 @@ def make_challenges():
         })
 
 
+# ---------------------------------------------------------------- enemy scenes
+#
+# One scene per kind under scenes/entities/: the unit's children, the contact
+# hitbox, the behaviours and the kind's own children. Numbers are per kind in
+# the tables below (health and damage at wave 1 and their growth per wave,
+# speed in pixels per second, cooldowns in ticks of 1/60 s).
+
+SCENES = "scenes/entities"
+PROJECTILE = "scenes/projectiles/enemy_projectile.json"
+ORB = "scenes/projectiles/enemy_projectile_rotating.json"
+
+
+def scene_path(folder, kind):
+    return "%s/%s/%s.json" % (SCENES, folder, kind)
+
+
+def node(cls, name, properties=None, children=None):
+    record = {"class": cls, "name": name}
+    if properties:
+        record["properties"] = properties
+    if children:
+        record["children"] = children
+    return record
+
+
+def circle_shape(name, radius):
+    # The engine's default shape is a circle of radius 10; a scale sizes it.
+    scale = radius / 10.0
+    return node("CollisionShape2D", name, {"scale": [scale, scale]} if scale != 1.0 else None)
+
+
+def animations(boss):
+    """idle, shoot (with its two firing keys), shoot_charmed and death."""
+    bob = 0.04 if boss else 0.06
+
+    def shoot(length):
+        return {"length": length, "tracks": [
+            {"path": "Animation", "property": "scale",
+             "keys": [[0, [1, 1]], [length * 0.4, [1 + bob * 2, 1 - bob * 2]], [length, [1, 1]]]},
+            {"path": ".", "method": True, "keys": [[length * 0.2, "start_shoot"], [length * 0.5, "shoot"]]}]}
+    return {
+        "idle": {"length": 1.0, "loop": True, "tracks": [
+            {"path": "Animation", "property": "scale",
+             "keys": [[0, [1, 1]], [0.5, [1 + bob, 1 - bob]], [1.0, [1, 1]]]}]},
+        "shoot": shoot(0.5),
+        "shoot_charmed": shoot(0.5),
+        "death": {"length": 0.4, "tracks": [
+            {"path": "Animation", "property": "scale", "keys": [[0, [1, 1]], [0.4, [0.15, 0.15]]]},
+            {"path": "Animation", "property": "modulate", "keys": [[0, "#ffffffff"], [0.4, "#ffffff00"]]},
+            {"path": ".", "method": True, "keys": [[0.4, "death_animation_finished"]]}]},
+    }
+
+
+def stats_record(s):
+    """Every field of a Stats record, from the kind's table row."""
+    return {
+        "health": s["hp"], "health_increase_each_wave": s["hp_wave"],
+        "speed": s["speed"], "speed_randomization": s.get("speed_rand", s["speed"] // 10),
+        "damage": s["dmg"], "damage_increase_each_wave": s["dmg_wave"],
+        "attack_cd": s.get("attack_cd", 30.0), "value": s.get("value", 1),
+        "knockback_resistance": s.get("kb", 0.0), "gold_spread": s.get("gold_spread", 0),
+        "can_drop_consumables": s.get("drops", True), "always_drop_consumables": s.get("always_drops", False),
+        "base_drop_chance": s.get("drop_chance", 0.01), "item_drop_chance": s.get("item_chance", 0.01),
+        "min_consumable_tier": s.get("min_tier", 0), "max_consumable_tier": s.get("max_tier", 0),
+        "armor": s.get("armor", 0), "armor_increase_each_wave": s.get("armor_wave", 0.0),
+    }
+
+
+def unit_children(art, radius, movement, attack, animated=True, boss=False, harmless=False):
+    children = [
+        node("Node2D", "Animation", None, [node("Sprite2D", "Sprite", {"texture": art})]),
+        node("AnimationPlayer", "AnimationPlayer",
+             {"autoplay": "idle", "animations": animations(boss)} if animated else None),
+        circle_shape("Collision", radius * 0.8),
+        node("Node", "EffectBehaviors"),
+        node("Timer", "FlashTimer", {"wait_time": 0.1, "one_shot": True}),
+        node("Hurtbox", "Hurtbox", {"collision_layers": ["enemies"], "collision_masks": ["player_projectiles"],
+                                    "radius": radius}, [node("CollisionShape2D", "Collision")]),
+        movement,
+        node("Timer", "BurningTimer", {"wait_time": 1.0}),
+        node("BurningParticles", "BurningParticles", None, [
+            node("Area2D", "SpreadArea", {"collision_layer": 0, "collision_mask": 4},
+                 [circle_shape("Collision", 100)])]),
+    ]
+    if attack is not None:
+        hitbox = {"collision_layers": ["enemy_projectiles"], "collision_masks": [], "monitoring": False}
+        if harmless:
+            hitbox["deals_damage"] = False  # a touch hurts nobody
+        children.append(node("Hitbox", "Hitbox", hitbox, [circle_shape("Collision", radius * 0.9)]))
+        children.append(attack)
+    return children
+
+
+# Movement behaviours by strategy.
+def follow():
+    return node("FollowPlayerMovementBehavior", "MovementBehavior")
+
+
+def stand():
+    return node("MovementBehavior", "MovementBehavior")
+
+
+def keep_range(distance, spread=50):
+    return node("StayInRangeFromPlayerMovementBehavior", "MovementBehavior",
+                {"target_range": distance, "target_range_randomization": spread})
+
+
+def around_player(distance, name="MovementBehavior"):
+    return node("FollowRandPosAroundPlayerMovementBehavior", name,
+                {"range_around_player": distance, "range_randomization": 100})
+
+
+def points_around_player(distance):
+    return node("TargetRandPosAroundPlayerMovementBehavior", "MovementBehavior",
+                {"range_around_player": distance, "range_randomization": 80, "update_every_x_frames": 90})
+
+
+def movement(cls, children=None, **properties):
+    return node(cls, "MovementBehavior", properties or None, children)
+
+
+def pack():
+    # Wanders, and heads where a neighbour of its detection area heads.
+    return movement("CopyNearbyEntitiesMovementBehavior", [
+        node("Area2D", "DetectionArea", {"collision_layer": 0, "collision_mask": 4}, [circle_shape("Collision", 140)])])
+
+
+def detect(distance, bonus):
+    # Wanders until a player comes within `distance`, then follows it.
+    return movement("DetectTargetMovementBehavior", [
+        node("WanderingMovementBehavior", "MovementBehaviorBeforeTargetDetection"),
+        node("FollowPlayerMovementBehavior", "MovementBehaviorAfterTargetDetection")],
+        detection_range=distance, speed_bonus_on_target_detection=bonus)
+
+
+# Attack behaviours by form.
+def contact():
+    return node("AttackBehavior", "AttackBehavior")
+
+
+def charge(cooldown, max_range, duration, speed, target=0, name="AttackBehavior"):
+    # target: 0 the player, 1 a random point around the player, 2 a random point
+    return node("ChargingAttackBehavior", name, {
+        "cooldown": cooldown, "max_cd_randomization": cooldown // 6, "max_range": max_range,
+        "charge_duration": duration, "charge_speed": speed, "target": target})
+
+
+def shoot(cooldown, dmg, dmg_wave, speed, max_range=600, name="AttackBehavior", **form):
+    properties = {"projectile_scene": PROJECTILE, "cooldown": cooldown, "max_cd_randomization": cooldown // 6,
+                  "damage": dmg, "damage_increase_each_wave": dmg_wave, "projectile_speed": speed,
+                  "max_range": max_range}
+    properties.update(form)
+    return node("ShootingAttackBehavior", name, properties)
+
+
+def aimed(cooldown, dmg, dmg_wave, speed, max_range=600, name="AttackBehavior"):
+    return shoot(cooldown, dmg, dmg_wave, speed, max_range, name)
+
+
+def fan(cooldown, dmg, dmg_wave, speed, count, spread, max_range=600, name="AttackBehavior"):
+    return shoot(cooldown, dmg, dmg_wave, speed, max_range, name, number_projectiles=count,
+                 projectile_spread=spread, constant_spread=True)
+
+
+def ring(cooldown, dmg, dmg_wave, speed, count, max_range=700, name="AttackBehavior"):
+    # Spawned evenly on a circle around the shooter, each flying outward.
+    return shoot(cooldown, dmg, dmg_wave, speed, max_range, name, number_projectiles=count,
+                 projectile_spawn_only_on_borders=True, constant_spread=True, projectile_spawn_spread=80,
+                 shoot_away_from_unit=True, rotate_projectile=True)
+
+
+def on_target(cooldown, dmg, dmg_wave, speed, count, max_range=700, name="AttackBehavior"):
+    # A ring closing on the player's position.
+    return shoot(cooldown, dmg, dmg_wave, speed, max_range, name, number_projectiles=count,
+                 spawn_projectiles_on_target=True, projectile_spawn_only_on_borders=True, constant_spread=True,
+                 projectile_spawn_spread=400, shoot_towards_unit=False, shoot_from_proj_pos_towards_player=True)
+
+
+def summon(scene, cooldown, count, limit, name="AttackBehavior"):
+    return node("SpawningAttackBehavior", name, {
+        "enemy_to_spawn": scene, "cooldown": cooldown, "max_cd_randomization": cooldown // 6,
+        "nb_to_spawn": count, "max_nb_of_spawns": limit, "spawn_in_radius_around_unit": 80})
+
+
+def zone(radius):
+    # Overlaps players (2), enemies (4) and structures (2048).
+    return node("Area2D", "BoostZone", {"collision_layer": 0, "collision_mask": 2054},
+                [circle_shape("Collision", radius)])
+
+
+def timer(name, wait, one_shot=False):
+    return node("Timer", name, {"wait_time": wait, "one_shot": one_shot, "autostart": True})
+
+
+# kind: (class, art, hurtbox radius, stats, movement, attack, own children, own settings, purpose)
+def regular_kinds():
+    e = lambda kind: scene_path("enemies", kind)  # noqa: E731
+    return {
+        "slime": ("Enemy", "slime", 20, dict(hp=3, hp_wave=2.0, speed=220, dmg=1, dmg_wave=0.6),
+                  follow(), contact(), [], {}, "follows the nearest player"),
+        "charger": ("Enemy", "charger", 22, dict(hp=8, hp_wave=3.0, speed=180, dmg=2, dmg_wave=0.8, kb=0.2),
+                    follow(), charge(150, 320, 0.5, 620), [], {}, "charges at the player"),
+        "spitter": ("Enemy", "spitter", 22, dict(hp=7, hp_wave=2.5, speed=170, dmg=1, dmg_wave=0.6, value=2),
+                    keep_range(420), aimed(100, 1, 0.6, 380), [], {}, "keeps its range and shoots aimed"),
+        "loot_alien": ("Enemy", "loot_alien", 24, dict(hp=20, hp_wave=8.0, speed=260, dmg=0, dmg_wave=0.0,
+                                                          value=10, gold_spread=40, always_drops=True,
+                                                          drop_chance=1.0, item_chance=1.0, min_tier=1, max_tier=2),
+                       movement("TargetRandPosMovementBehavior"), contact(), [],
+                       {"is_loot": True, "to_be_removed_in_priority": False, "can_be_charmed": False},
+                       "runs to random points and drops a crate"),
+        "buffer": ("Buffer", "buffer", 22, dict(hp=14, hp_wave=4.0, speed=190, dmg=1, dmg_wave=0.6, value=2),
+                   around_player(380), contact(), [zone(220), timer("BoostTimer", 3.0)],
+                   {"boost_sound": "sounds/level_up.wav", "boost_cooldown": 4.0, "nb_entities_boosted_at_once": 1},
+                   "boosts one unit near it every few seconds"),
+        "corrupted_tree": ("CorruptedTree", "corrupted_tree", 28,
+                           dict(hp=30, hp_wave=6.0, speed=0, speed_rand=0, dmg=1, dmg_wave=0.7, kb=1.0, value=3),
+                           stand(), ring(140, 1, 0.6, 260, 8), [timer("DeathTimer", 14.0, True)], {},
+                           "stands still, shoots rings and withers after 14 s"),
+        "fly": ("Fly", "fly", 16, dict(hp=4, hp_wave=1.5, speed=300, dmg=1, dmg_wave=0.5),
+                movement("WanderingMovementBehavior"), fan(240, 1, 0.5, 340, 3, 0.35), [], {"proj_chance": 0.25},
+                "wanders fast and may fire back at ranged hits"),
+        "healer": ("Healer", "healer", 22, dict(hp=12, hp_wave=3.5, speed=200, dmg=1, dmg_wave=0.6, value=2),
+                   points_around_player(450), contact(), [zone(160)], {"heal_sound": "sounds/heal.wav"},
+                   "heals the units that come near it"),
+        "lamprey": ("Lamprey", "lamprey", 20, dict(hp=10, hp_wave=3.0, speed=200, dmg=2, dmg_wave=0.8),
+                    follow(), charge(170, 380, 0.7, 560, target=1),
+                    [shoot(10, 1, 0.4, 220, 2000, "ChargingShootProjectilesBehavior", random_direction=True)], {},
+                    "charges beside the player spraying shots"),
+        "patrolling_enemy": ("PatrollingEnemy", "patrolling_enemy", 22,
+                             dict(hp=16, hp_wave=4.0, speed=120, dmg=2, dmg_wave=0.8, armor=1, armor_wave=0.1),
+                             detect(320, 60),
+                             contact(), [], {"speed_modification_on_player_detection": 300},
+                             "wanders until it sees a player, then rushes"),
+        "pursuer": ("Pursuer", "pursuer", 20, dict(hp=10, hp_wave=3.0, speed=160, dmg=1, dmg_wave=0.7),
+                    follow(), contact(), [node("Timer", "BoostTimer", {"wait_time": 1.0, "autostart": True})],
+                    {"boost_sound": "sounds/level_up.wav", "boost_cooldown": 1.0, "max_boosts": 10,
+                     "speed_on_boost": 14, "damage_on_boost": 5, "size_on_boost": 0.04},
+                    "grows faster and stronger until it touches a player"),
+        "slasher_egg": ("SlasherEgg", "slasher_egg", 20,
+                        dict(hp=18, hp_wave=4.0, speed=0, speed_rand=0, dmg=0, dmg_wave=0.0, kb=1.0, value=2),
+                        stand(), summon(e("hatchling"), 300, 1, 1), [], {},
+                        "hatches a hatchling unless broken in 5 s"),
+        "hatchling": ("Enemy", "hatchling", 16, dict(hp=6, hp_wave=2.0, speed=330, dmg=2, dmg_wave=0.8),
+                      follow(), contact(), [], {}, "fast summon of the slasher egg"),
+        "spawner": ("Spawner", "spawner", 26, dict(hp=24, hp_wave=5.0, speed=60, dmg=1, dmg_wave=0.6, kb=0.6,
+                                                   value=3),
+                    around_player(500), summon(e("spawner_offspring"), 200, 2, 6), [],
+                    {"enemy_to_spawn": e("spawner_offspring")}, "releases offspring, and three more when killed"),
+        "spawner_offspring": ("Enemy", "spawner_offspring", 14, dict(hp=3, hp_wave=1.0, speed=260, dmg=1,
+                                                                     dmg_wave=0.4, value=0, drops=False),
+                              follow(), contact(), [], {}, "small summon of the spawner"),
+        "tentacle": ("Tentacle", "tentacle", 24, dict(hp=14, hp_wave=4.0, speed=140, dmg=1, dmg_wave=0.7, kb=0.8),
+                     movement("PatrolEdgesOfMapMovementBehavior", edge_distance=160, edge_randomization=60),
+                     on_target(160, 1, 0.6, 240, 6), [], {}, "patrols the edges, shoots rings at the player"),
+        "bruiser": ("Enemy", "bruiser", 28, dict(hp=30, hp_wave=8.0, speed=120, dmg=3, dmg_wave=1.0, kb=0.7,
+                                                 armor=2, armor_wave=0.2, value=3),
+                    follow(), charge(200, 400, 0.8, 480, target=2), [], {}, "slow brute that charges at random"),
+        "sniper": ("Enemy", "sniper", 24, dict(hp=9, hp_wave=2.5, speed=150, dmg=2, dmg_wave=0.8, value=2),
+                   keep_range(650), aimed(150, 2, 0.8, 700, 1000), [], {}, "shoots fast shots from afar"),
+        "swarmer": ("Enemy", "swarmer", 12, dict(hp=2, hp_wave=1.0, speed=300, dmg=1, dmg_wave=0.4, value=0,
+                                                 drop_chance=0.005),
+                    pack(), contact(), [], {}, "moves as its pack moves"),
+        "drifter": ("Enemy", "drifter", 22, dict(hp=11, hp_wave=3.0, speed=110, dmg=1, dmg_wave=0.6, value=2),
+                    movement("GoTowardsMapCenterMovementBehavior"), fan(130, 1, 0.6, 300, 5, 0.6, 700), [], {},
+                    "drifts to the middle and shoots fans"),
+    }
+
+
+def orb(name, angle):
+    import math
+    return {"scene": ORB, "name": name, "properties": {
+        "position": [round(110 * math.cos(angle), 1), round(110 * math.sin(angle), 1)],
+        "min_target_distance": 110, "max_target_distance": 150}}
+
+
+def phase(hp_start, timer_start, movement_node, attack_node, name):
+    return node("BossState", name, {"hp_start": hp_start, "timer_start": timer_start},
+                [dict(movement_node, name="MovementBehavior"), dict(attack_node, name="AttackBehavior")])
+
+
+def boss_kinds():
+    """kind: (class, elite, radius, stats, movement, attack, phases, own children, purpose)."""
+    e = lambda kind: scene_path("enemies", kind)  # noqa: E731
+    elite = dict(hp=900, hp_wave=60.0, speed=150, dmg=3, dmg_wave=1.0, kb=0.9, value=30, gold_spread=80,
+                 always_drops=True, drop_chance=1.0, item_chance=1.0, min_tier=2, max_tier=3, armor=2,
+                 armor_wave=0.2)
+    boss = dict(elite, hp=2400, hp_wave=120.0, dmg=4, dmg_wave=1.2, value=60, armor=3, armor_wave=0.3)
+    fast = dict(elite, speed=200)
+    return {
+        "colossus": ("Colossus", True, 64, dict(elite, hp=1200, speed=110), follow(),
+                     aimed(90, 3, 1.0, 420),
+                     [phase(0.6, 40, follow(), ring(100, 3, 1.0, 300, 12), "Phase1"),
+                      phase(0.3, 80, follow(), charge(120, 500, 0.9, 560), "Phase2")], [],
+                     "stone giant: aimed shots, then rings, then charges"),
+        "croc": ("Croc", False, 60, dict(boss, speed=140), follow(), charge(140, 450, 0.8, 650),
+                 [phase(0.5, 45, follow(), charge(100, 500, 0.9, 720), "Phase1"),
+                  phase(0.2, 90, follow(), charge(70, 550, 1.0, 780, target=1), "Phase2")],
+                 [fan(45, 3, 1.0, 300, 3, 0.4, 2000, "ChargingShootProjectilesBehavior"),
+                  fan(45, 3, 1.0, 340, 5, 0.7, 2000, "ChargingShootProjectilesBehavior2")],
+                 "bites forward in charges, spitting fans as it runs"),
+        "gargoyle": ("Gargoyle", True, 60, fast, keep_range(350), fan(80, 3, 1.0, 360, 3, 0.3),
+                     [phase(0.6, 40, keep_range(300), fan(70, 3, 1.0, 380, 5, 0.5), "Phase1"),
+                      phase(0.3, 80, follow(), ring(80, 3, 1.0, 320, 10), "Phase2")], [],
+                     "winged demon: fans, slower with each phase"),
+        "invoker": ("Invoker", False, 56, dict(boss, speed=120), keep_range(450), on_target(120, 3, 1.0, 260, 6),
+                    [phase(0.6, 40, keep_range(450), summon(e("slime"), 150, 3, 24), "Phase1"),
+                     phase(0.3, 80, around_player(300), on_target(80, 3, 1.0, 300, 8), "Phase2")], [],
+                    "summoner: rings on the player, slimes, then a fast chase"),
+        "mantis": ("Mantis", True, 60, fast, follow(), charge(130, 420, 0.7, 640),
+                   [phase(0.5, 45, follow(), charge(100, 460, 0.8, 700, target=1), "Phase1"),
+                    phase(0.2, 90, follow(), charge(80, 500, 0.9, 760), "Phase2")],
+                   [aimed(15, 2, 0.8, 360, 2000, "ChargingShootProjectilesBehavior")],
+                   "scythe insect: charges shooting every quarter second"),
+        "mom": ("Mom", False, 64, dict(boss, speed=100), around_player(350), aimed(100, 3, 1.0, 360),
+                [phase(0.6, 40, around_player(350), fan(90, 3, 1.0, 340, 5, 0.5), "Phase1"),
+                 phase(0.3, 80, follow(), ring(90, 3, 1.0, 300, 12), "Phase2")],
+                [summon(e("slime"), 60, 2, 30, "SpawningShootingBehavior")],
+                "slime mother: shoots, and in its first phase births slimes with each volley"),
+        "monk": ("Monk", True, 52, dict(elite, speed=180), keep_range(300), aimed(70, 3, 1.0, 420),
+                 [phase(0.75, 30, keep_range(300), fan(70, 3, 1.0, 400, 5, 0.5), "Phase1"),
+                  phase(0.5, 60, follow(), charge(110, 450, 0.7, 640), "Phase2"),
+                  phase(0.25, 90, keep_range(250), ring(60, 3, 1.0, 340, 12), "Phase3")], [],
+                 "calm figure of three moods: slow, swift, slow"),
+        "predator": ("Predator", False, 60, dict(boss, speed=170), follow(), aimed(90, 3, 1.0, 400),
+                     [phase(0.5, 45, follow(), charge(120, 450, 0.7, 650), "Phase1"),
+                      phase(0.2, 90, follow(), fan(60, 3, 1.0, 420, 5, 0.6), "Phase2")],
+                     [node("Pivot", "Pivot", {"rotation_speed": 2.4},
+                           [orb("Orb%d" % i, i * 1.5708) for i in range(4)])],
+                     "night hunter circled by four orbs that spin faster in its second phase"),
+        "rhino": ("Rhino", True, 64, dict(elite, hp=1100, speed=130), follow(), charge(150, 500, 1.0, 700),
+                  [phase(0.5, 45, follow(), charge(110, 550, 1.1, 760), "Phase1"),
+                   phase(0.2, 90, follow(), charge(80, 600, 1.2, 820, target=2), "Phase2")],
+                  [ring(40, 2, 0.8, 260, 6, 2000, "ChargingShootProjectilesBehavior"),
+                   ring(30, 2, 0.8, 300, 8, 2000, "ChargingShootProjectilesBehavior2")],
+                  "armoured charger leaving rings along its runs"),
+    }
+
+
+def enemy_root(cls, kind, enemy_id, stats, settings):
+    properties = {"collision_layers": ["enemies"], "collision_masks": ["obstacles"], "mass": 1,
+                  "stats": stats_record(stats), "enemy_id": enemy_id, "can_be_boosted": True}
+    properties.update(settings)
+    return properties
+
+
+def make_enemy_scenes():
+    write("scenes/projectiles/enemy_projectile_rotating.json", {"type": "PackedScene", "root": node(
+        "EnemyProjectileRotating", "EnemyProjectileRotating",
+        {"destroy_on_leaving_screen": False, "delay_to_queue_free": 0, "speed": 120, "damage": 2,
+         "damage_increase_each_wave": 0.8},
+        [node("Sprite2D", "Sprite", {"texture": "art/entities/projectiles/rotating_orb.svg"}),
+         node("Hitbox", "Hitbox", {"collision_layers": ["enemy_projectiles"], "collision_masks": [],
+                                   "monitoring": False}, [node("CollisionShape2D", "Collision")]),
+         node("Timer", "DestroyTimer", {"wait_time": 1.0, "one_shot": True}),
+         node("VisibleOnScreenNotifier2D", "VisibleOnScreenNotifier2D")])})
+    roster = []
+    for kind, (cls, art, radius, stats, move, attack, own, settings, purpose) in regular_kinds().items():
+        root = node(cls, "".join(w.capitalize() for w in kind.split("_")),
+                    enemy_root(cls, kind, kind, stats, settings),
+                    unit_children("art/entities/enemies/%s.svg" % art, radius, move, attack,
+                                  harmless=stats["dmg"] == 0) + own)
+        write(scene_path("enemies", kind), {"type": "PackedScene", "root": root})
+        roster.append((kind, cls, stats, purpose))
+    for kind, (cls, is_elite, radius, stats, move, attack, phases, own, purpose) in boss_kinds().items():
+        children = unit_children("art/entities/bosses/%s.svg" % kind, radius, move, attack, boss=True) + own
+        if is_elite:
+            # The red ring under an elite, drawn before (under) its sprite.
+            children[0]["children"].insert(0, node("Sprite2D", "EliteRing", {
+                "texture": "art/entities/enemies/elite_ring.svg", "scale": [1.15, 1.15], "position": [0, 10]}))
+        children += [node("Node2D", "States", None, phases),
+                     node("UIProgressBar", "LifeBar", {"position": [-70, -radius * 1.4 - 24], "size": [140, 12]}),
+                     node("Timer", "CheckStateTimer", {"wait_time": 1.0, "autostart": True})]
+        settings = {"is_elite": is_elite, "state_change_sound": "sounds/wave_start.wav"}
+        root = node(cls, kind.capitalize(), enemy_root(cls, kind, kind, stats, settings), children)
+        write(scene_path("enemies/bosses", kind), {"type": "PackedScene", "root": root})
+        write("zones/crater/enemies/%s.json" % kind, {
+            "type": "EnemyData", "kind": "elite" if is_elite else "boss", "my_id": kind, "zone_id": 0,
+            "scene": scene_path("enemies/bosses", kind)})
+        roster.append((kind, cls, stats, purpose))
+    tree_stats = dict(hp=10, hp_wave=5.0, speed=0, speed_rand=0, dmg=0, dmg_wave=0.0, kb=1.0, value=1,
+                      drop_chance=0.0)
+    tree_root = node("Neutral", "Tree", {
+        "collision_layers": ["enemies"], "collision_masks": [], "mass": 100, "stats": stats_record(tree_stats),
+        "number_of_hits_before_dying": 8, "can_burn": True},
+        unit_children("art/entities/enemies/tree.svg", 26, stand(), None))
+    write(scene_path("neutral", "tree"), {"type": "PackedScene", "root": tree_root})
+    roster.append(("tree", "Neutral", tree_stats, "falls after eight hits and drops fruit"))
+    return roster
+
+
 # ---------------------------------------------------------------- zone
 
 def unit(scene, low=1, high=None, **extra):
@@ -639,32 +1029,78 @@ def unit(scene, low=1, high=None, **extra):
     return record
 
 
+# When each kind first comes and its share of the wave: (kind, first wave,
+# first spawn second, weight, extra group fields). The slime is the filler of
+# every wave; each later kind enters in its wave and stays. A wave spawns
+# about SPAWN_RATE(wave) enemies a second in all (before the enemy cap), split
+# by weight; a kind's first wave gives it half as much again, to show it off.
+WAVE_KINDS = [
+    ("slime", 1, 1, 4.0, {}),
+    ("charger", 1, 5, 1.5, {"spawn_edge_of_map": True}),
+    ("spitter", 2, 7, 1.2, {"area": 400}),
+    ("swarmer", 3, 4, 1.6, {}),
+    ("fly", 3, 9, 1.0, {}),
+    ("pursuer", 4, 11, 0.8, {}),
+    ("buffer", 5, 13, 0.4, {}),
+    ("slasher_egg", 6, 8, 0.6, {}),
+    ("drifter", 6, 15, 0.7, {"spawn_edge_of_map": True}),
+    ("patrolling_enemy", 7, 5, 0.8, {"spawn_dist_away_from_edges": 100}),
+    ("healer", 8, 17, 0.4, {}),
+    ("lamprey", 8, 10, 0.8, {}),
+    ("spawner", 9, 12, 0.35, {}),
+    ("sniper", 9, 6, 0.7, {"spawn_edge_of_map": True}),
+    ("tentacle", 10, 14, 0.6, {"spawn_edge_of_map": True}),
+    ("bruiser", 11, 9, 0.7, {}),
+    ("corrupted_tree", 12, 18, 0.3, {}),
+]
+
+
+def spawn_rate(wave):
+    return 0.8 + 0.22 * (wave - 1)
+
+
+def wave_groups(wave):
+    present = [k for k in WAVE_KINDS if k[1] <= wave]
+    weights = [k[3] * (1.5 if k[1] == wave else 1.0) for k in present]
+    total = sum(weights)
+    groups = []
+    for (kind, first, timing, _, extra), weight in zip(present, weights):
+        rate = spawn_rate(wave) * weight / total  # this kind's enemies a second
+        interval = 4.0
+        per_spawn = rate * interval
+        if per_spawn < 1.0:
+            interval, per_spawn = 1.0 / rate, 1.0
+        least = max(1, int(per_spawn * 0.7))
+        most = max(least, int(round(per_spawn * 1.3)))
+        group = {"spawn_timing": timing, "repeating_interval": int(round(interval)),
+                 "wave_units_data": [unit(scene_path("enemies", kind), least, most)]}
+        # The late, full waves shorten their intervals as they go, so the
+        # enemy cap is met only in their last seconds.
+        if wave >= 12 and interval >= 4:
+            group["reduce_repeating_interval"] = 1
+            group["min_repeating_interval"] = int(round(interval)) - 1
+        group.update(extra)
+        groups.append(group)
+    if wave == 20:
+        groups.append({"spawn_timing": 1, "repeating": 0, "is_boss": True, "wave_units_data": [
+            unit(scene_path("enemies/bosses", "predator"), type="boss", additional_min_distance_from_player=300)]})
+    return groups
+
+
 def make_zone():
     folder = "zones/crater"
-    slime, charger, spitter, tree = ("enemies/slime", "enemies/charger", "enemies/spitter", "neutral/tree")
-    boss, loot = "enemies/bosses/crater_boss", "enemies/loot_alien"
+    tree, loot, swarmer = scene_path("neutral", "tree"), scene_path("enemies", "loot_alien"), \
+        scene_path("enemies", "swarmer")
     waves = []
     for wave in range(1, 21):
-        groups = [{"spawn_timing": 1, "repeating_interval": max(2, 5 - wave // 5),
-                   "wave_units_data": [unit(slime, 2 + wave // 3, 3 + wave // 2)]}]
-        if wave >= 3:
-            groups.append({"spawn_timing": 8, "repeating_interval": 8, "reduce_repeating_interval": 1,
-                           "min_repeating_interval": 4, "spawn_edge_of_map": True,
-                           "wave_units_data": [unit(charger, 1, 1 + wave // 6)]})
-        if wave >= 5:
-            groups.append({"spawn_timing": 12, "repeating_interval": 10, "area": 300,
-                           "wave_units_data": [unit(spitter, 1, 2, spawn_chance=0.75)]})
-        if wave in (10, 20):
-            groups.append({"spawn_timing": 1, "repeating": 0, "is_boss": True,
-                           "wave_units_data": [unit(boss, type="boss", additional_min_distance_from_player=300)]})
         record = {"type": "WaveData", "wave_duration": min(60, 20 + 5 * (wave - 1)),
-                  "max_enemies": 100, "groups_data": groups}
+                  "max_enemies": 100, "groups_data": wave_groups(wave)}
         if wave >= 7:
             record["conditional_groups_data"] = [{"groups": [
                 {"spawn_timing": 20, "repeating": 2, "repeating_interval": 10,
-                 "wave_units_data": [unit(charger, 3, 4)]},
+                 "wave_units_data": [unit(scene_path("enemies", "charger"), 3, 4)]},
                 {"spawn_timing": 20, "repeating": 2, "repeating_interval": 10,
-                 "wave_units_data": [unit(spitter, 2, 3)]},
+                 "wave_units_data": [unit(scene_path("enemies", "spitter"), 2, 3)]},
             ]}]
         path = "%s/wave_%02d.json" % (folder, wave)
         write(path, record)
@@ -680,13 +1116,10 @@ def make_zone():
         "type": "BackgroundColors", "colors": ["#2b2b33", "#33302b", "#2b3330"]})
     write("zones/backgrounds/title_base.json", {
         "type": "TitleScreenBackgroundData", "my_id": "base", "scenes": ["ui/title_screen/base_background.json"]})
-    for kind, my_id, scene in (("elite", "elite_crater_brute", "enemies/elites/crater_brute"),
-                               ("boss", "boss_crater", boss)):
-        write("%s/enemies/%s.json" % (folder, my_id),
-              {"type": "EnemyData", "kind": kind, "my_id": my_id, "zone_id": 0, "scene": scene})
     icon = "art/icons/zones/crater.svg"
     svg(icon, None, '<circle cx="32" cy="32" r="26" fill="#c96f2d" stroke="#202020" stroke-width="3"/>'
                     '<circle cx="32" cy="34" r="12" fill="#7a3f16"/>')
+    endless = [scene_path("enemies", kind) for kind in ("slime", "charger", "spitter", "bruiser", "sniper")]
     write("%s/zone.json" % folder, {
         "type": "ZoneData", "my_id": 0, "name": text("ZONE_CRATER", "Crater"), "icon": icon,
         "unlocked_by_default": True, "width": 32, "height": 24, "waves": waves,
@@ -698,8 +1131,8 @@ def make_zone():
         ],
         "loot_alien_groups": [{"repeating": 0, "is_loot": True, "wave_units_data": [unit(loot)]}],
         "horde_groups": [{"spawn_timing": 5, "repeating": 10, "repeating_interval": 4, "is_horde": True,
-                          "min_wave": 8, "max_wave": 19, "wave_units_data": [unit(slime, 8, 12)]}],
-        "endless_enemy_scenes": [slime, charger, spitter],
+                          "min_wave": 8, "max_wave": 19, "wave_units_data": [unit(swarmer, 8, 12)]}],
+        "endless_enemy_scenes": endless,
         "default_backgrounds": ["Sand", "Ash"],
         "fruit_sprite": "art/icons/consumables/consumable_fruit.svg",
         "item_box_sprite": "art/icons/consumables/consumable_item_box.svg",
@@ -756,6 +1189,13 @@ def make_translations():
 
 
 def main():
+    if sys.argv[1:] == ["--enemies"]:
+        # Only the enemy scenes, the zone's enemy list and its waves.
+        make_enemy_scenes()
+        make_zone()
+        print("enemy scenes and zone waves written to", os.path.normpath(ROOT))
+        return
+    make_enemy_scenes()
     make_stats()
     make_sets()
     make_items()

@@ -213,6 +213,17 @@ public:
 	}
 	MethodTrack& add_method_track(std::string path) { return _add(std::make_unique<MethodTrack>(std::move(path))); }
 
+	// An animation described in a file:
+	//   {"length": 0.5, "loop": false, "tracks": [
+	//     {"path": "Animation", "property": "scale", "keys": [[0, [1, 1]], [0.5, [0, 0]]]},
+	//     {"path": ".", "method": true, "keys": [[0.1, "start_shoot"], [0.25, "shoot"]]}]}
+	// A value track's type follows its first key: a number, [x, y], a colour
+	// ("#rrggbb[aa]" or [r, g, b(, a)]) or a flag; it sets the node's property
+	// of that name through the ClassDB. A method key calls a function the
+	// ClassDB knows by that name (see ClassDB::Builder::method). Null, with
+	// the fault in `error`, for a description that cannot be read.
+	static std::shared_ptr<Animation> from_description(const VariantMap& description, std::string& error);
+
 	int get_track_count() const { return static_cast<int>(_tracks.size()); }
 	const Track& get_track(int index) const { return *_tracks[static_cast<std::size_t>(index)]; }
 	const std::vector<std::unique_ptr<Track>>& get_tracks() const { return _tracks; }

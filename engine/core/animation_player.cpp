@@ -55,6 +55,24 @@ void AnimationPlayer::remove_animation(std::string_view name) {
 	std::erase_if(_animations, [name](const Entry& entry) { return entry.name == name; });
 }
 
+void AnimationPlayer::set_animation_descriptions(const VariantMap& descriptions) {
+	_descriptions = descriptions;
+	_description_error.clear();
+	for (const auto& [name, description] : descriptions) {
+		std::string error;
+		std::shared_ptr<Animation> animation =
+				description.is_map() ? Animation::from_description(description.as_map(), error) : nullptr;
+		if (!animation) {
+			if (!description.is_map()) {
+				error = "not a JSON object";
+			}
+			_description_error += (_description_error.empty() ? "" : "; ") + ("animation '" + name + "': " + error);
+			continue;
+		}
+		add_animation(name, std::move(animation));
+	}
+}
+
 std::vector<std::string> AnimationPlayer::get_animation_list() const {
 	std::vector<std::string> names;
 	names.reserve(_animations.size());

@@ -49,6 +49,13 @@ public:
 	// Null when absent.
 	Animation* get_animation(std::string_view name) const { return _find(name).get(); }
 	std::vector<std::string> get_animation_list() const;
+	// The scene files' form: animations by name, each as Animation::from_description
+	// reads it. A description that cannot be read is left out and remembered
+	// in the error text (the others are added).
+	void set_animation_descriptions(const VariantMap& descriptions);
+	const VariantMap& get_animation_descriptions() const { return _descriptions; }
+	// Empty when every description was read.
+	const std::string& get_animation_description_error() const { return _description_error; }
 
 	// Plays `name` (the assigned animation when empty) at `custom_speed` times
 	// the speed scale. Asking for the animation that is playing only changes
@@ -115,6 +122,8 @@ private:
 	void _update_processing();
 
 	std::vector<Entry> _animations;
+	VariantMap _descriptions;
+	std::string _description_error;
 	std::shared_ptr<Animation> _current; // kept alive while it plays, even if removed or replaced
 	std::string _assigned;
 	std::vector<std::string> _queue;

@@ -66,6 +66,7 @@ ClassInfo& ClassDB::_add(std::string name, std::string base, std::function<std::
 		// Registering again (tests, a second start-up) starts the class afresh.
 		found->second->properties.clear();
 		found->second->checks.clear();
+		found->second->methods.clear();
 		found->second->create = std::move(create);
 		found->second->base = std::move(base);
 		return *found->second;
@@ -98,6 +99,47 @@ std::vector<std::string> ClassDB::check_values(const Object& object, std::string
 		}
 	}
 	return messages;
+}
+
+namespace {
+
+const std::function<void(Object&)>* find_in(const ClassInfo& info, std::string_view method) {
+	for (const auto& [name, call] : info.methods) {
+		if (name == method) {
+			return &call;
+		}
+	}
+	return nullptr;
+}
+
+} // namespace
+
+bool ClassDB::has_method(std::string_view class_name, std::string_view method) const {
+	for (const ClassInfo* info = _find(class_name); info; info = _find(info->base)) {
+		if (find_in(*info, method)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool ClassDB::is_method_known(std::string_view method) const {
+	for (const auto& entry : _classes) {
+		if (find_in(*entry.second, method)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool ClassDB::call_method(Object& object, std::string_view method) const {
+	for (const ClassInfo* info = _find(object.get_class()); info; info = _find(info->base)) {
+		if (const auto* call = find_in(*info, method)) {
+			(*call)(object);
+			return true;
+		}
+	}
+	return false;
 }
 
 bool ClassDB::is_parent_class(std::string_view name, std::string_view ancestor) const {
@@ -219,7 +261,10 @@ void register_core_types() {
 			.property("speed_scale", &AnimationPlayer::get_speed_scale, &AnimationPlayer::set_speed_scale)
 			.property(
 					"autoplay", [](const AnimationPlayer& player) { return player.autoplay; },
-					[](AnimationPlayer& player, const std::string& name) { player.autoplay = name; });
+					[](AnimationPlayer& player, const std::string& name) { player.autoplay = name; })
+			.property("animations", &AnimationPlayer::get_animation_descriptions,
+					&AnimationPlayer::set_animation_descriptions)
+			.check([](const AnimationPlayer& player) { return player.get_animation_description_error(); });
 	db.register_class<Timer>()
 			.property("wait_time", &Timer::get_wait_time, &Timer::set_wait_time)
 			.property("one_shot", [](const Timer& timer) { return timer.one_shot; }, &Timer::set_one_shot)

@@ -201,6 +201,8 @@ struct ClassInfo {
 	// Checks of a whole set of values read from a scene file; empty when
 	// they agree. Scene files log what they answer (the file is still read).
 	std::vector<std::function<std::string(const Object&)>> checks;
+	// Functions without arguments that files may name (animation method keys).
+	std::vector<std::pair<std::string, std::function<void(Object&)>>> methods;
 };
 
 // The registry of classes that files can name: node classes for scene files,
@@ -250,6 +252,15 @@ public:
 			return *this;
 		}
 
+		// A function without arguments that files may call by name:
+		// .method("shoot", &Enemy::shoot).
+		template <class M>
+		Builder& method(std::string name, M member) {
+			_info.methods.emplace_back(
+					std::move(name), [member](Object& object) { std::invoke(member, static_cast<T&>(object)); });
+			return *this;
+		}
+
 	private:
 		ClassInfo& _info;
 	};
@@ -287,6 +298,12 @@ public:
 					  std::string* error = nullptr) const;
 	// Null when the class has no such property.
 	Variant get_property(const Object& object, std::string_view property) const;
+	// Whether the class or a base names a function `method` (see Builder::method).
+	bool has_method(std::string_view class_name, std::string_view method) const;
+	// Whether any registered class names a function `method`.
+	bool is_method_known(std::string_view method) const;
+	// Calls `method` of the object's class chain; false when it names none.
+	bool call_method(Object& object, std::string_view method) const;
 	// The messages of the checks of the class and its bases, bases first.
 	std::vector<std::string> check_values(const Object& object, std::string_view class_name) const;
 

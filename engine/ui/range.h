@@ -64,7 +64,7 @@ private:
 
 // A bar filled to its value. Theme: styles "background", "fill"; "font",
 // "font_size", "font_color" for the percentage when `show_percentage`.
-class ProgressBar final : public Range {
+class ProgressBar : public Range {
 	ENGINE_NODE(ProgressBar, Range)
 public:
 	enum class FillMode { BEGIN_TO_END, END_TO_BEGIN };

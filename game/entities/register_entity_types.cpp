@@ -4,6 +4,7 @@
 #include "game/effect_behaviors/player_effect_behavior.h"
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/entities/entity.h"
+#include "game/entities/units/enemies/register_enemy_kinds.h"
 #include "game/entities/units/enemies/register_enemy_types.h"
 #include "game/entities/units/enemies/attack_behaviors/attack_behavior.h"
 #include "game/entities/units/movement_behaviors/movement_behavior.h"
@@ -75,7 +76,8 @@ void register_entity_types() {
 					"get_entity_spawner_ref_on_spawn",
 					[](const Entity& entity) { return entity.get_entity_spawner_ref_on_spawn; },
 					[](Entity& entity, bool value) { entity.get_entity_spawner_ref_on_spawn = value; })
-			.property("outline_material", &Entity::get_outline_material_params, &Entity::set_outline_material_params);
+			.property("outline_material", &Entity::get_outline_material_params, &Entity::set_outline_material_params)
+			.method("death_animation_finished", &Entity::death_animation_finished);
 	register_stats_type();
 
 	auto unit = db.register_class<Unit>();
@@ -113,6 +115,7 @@ void register_entity_types() {
 	db.register_class<PlayerEffectBehavior>();
 	db.register_class<SceneEffectBehavior>();
 	register_enemy_types();
+	register_enemy_kinds();
 
 	db.register_class<Player>();
 	db.register_class<PlayerMovementBehavior>();

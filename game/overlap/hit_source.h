@@ -22,6 +22,8 @@ public:
 	virtual std::optional<int> get_hit_player_index() const { return std::nullopt; }
 	// A player's structure: its critical kills give the structure-crit rewards.
 	virtual bool is_structure() const { return false; }
+	// A ranged weapon (some enemies answer its hits).
+	virtual bool is_ranged_weapon() const { return false; }
 	// Whether the source keeps statistics of what its hits, burns, explosions
 	// and on-hit projectiles did; when true they report through the next call.
 	virtual bool has_on_weapon_hit_something() const { return false; }

@@ -10,6 +10,8 @@ class RangedWeapon : public Weapon {
 public:
 	// Wires a projectile's hit (always) and kill (when something counts kills) reports to this weapon.
 	void on_projectile_shot(engine::Node* projectile);
+	// Some enemies answer ranged hits (the fly fires back).
+	bool is_ranged_weapon() const override { return true; }
 
 protected:
 	void _ready();

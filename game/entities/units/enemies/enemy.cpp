@@ -25,11 +25,13 @@
 
 #include "engine/core/animation.h"
 #include "engine/core/animation_player.h"
+#include "engine/core/audio_server.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
 #include "engine/core/random_number_generator.h"
 #include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -442,6 +444,14 @@ void Enemy::boost(const BoostArgs& boost_args) {
 void Enemy::_on_hit_something(engine::Node*, int) {
 	const double slow = std::max(200.0, 0.8 * current_stats.speed);
 	add_decaying_speed(-static_cast<int>(std::trunc(slow)), false);
+}
+
+std::shared_ptr<engine::Sound> Enemy::load_sound(const std::string& path) const {
+	if (path.empty() || !is_inside_tree()) {
+		return nullptr;
+	}
+	engine::AudioServer* audio = get_tree()->get_server<engine::AudioServer>();
+	return audio ? audio->load_sound(path) : nullptr;
 }
 
 AttackBehavior* Enemy::get_current_attack_behavior() const { return _current_attack_behavior.get(); }

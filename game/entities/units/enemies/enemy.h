@@ -13,7 +13,8 @@
 
 namespace engine {
 class PackedScene;
-}
+class Sound;
+} // namespace engine
 
 namespace game {
 
@@ -104,11 +105,14 @@ public:
 
 	// Called by the shoot animation; passed on to the current attack.
 	void start_shoot();
-	void shoot();
+	// Kinds that fire an extra behaviour with each volley extend it.
+	virtual void shoot();
 	bool is_playing_shoot_animation() const;
 	static bool is_shooting_anim(std::string_view anim_name) { return anim_name == "shoot" || anim_name == "shoot_charmed"; }
 	double get_idle_playback_speed() const { return _idle_playback_speed; }
 	Hitbox* get_contact_hitbox() const { return _hitbox; }
+	// A sound of the tree's audio server, or null (no path, no tree, no server).
+	std::shared_ptr<engine::Sound> load_sound(const std::string& path) const;
 	int get_hitbox_damage_modifier() const { return _hitbox_damage_modifier; }
 
 	// Charm and summons.

@@ -180,6 +180,8 @@ void register_enemy_types() {
 	field(enemy, "start_shoot_time", &Enemy::start_shoot_time);
 	field(enemy, "shoot_time", &Enemy::shoot_time);
 	field(enemy, "death_animation_length", &Enemy::death_animation_length);
+	// Called by name from the animations of enemy scenes.
+	enemy.method("start_shoot", &Enemy::start_shoot).method("shoot", &Enemy::shoot);
 	register_attack_behaviors(db);
 	register_movement_behaviors(db);
 	register_projectiles(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/entities/units/unit/healing_receiver.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/fixed_timer.h"
 #include "game/overlap/hit_source.h"
@@ -52,7 +53,7 @@ class WeaponsContainer;
 // `ItemAttractArea`, `ItemPickupArea`, `Weapons`, `RunningSmoke` and
 // `LifeBarTransform`. The spawner sets `player_index` before the player
 // enters the scene, then calls apply_items_effects() and init().
-class Player : public Unit, public HitSource {
+class Player : public Unit, public HitSource, public HealingReceiver {
 	ENGINE_NODE(Player, Unit)
 public:
 	static constexpr double MIN_IFRAMES = 0.2; // seconds
@@ -111,7 +112,7 @@ public:
 	void set_hp_regen_timer_value();
 	void on_health_regen(int loop_count);
 	int heal(int value, bool is_from_torture = false);
-	int on_healing_effect(int value, std::string_view tracking_key = "", bool from_torture = false);
+	int on_healing_effect(int value, std::string_view tracking_key = "", bool from_torture = false) override;
 	double get_heal_db() const;
 	void on_lifesteal_effect(int value);
 	void on_heal_over_time_effect(int total_healing, int duration);

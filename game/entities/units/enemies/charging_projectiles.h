@@ -1,0 +1,20 @@
+#pragma once
+
+namespace game {
+
+class Enemy;
+class ShootingAttackBehavior;
+
+// The pace of the volleys some kinds fire while locked in a charge: a tick
+// counter that falls every fixed-rate update and, whenever the owner is
+// locked, alive and the counter is at 0, is set to the pace and fires the
+// behaviour in use. The counter is not reset between charges, so a charge
+// that starts while it runs fires its first volley when it reaches 0.
+class ChargingProjectiles {
+public:
+	// One fixed-rate update; true when a volley was fired.
+	bool update(Enemy& owner, ShootingAttackBehavior* behavior, double pace, double delta);
+	double current_projectiles_cooldown = 0.0; // ticks
+};
+
+} // namespace game

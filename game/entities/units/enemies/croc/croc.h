@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/entities/units/enemies/boss.h"
+#include "game/entities/units/enemies/attack_behaviors/shooting_attack_behavior.h"
+#include "game/entities/units/enemies/charging_projectiles.h"
+
+namespace game {
+
+// A charging boss that fires a shooting behaviour every 45 ticks while locked
+// in a charge: `ChargingShootProjectilesBehavior`, replaced from phase 0 on by
+// `ChargingShootProjectilesBehavior2`.
+class Croc : public Boss {
+	ENGINE_NODE(Croc, Boss)
+public:
+	static constexpr double CHARGING_PROJECTILES_COOLDOWN = 45.0; // ticks
+	ChargingProjectiles charging_projectiles;
+
+	void on_state_changed(int new_state) override;
+	ShootingAttackBehavior* get_current_charging_projectile_behavior() const {
+		return current_charging_projectile_behavior.get();
+	}
+
+	engine::NodeRef<ShootingAttackBehavior> current_charging_projectile_behavior;
+
+protected:
+	void _ready();
+	void _physics_process(double delta);
+
+private:
+	engine::NodeRef<ShootingAttackBehavior> _second_behavior;
+};
+
+} // namespace game

@@ -1,0 +1,113 @@
+// Animations written in scene files: value tracks set properties through the
+// class registry, method keys call the functions classes name there.
+#include "engine/core/animation.h"
+#include "engine/core/animation_player.h"
+#include "engine/core/class_db.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
+#include "engine/core/scene_tree.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::Vector2;
+
+engine::VariantMap json_map(std::string_view text) { return engine::parse_json(text).value.as_map(); }
+
+class Bell : public engine::Node2D {
+	ENGINE_NODE(Bell, engine::Node2D)
+public:
+	int rings = 0;
+	void ring() { ++rings; }
+};
+
+class AnimationDescription : public ::testing::Test {
+protected:
+	void SetUp() override {
+		engine::register_core_types();
+		engine::ClassDB::get().register_class<Bell>().method("ring", &Bell::ring);
+	}
+
+	std::string animation_error(const std::string& description) {
+		std::string error;
+		engine::Animation::from_description(json_map(description), error);
+		return error;
+	}
+
+	test::TempDir dir;
+	engine::ResourceLoader loader{dir.path()};
+	engine::LogCapture log;
+};
+
+TEST_F(AnimationDescription, AScenesAnimationMovesAPropertyAndCallsAFunction) {
+	dir.write("scenes/bell.json", R"({"type": "PackedScene", "root": {"class": "Bell", "name": "Bell", "children": [
+		{"class": "Node2D", "name": "Body"},
+		{"class": "AnimationPlayer", "name": "AnimationPlayer", "properties": {"autoplay": "swing", "animations": {
+			"swing": {"length": 1.0, "tracks": [
+				{"path": "Body", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 3]]]},
+				{"path": "Body", "property": "modulate", "keys": [[0, "#ffffffff"], [1.0, "#ffffff00"]]},
+				{"path": ".", "method": true, "keys": [[0.25, "ring"], [0.75, "ring"]]}]}}}}]}})");
+	std::string error;
+	auto scene = loader.load_as<engine::PackedScene>("scenes/bell.json", &error);
+	ASSERT_NE(scene, nullptr) << error;
+	engine::SceneTree tree;
+	Bell& bell = tree.root().add_child(scene->instantiate_as<Bell>());
+	for (int i = 0; i < 30; ++i) {
+		tree.step(1.0 / 60.0);
+	}
+	const auto* body = bell.get_node<engine::Node2D>("Body");
+	EXPECT_NEAR(body->get_scale().x, 2.0, 0.1);
+	EXPECT_NEAR(body->modulate.a, 0.5, 0.05);
+	EXPECT_EQ(bell.rings, 1);
+	for (int i = 0; i < 40; ++i) {
+		tree.step(1.0 / 60.0);
+	}
+	EXPECT_EQ(bell.rings, 2);
+	EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+}
+
+TEST_F(AnimationDescription, ADescriptionThatCannotBeReadSaysWhy) {
+	struct Case {
+		const char* description;
+		const char* error;
+	};
+	const Case cases[] = {
+			{R"({"length": 1, "speed": 2})", "unknown key 'speed'"},
+			{R"({"length": "long"})", "a number \"length\""},
+			{R"({"tracks": [{"path": ".", "method": true, "keys": [[0, "no_such_function"]]}]})",
+					"calls 'no_such_function', which no class offers"},
+			{R"({"tracks": [{"path": ".", "method": true, "keys": [[0, 7]]}]})", "is not [time, function name]"},
+			{R"({"tracks": [{"path": "Body", "keys": [[0, 1]]}]})", "names neither a \"property\" nor \"method\""},
+			{R"({"tracks": [{"path": "Body", "property": "scale", "keys": [[0, [1, 1]], [1, 5]]}]})",
+					"key 1 of the track of 'scale' is not [time, Vector2]"},
+			{R"({"tracks": [{"path": "Body", "property": "scale", "keys": [[0, {}]]}]})", "first key that is not"},
+			{R"({"tracks": [{"path": "Body", "property": "scale", "keys": [], "loop": true}]})", "unknown key 'loop'"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.description);
+		EXPECT_NE(animation_error(c.description).find(c.error), std::string::npos) << animation_error(c.description);
+	}
+	EXPECT_EQ(animation_error(R"({"length": 0.5, "loop": true, "tracks": []})"), "");
+}
+
+TEST_F(AnimationDescription, APlayerKeepsTheReadableAnimationsAndReportsTheOthers) {
+	engine::AnimationPlayer player;
+	player.set_animation_descriptions(json_map(R"({
+		"good": {"length": 0.5},
+		"bad": {"length": 0.5, "tracks": [{"path": ".", "method": true, "keys": [[0, "nothing_here"]]}]},
+		"odd": 3})"));
+	EXPECT_TRUE(player.has_animation("good"));
+	EXPECT_FALSE(player.has_animation("bad"));
+	const std::string& error = player.get_animation_description_error();
+	EXPECT_NE(error.find("animation 'bad'"), std::string::npos) << error;
+	EXPECT_NE(error.find("animation 'odd': not a JSON object"), std::string::npos) << error;
+}
+
+} // namespace
