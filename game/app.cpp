@@ -40,6 +40,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
+#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 #include "game/visual_effects/register_visual_effect_types.h"
 
@@ -426,6 +427,7 @@ int App::run() {
 	engine::register_ui_types();
 	register_global_menu_types();
 	register_visual_effect_types();
+	register_hud_types();
 	register_main_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {

@@ -406,6 +406,14 @@ def sfx_ui_focus(buf, rng):
     buf.tone(0.0, 0.04, 1800.0, 0.25, triangle, attack=0.001, release=0.025)
 
 
+def sfx_tick(freq):
+    """A clock tick of the wave's last seconds: a short woody click over a faint tone."""
+    def make(buf, rng):
+        buf.noise(0.0, 0.03, 0.35, rng, decay_rate=120.0, smooth=0.6)
+        buf.tone(0.0, 0.06, freq, 0.3, triangle, attack=0.0005, release=0.04)
+    return make
+
+
 def sfx_wave_start(buf, rng):
     buf.tone(0.0, 0.35, midi_hz(57), 0.4, lambda p: square(p, 0.5), attack=0.01, release=0.1, slide=12)
     buf.tone(0.0, 0.35, midi_hz(64), 0.25, lambda p: square(p, 0.25), attack=0.01, release=0.1, slide=12)
@@ -493,6 +501,8 @@ SOUNDS = [
     ("reroll", 0.36, sfx_reroll, 0.7),
     ("ui_click", 0.05, sfx_ui_click, 0.5),
     ("ui_focus", 0.05, sfx_ui_focus, 0.45),
+    ("tick_1", 0.08, sfx_tick(1320.0), 0.6),
+    ("tick_2", 0.08, sfx_tick(1180.0), 0.6),
     ("wave_start", 0.38, sfx_wave_start, 0.8),
     ("wave_end", 0.48, sfx_wave_end, 0.8),
     ("explosion", 0.46, sfx_explosion, 0.95),

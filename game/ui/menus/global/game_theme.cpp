@@ -82,6 +82,20 @@ std::shared_ptr<engine::Theme> GameTheme::make(const std::string& font_dir) {
 	theme->set_color("CountLabel", "font_color", white);
 	theme->set_font("TitleLabel", "font", bold);
 	theme->set_font_size("TitleLabel", "font_size", TITLE_FONT_SIZE);
+
+	// The in-wave HUD: bars with a light rim so they read on any floor, white bold numbers.
+	const Color bar_back(0.05, 0.05, 0.07, 0.92);
+	const Color bar_rim(0.85, 0.85, 0.88);
+	theme->set_stylebox("HudLifeBar", "background", box(bar_back, bar_rim, 2, 5, 2, 2));
+	theme->set_stylebox("HudLifeBar", "fill", box(Color::from_html("#d8353b"), Color::from_html("#d8353b"), 0, 4, 0, 0));
+	theme->set_stylebox("HudXPBar", "background", box(bar_back, bar_rim, 2, 5, 2, 2));
+	theme->set_stylebox("HudXPBar", "fill", box(Color::from_html("#3fb950"), Color::from_html("#3fb950"), 0, 4, 0, 0));
+	theme->set_font("HudLabel", "font", bold);
+	theme->set_font_size("HudLabel", "font_size", 24);
+	theme->set_color("HudLabel", "font_color", white);
+	theme->set_font("WaveLabel", "font", count);
+	theme->set_font_size("WaveLabel", "font_size", 44);
+	theme->set_color("WaveLabel", "font_color", white);
 	return theme;
 }
 
