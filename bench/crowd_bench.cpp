@@ -4,6 +4,10 @@
 // milliseconds per fixed-rate tick, hits and kills, and the worst overlap
 // left between two enemy bodies at the end (all of them, and leaving out
 // those re-entered in the last 10 ticks, which may land on another enemy).
+// BM_Crowd keeps a 2000 x 2000 floor at every N (at N=4000 the enemies cover
+// about 80 % of it, close to the packing of a random jam); BM_CrowdWideFloor
+// grows the floor with N so the enemies cover the share they cover at
+// N=1000 (the players' circle grows with it).
 #include "engine/core/area_2d.h"
 #include "engine/core/collision_shape_2d.h"
 #include "engine/core/node_2d.h"
@@ -34,7 +38,7 @@ using engine::Vector2;
 constexpr double TICK = 1.0 / 60.0;
 constexpr int TIMED_TICKS = 300;
 constexpr double HALF_WORLD = 1000.0;
-constexpr double EDGE = 950.0;
+constexpr double EDGE_INSET = 50.0;
 constexpr std::uint32_t WALL_LAYER = 1u << 0;
 constexpr std::uint32_t ENEMY_LAYER = 1u << 1;
 constexpr std::uint32_t HURTBOX_LAYER = 1u << 2;
@@ -45,9 +49,16 @@ struct Stats {
 	long long kills = 0;
 };
 
-Vector2 edge_point(RandomNumberGenerator& rng) {
-	const double side = rng.randi() % 2 == 0 ? -EDGE : EDGE;
-	const double along = rng.randf_range(-EDGE, EDGE);
+// Half the side of the floor, and the radius of the players' circle.
+struct Floor {
+	double half = HALF_WORLD;
+	double circle = 500.0;
+};
+
+Vector2 edge_point(RandomNumberGenerator& rng, const Floor& floor) {
+	const double edge = floor.half - EDGE_INSET;
+	const double side = rng.randi() % 2 == 0 ? -edge : edge;
+	const double along = rng.randf_range(-edge, edge);
 	return rng.randi() % 2 == 0 ? Vector2(side, along) : Vector2(along, side);
 }
 
@@ -55,19 +66,20 @@ class Player final : public Node2D {
 	ENGINE_NODE(Player, Node2D)
 public:
 	int index = 0;
+	double circle = 500.0;
 
 protected:
 	void _physics_process(double) {
 		const double tick = static_cast<double>(get_tree()->get_physics_frame());
-		set_position(Vector2::from_angle(tick * 0.01 + index * engine::PI / 2) * 500.0);
+		set_position(Vector2::from_angle(tick * 0.01 + index * engine::PI / 2) * circle);
 	}
 };
 
 class Enemy final : public engine::RigidBody2D {
 	ENGINE_NODE(Enemy, engine::RigidBody2D)
 public:
-	Enemy(const std::array<Player*, 4>& players, RandomNumberGenerator& rng, Stats& stats)
-		: _players(players), _rng(rng), _stats(stats) {
+	Enemy(const std::array<Player*, 4>& players, RandomNumberGenerator& rng, Stats& stats, const Floor& floor)
+		: _players(players), _rng(rng), _stats(stats), _floor(floor) {
 		set_collision_layer(ENEMY_LAYER);
 		set_collision_mask(WALL_LAYER | ENEMY_LAYER);
 		add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(16)));
@@ -85,7 +97,7 @@ public:
 		if (++_hits >= 3) {
 			_hits = 0;
 			++_stats.kills;
-			set_position(edge_point(_rng));
+			set_position(edge_point(_rng, _floor));
 			respawn_tick = get_tree()->get_physics_frame();
 		}
 	}
@@ -111,6 +123,7 @@ private:
 	const std::array<Player*, 4>& _players;
 	RandomNumberGenerator& _rng;
 	Stats& _stats;
+	const Floor& _floor;
 	int _hits = 0;
 };
 
@@ -168,16 +181,17 @@ struct Arena {
 	std::array<Player*, 4> players{};
 	std::vector<Enemy*> enemies;
 	Stats stats;
+	Floor floor;
 
-	explicit Arena(int enemy_count) {
+	Arena(int enemy_count, const Floor& floor_size) : floor(floor_size) {
+		const double half = floor.half;
 		engine::PhysicsServer2D::of(tree);
 		Node2D& world = tree.root().add_child(std::make_unique<Node2D>());
 		world.set_name("Arena");
 		const double thick = 100.0;
-		const double length = 2.0 * (HALF_WORLD + thick);
-		const Vector2 walls[4][2] = {{{0, -HALF_WORLD - thick / 2}, {length, thick}},
-				{{0, HALF_WORLD + thick / 2}, {length, thick}}, {{-HALF_WORLD - thick / 2, 0}, {thick, length}},
-				{{HALF_WORLD + thick / 2, 0}, {thick, length}}};
+		const double length = 2.0 * (half + thick);
+		const Vector2 walls[4][2] = {{{0, -half - thick / 2}, {length, thick}}, {{0, half + thick / 2}, {length, thick}},
+				{{-half - thick / 2, 0}, {thick, length}}, {{half + thick / 2, 0}, {thick, length}}};
 		for (const auto& [center, size] : walls) {
 			auto& wall = world.add_child(std::make_unique<engine::StaticBody2D>());
 			wall.set_collision_layer(WALL_LAYER);
@@ -188,12 +202,13 @@ struct Arena {
 		for (int i = 0; i < 4; ++i) {
 			Player& player = world.add_child(std::make_unique<Player>());
 			player.index = i;
-			player.set_position(Vector2::from_angle(i * engine::PI / 2) * 500.0);
+			player.circle = floor.circle;
+			player.set_position(Vector2::from_angle(i * engine::PI / 2) * floor.circle);
 			players[static_cast<std::size_t>(i)] = &player;
 		}
 		for (int i = 0; i < enemy_count; ++i) {
-			Enemy& enemy = world.add_child(std::make_unique<Enemy>(players, rng, stats));
-			enemy.set_position(edge_point(rng));
+			Enemy& enemy = world.add_child(std::make_unique<Enemy>(players, rng, stats, floor));
+			enemy.set_position(edge_point(rng, floor));
 			enemies.push_back(&enemy);
 		}
 		for (int i = 0; i < 3 * enemy_count; ++i) {
@@ -226,9 +241,9 @@ struct Arena {
 	}
 };
 
-void BM_Crowd(benchmark::State& state) {
+void run_crowd(benchmark::State& state, const Floor& floor) {
 	const int enemy_count = static_cast<int>(state.range(0));
-	Arena arena(enemy_count);
+	Arena arena(enemy_count, floor);
 	double seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
@@ -245,7 +260,17 @@ void BM_Crowd(benchmark::State& state) {
 	state.counters["settled_overlap_px"] = arena.worst_overlap(true);
 }
 
+void BM_Crowd(benchmark::State& state) { run_crowd(state, Floor{}); }
+
+void BM_CrowdWideFloor(benchmark::State& state) {
+	const double grow = std::sqrt(static_cast<double>(state.range(0)) / 1000.0);
+	run_crowd(state, Floor{HALF_WORLD * grow, 500.0 * grow});
+}
+
 BENCHMARK(BM_Crowd)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(
+		benchmark::kMillisecond);
+
+BENCHMARK(BM_CrowdWideFloor)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(
 		benchmark::kMillisecond);
 
 } // namespace

@@ -9,12 +9,18 @@ namespace engine {
 
 void Area2D::set_monitoring(bool monitoring) {
 	_monitoring = monitoring;
-	_apply_switch([this] { _monitoring_in_force = _monitoring; });
+	_apply_switch([this] {
+		_monitoring_in_force = _monitoring;
+		_note_change();
+	});
 }
 
 void Area2D::set_monitorable(bool monitorable) {
 	_monitorable = monitorable;
-	_apply_switch([this] { _monitorable_in_force = _monitorable; });
+	_apply_switch([this] {
+		_monitorable_in_force = _monitorable;
+		_note_change();
+	});
 }
 
 std::vector<Area2D*> Area2D::get_overlapping_areas() const {

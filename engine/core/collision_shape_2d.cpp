@@ -5,13 +5,28 @@
 
 namespace engine {
 
+void CollisionShape2D::set_shape(const Shape2D& shape) {
+	_shape = shape;
+	if (_object) {
+		_object->_note_change();
+	}
+}
+
 void CollisionShape2D::set_disabled(bool disabled) {
 	_disabled = disabled;
 	PhysicsServer2D* server = _object ? _object->get_physics_server() : nullptr;
 	if (server && server->is_in_tick()) {
-		server->apply_at_end_of_tick(*this, [this] { _disabled_in_force = _disabled; });
+		server->apply_at_end_of_tick(*this, [this] {
+			_disabled_in_force = _disabled;
+			if (_object) {
+				_object->_note_change();
+			}
+		});
 	} else {
 		_disabled_in_force = disabled;
+		if (_object) {
+			_object->_note_change();
+		}
 	}
 }
 

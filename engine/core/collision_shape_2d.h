@@ -20,7 +20,7 @@ public:
 
 	const Shape2D& get_shape() const { return _shape; }
 	// Read by the physics at its next step.
-	void set_shape(const Shape2D& shape) { _shape = shape; }
+	void set_shape(const Shape2D& shape);
 
 	// The switch asked for last (what is in force may lag until the end of the tick).
 	bool is_disabled() const { return _disabled; }

@@ -2,12 +2,19 @@
 
 namespace engine {
 
+Node2D::~Node2D() {
+	if (_listener) {
+		_listener->_transform_node_gone(_listener_token);
+	}
+}
+
 Node2D* Node2D::get_parent_2d() const { return dynamic_cast<Node2D*>(get_parent()); }
 
 void Node2D::set_transform(const Transform2D& transform) {
 	_position = transform.origin;
 	_rotation = transform.get_rotation();
 	_scale = transform.get_scale();
+	_changed();
 }
 
 Transform2D Node2D::get_global_transform() const {
@@ -39,6 +46,7 @@ void Node2D::set_global_position(Vector2 position) {
 	} else {
 		_position = position;
 	}
+	_changed();
 }
 
 void Node2D::set_global_rotation(double radians) {
@@ -47,6 +55,7 @@ void Node2D::set_global_rotation(double radians) {
 	} else {
 		_rotation = radians;
 	}
+	_changed();
 }
 
 void Node2D::look_at(Vector2 global_point) {

@@ -12,14 +12,39 @@ namespace engine {
 class Node2D : public CanvasItem {
 	ENGINE_NODE(Node2D, CanvasItem)
 public:
+	// Told whenever the transform of a node it listens to changes (the
+	// physics server listens to collision objects, their shapes and the
+	// nodes above them), and when such a node is destroyed.
+	class TransformListener {
+	public:
+		// `moved_by`: the change of position when nothing else changed, or null.
+		virtual void _transform_changed(int token, const Vector2* moved_by) = 0;
+		virtual void _transform_node_gone(int token) = 0;
+
+	protected:
+		~TransformListener() = default;
+	};
+
+	~Node2D() override;
+
 	Vector2 get_position() const { return _position; }
-	void set_position(Vector2 position) { _position = position; }
+	void set_position(Vector2 position) {
+		const Vector2 offset = position - _position;
+		_position = position;
+		_moved(offset);
+	}
 	double get_rotation() const { return _rotation; }
-	void set_rotation(double radians) { _rotation = radians; }
+	void set_rotation(double radians) {
+		_rotation = radians;
+		_changed();
+	}
 	double get_rotation_degrees() const { return rad_to_deg(_rotation); }
-	void set_rotation_degrees(double degrees) { _rotation = deg_to_rad(degrees); }
+	void set_rotation_degrees(double degrees) { set_rotation(deg_to_rad(degrees)); }
 	Vector2 get_scale() const { return _scale; }
-	void set_scale(Vector2 scale) { _scale = scale; }
+	void set_scale(Vector2 scale) {
+		_scale = scale;
+		_changed();
+	}
 
 	Transform2D get_transform() const { return Transform2D::from_parts(_position, _rotation, _scale); }
 	void set_transform(const Transform2D& transform);
@@ -30,8 +55,14 @@ public:
 	double get_global_rotation() const { return get_global_transform().get_rotation(); }
 	void set_global_rotation(double radians);
 
-	void translate(Vector2 offset) { _position += offset; }
-	void rotate(double radians) { _rotation += radians; }
+	void translate(Vector2 offset) {
+		_position += offset;
+		_moved(offset);
+	}
+	void rotate(double radians) {
+		_rotation += radians;
+		_changed();
+	}
 	void look_at(Vector2 global_point);
 	Vector2 to_local(Vector2 global_point) const { return get_global_transform().affine_inverse().xform(global_point); }
 	Vector2 to_global(Vector2 local_point) const { return get_global_transform().xform(local_point); }
@@ -49,8 +80,28 @@ public:
 	// Plumbing: where the transform is kept, for walks over many nodes that
 	// fetch it ahead of reading it.
 	const void* _transform_data() const { return &_position; }
+	// One listener at a time; `token` is handed back with each notice.
+	void _set_transform_listener(TransformListener* listener, int token) const {
+		_listener = listener;
+		_listener_token = token;
+	}
+	TransformListener* _get_transform_listener() const { return _listener; }
+	int _get_transform_listener_token() const { return _listener_token; }
 
 private:
+	void _changed() {
+		if (_listener) {
+			_listener->_transform_changed(_listener_token, nullptr);
+		}
+	}
+	void _moved(Vector2 offset) {
+		if (_listener) {
+			_listener->_transform_changed(_listener_token, &offset);
+		}
+	}
+
+	mutable TransformListener* _listener = nullptr;
+	mutable int _listener_token = -1;
 	Vector2 _position;
 	double _rotation = 0.0;
 	Vector2 _scale{1.0, 1.0};

@@ -33,12 +33,18 @@ CollisionObject2D::~CollisionObject2D() {
 
 void CollisionObject2D::set_collision_layer(std::uint32_t layer) {
 	_layer = layer;
-	_apply_switch([this] { _layer_in_force = _layer; });
+	_apply_switch([this] {
+		_layer_in_force = _layer;
+		_note_change();
+	});
 }
 
 void CollisionObject2D::set_collision_mask(std::uint32_t mask) {
 	_mask = mask;
-	_apply_switch([this] { _mask_in_force = _mask; });
+	_apply_switch([this] {
+		_mask_in_force = _mask;
+		_note_change();
+	});
 }
 
 bool CollisionObject2D::get_collision_layer_value(int layer_number) const {
@@ -61,13 +67,26 @@ void CollisionObject2D::set_collision_mask_value(int layer_number, bool value) {
 	}
 }
 
-void CollisionObject2D::_add_shape(CollisionShape2D& shape) {
-	if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) {
-		_shapes.push_back(&shape);
+void CollisionObject2D::_note_change() {
+	if (_server && _physics_slot >= 0) {
+		_server->_note_changed(_physics_slot);
 	}
 }
 
-void CollisionObject2D::_remove_shape(CollisionShape2D& shape) { std::erase(_shapes, &shape); }
+void CollisionObject2D::_add_shape(CollisionShape2D& shape) {
+	if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) {
+		_shapes.push_back(&shape);
+		if (_server && _physics_slot >= 0) {
+			_server->_shape_added(_physics_slot, shape);
+		}
+	}
+}
+
+void CollisionObject2D::_remove_shape(CollisionShape2D& shape) {
+	if (std::erase(_shapes, &shape) > 0 && _server && _physics_slot >= 0) {
+		_server->_shape_removed(_physics_slot, shape);
+	}
+}
 
 void CollisionObject2D::_apply_switch(std::function<void()> change) {
 	if (_server && _server->is_in_tick()) {

@@ -22,7 +22,9 @@ class PhysicsServer2D;
 // once. The getters report the value asked for last.
 //
 // The physics server of the tree is found (or added) when the object enters
-// the tree; it reads the object's global transform at each step.
+// the tree. The object, its shapes and the 2D nodes above it tell the server
+// when their transforms, shapes, layers or switches change, and the server
+// reads just those objects again at its next step.
 class CollisionObject2D : public Node2D {
 	ENGINE_NODE(CollisionObject2D, Node2D)
 public:
@@ -51,6 +53,8 @@ public:
 	PhysicsServer2D* get_physics_server() const { return _server; }
 
 	// Plumbing for shapes and the server; not for game code.
+	// Tells the server something it reads changed (layers, switches, mass, shapes).
+	void _note_change();
 	void _add_shape(CollisionShape2D& shape);
 	void _remove_shape(CollisionShape2D& shape);
 	// Runs `change` at once, or at the end of the tick when one is under way.
@@ -107,6 +111,7 @@ public:
 	void _prefetch_nodes() const;
 	// Moves by a global offset.
 	void _physics_translate(Vector2 offset);
+	const std::vector<const Node2D*>& _physics_ancestors() const { return _ancestors_2d; }
 	int _physics_slot = -1;
 
 protected:

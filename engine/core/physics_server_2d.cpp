@@ -45,6 +45,107 @@ PhysicsServer2D::~PhysicsServer2D() {
 			entry.object->_physics_slot = -1;
 		}
 	}
+	for (Watch& watch : _watches) {
+		if (watch.node && !watch.slots.empty()) {
+			watch.node->_set_transform_listener(nullptr, -1);
+		}
+	}
+}
+
+void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
+	const Watch& watch = _watches[static_cast<std::size_t>(token)];
+	// Moved by the step itself: what hangs below the body moves by the same global offset.
+	const bool by_step = _muted_slot >= 0;
+	const bool shifted = by_step || (moved_by && !watch.shape);
+	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
+	for (int slot : watch.slots) {
+		if (slot == _muted_slot) {
+			continue;
+		}
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (shifted && !entry.dirty && (by_step || entry.plain)) {
+			for (int i = 0; i < entry.shape_count; ++i) {
+				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
+			}
+		} else {
+			_mark(slot);
+		}
+	}
+}
+
+void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
+
+void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
+	int token = 0;
+	if (node._get_transform_listener() == this) {
+		token = node._get_transform_listener_token();
+	} else {
+		if (!_free_watches.empty()) {
+			token = _free_watches.back();
+			_free_watches.pop_back();
+		} else {
+			token = static_cast<int>(_watches.size());
+			_watches.emplace_back();
+		}
+		_watches[static_cast<std::size_t>(token)].node = &node;
+		_watches[static_cast<std::size_t>(token)].slots.clear();
+		_watches[static_cast<std::size_t>(token)].shape = false;
+		node._set_transform_listener(this, token);
+	}
+	Watch& watch = _watches[static_cast<std::size_t>(token)];
+	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
+	watch.slots.push_back(slot);
+	watch.shape |= shape;
+}
+
+void PhysicsServer2D::_unwatch(WatchLink link) {
+	// The last of the watch's objects takes the place let go, and its link is told so.
+	Watch& watch = _watches[static_cast<std::size_t>(link.token)];
+	const auto last = static_cast<int>(watch.slots.size()) - 1;
+	if (link.place != last) {
+		const int moved = watch.slots[static_cast<std::size_t>(last)];
+		watch.slots[static_cast<std::size_t>(link.place)] = moved;
+		for (WatchLink& other : _slot_watches[static_cast<std::size_t>(moved)]) {
+			if (other.token == link.token && other.place == last) {
+				other.place = link.place;
+			}
+		}
+	}
+	watch.slots.pop_back();
+	if (watch.slots.empty()) {
+		if (watch.node) {
+			watch.node->_set_transform_listener(nullptr, -1);
+		}
+		watch.node = nullptr;
+		_free_watches.push_back(link.token);
+	}
+}
+
+void PhysicsServer2D::_note_changed(int slot) {
+	if (slot >= 0 && static_cast<std::size_t>(slot) < _entries.size()) {
+		_mark(slot);
+	}
+}
+
+void PhysicsServer2D::_shape_added(int slot, CollisionShape2D& shape) {
+	_watch(shape, slot, true);
+	_mark(slot);
+}
+
+void PhysicsServer2D::_shape_removed(int slot, CollisionShape2D& shape) {
+	if (shape._get_transform_listener() == this) {
+		const int token = shape._get_transform_listener_token();
+		std::vector<WatchLink>& watches = _slot_watches[static_cast<std::size_t>(slot)];
+		if (auto found = std::find_if(watches.begin(), watches.end(),
+					[token](const WatchLink& link) { return link.token == token; });
+				found != watches.end()) {
+			const WatchLink link = *found;
+			*found = watches.back();
+			watches.pop_back();
+			_unwatch(link);
+		}
+	}
+	_mark(slot);
 }
 
 PhysicsServer2D& PhysicsServer2D::of(SceneTree& tree) {
@@ -92,13 +193,26 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		_entries.emplace_back();
 		_stamp.push_back(0);
 		_watchers.emplace_back();
+		_slot_watches.emplace_back();
 	}
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	// The slot keeps its places in the shape list.
+	const int shape_begin = entry.shape_begin, shape_capacity = entry.shape_capacity;
 	entry = Entry();
+	entry.shape_begin = shape_begin;
+	entry.shape_capacity = shape_capacity;
 	entry.object = &object;
 	entry.id = object.get_instance_id();
 	entry.kind = object.get_collision_kind();
 	object._physics_slot = slot;
+	_watch(object, slot);
+	for (const Node2D* ancestor : object._physics_ancestors()) {
+		_watch(*ancestor, slot);
+	}
+	for (const CollisionShape2D* shape : object.get_shapes()) {
+		_watch(*shape, slot, true);
+	}
+	_mark(slot);
 	_fresh_slots.push_back(slot);
 	_order_dirty = true;
 	++_live_count;
@@ -138,7 +252,19 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 			}
 		}
 	}
+	// Taken from the list one at a time: each let go may renumber the places of the others.
+	std::vector<WatchLink>& links = _slot_watches[static_cast<std::size_t>(slot)];
+	while (!links.empty()) {
+		const WatchLink link = links.back();
+		links.pop_back();
+		_unwatch(link);
+	}
+	_slot_watches[static_cast<std::size_t>(slot)].clear();
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	if (entry.shape_count > 0 && _is_obstacle(entry)) {
+		_obstacles_dirty = true;
+	}
+	_blank_range(entry);
 	entry.object = nullptr;
 	entry.id = 0;
 	entry.shape_count = 0;
@@ -280,12 +406,120 @@ inline bool PhysicsServer2D::_append_plain_circle(const CollisionObject2D& objec
 	return true;
 }
 
+void PhysicsServer2D::_read_fields(Entry& entry) {
+	entry.layer = entry.object->get_collision_layer_in_force();
+	entry.mask = entry.object->get_collision_mask_in_force();
+	if (entry.kind == Kind::AREA) {
+		const auto& area = static_cast<const Area2D&>(*entry.object);
+		entry.monitoring = area.is_monitoring_in_force();
+		entry.monitorable = area.is_monitorable_in_force();
+	} else if (entry.kind == Kind::RIGID) {
+		const auto& rigid = static_cast<const RigidBody2D&>(*entry.object);
+		entry.inverse_mass = rigid.is_freeze_enabled() ? 0.0 : 1.0 / rigid.get_mass();
+	}
+}
+
+void PhysicsServer2D::_blank_range(const Entry& entry) {
+	for (int i = 0; i < entry.shape_capacity; ++i) {
+		_shape_layer[static_cast<std::size_t>(entry.shape_begin + i)] = 0u;
+	}
+}
+
 void PhysicsServer2D::_sync_shapes() {
+	if (_repack || _dead_shapes > 1024 + _shapes.size() / 2) {
+		_pack_shapes();
+	} else {
+		// Objects lie all over memory: each is fetched a few objects ahead, link by link.
+		constexpr std::size_t FIELDS_AHEAD = 12, LINKS_AHEAD = 8, NODES_AHEAD = 4;
+		const std::size_t count = _dirty.size();
+		auto ahead = [this, count](std::size_t i) -> const CollisionObject2D* {
+			return i < count ? _entries[static_cast<std::size_t>(_dirty[i])].object : nullptr;
+		};
+		for (std::size_t i = 0; i < count; ++i) {
+			if (const CollisionObject2D* object = ahead(i + FIELDS_AHEAD)) {
+				object->_prefetch_fields();
+			}
+			if (const CollisionObject2D* object = ahead(i + LINKS_AHEAD)) {
+				object->_prefetch_links();
+			}
+			if (const CollisionObject2D* object = ahead(i + NODES_AHEAD)) {
+				object->_prefetch_nodes();
+			}
+			_read_entry(_dirty[i]);
+		}
+	}
+	_dirty.clear();
+	for (int slot : _rigid_by_id) {
+		_entries[static_cast<std::size_t>(slot)].moved = Vector2();
+	}
+	_seen = 0;
+	for (int slot : _areas_by_id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (entry.monitoring && entry.shape_count > 0) {
+			_seen |= entry.mask;
+		}
+	}
+	if (_obstacles_dirty) {
+		_obstacle_shapes.clear();
+		for (const Entry& entry : _entries) {
+			if (entry.object && _is_obstacle(entry)) {
+				for (int i = 0; i < entry.shape_count; ++i) {
+					_obstacle_shapes.push_back(entry.shape_begin + i);
+				}
+			}
+		}
+		_obstacles_dirty = false;
+	}
+}
+
+void PhysicsServer2D::_read_entry(int slot) {
+	Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	entry.dirty = false;
+	if (!entry.object) {
+		return;
+	}
+	const bool was_obstacle = entry.shape_count > 0 && _is_obstacle(entry);
+	const int old_count = entry.shape_count;
+	const int old_begin = entry.shape_begin;
+	_read_fields(entry);
+	Vector2 origin;
+	entry.plain = entry.object->_physics_origin(origin);
+	const std::size_t base = _shapes.size();
+	if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
+		_append_shapes(*entry.object, entry.object->_physics_transform());
+	}
+	const int count = static_cast<int>(_shapes.size() - base);
+	if (count > entry.shape_capacity) {
+		// Outgrew its places: it takes new ones at the end of the list.
+		_blank_range(entry);
+		_dead_shapes += static_cast<std::size_t>(entry.shape_capacity);
+		entry.shape_begin = static_cast<int>(base);
+		entry.shape_capacity = count;
+		_shape_entry.resize(_shapes.size(), slot);
+		_shape_layer.resize(_shapes.size(), 0u);
+	} else {
+		std::copy(_shapes.begin() + static_cast<std::ptrdiff_t>(base), _shapes.end(),
+				_shapes.begin() + entry.shape_begin);
+		_shapes.resize(base);
+	}
+	entry.shape_count = count;
+	// Areas are seen by monitors only while monitorable; bodies always.
+	const bool visible = entry.kind != Kind::AREA || entry.monitorable;
+	for (int i = 0; i < entry.shape_capacity; ++i) {
+		const auto at = static_cast<std::size_t>(entry.shape_begin + i);
+		_shape_entry[at] = slot;
+		_shape_layer[at] = visible && i < count ? entry.layer : 0u;
+	}
+	const bool obstacle = count > 0 && _is_obstacle(entry);
+	if (obstacle != was_obstacle || (obstacle && (count != old_count || entry.shape_begin != old_begin))) {
+		_obstacles_dirty = true;
+	}
+}
+
+void PhysicsServer2D::_pack_shapes() {
 	_shapes.clear();
 	_shape_entry.clear();
 	_shape_layer.clear();
-	_obstacle_shapes.clear();
-	_seen = 0;
 	// Objects lie all over memory: each is fetched a few objects ahead, link by link.
 	constexpr std::size_t FIELDS_AHEAD = 12, LINKS_AHEAD = 8, NODES_AHEAD = 4;
 	const std::size_t count = _entries.size();
@@ -303,46 +537,30 @@ void PhysicsServer2D::_sync_shapes() {
 			object->_prefetch_nodes();
 		}
 		Entry& entry = _entries[slot];
+		entry.dirty = false;
 		entry.shape_begin = static_cast<int>(_shapes.size());
 		entry.shape_count = 0;
-		entry.moved = Vector2();
-		if (!entry.object || entry.object->get_shapes().empty()) {
+		entry.shape_capacity = 0;
+		if (!entry.object) {
 			continue;
 		}
-		entry.layer = entry.object->get_collision_layer_in_force();
-		entry.mask = entry.object->get_collision_mask_in_force();
-		bool obstacle = entry.kind == Kind::STATIC || entry.kind == Kind::CHARACTER;
-		if (entry.kind == Kind::AREA) {
-			const auto& area = static_cast<const Area2D&>(*entry.object);
-			entry.monitoring = area.is_monitoring_in_force();
-			entry.monitorable = area.is_monitorable_in_force();
-		} else if (entry.kind == Kind::RIGID) {
-			const auto& rigid = static_cast<const RigidBody2D&>(*entry.object);
-			entry.inverse_mass = rigid.is_freeze_enabled() ? 0.0 : 1.0 / rigid.get_mass();
-			obstacle = entry.inverse_mass <= 0.0;
-		}
-		if (!_append_plain_circle(*entry.object)) {
+		_read_fields(entry);
+		Vector2 origin;
+		entry.plain = entry.object->_physics_origin(origin);
+		if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
 			_append_shapes(*entry.object, entry.object->_physics_transform());
 		}
 		entry.shape_count = static_cast<int>(_shapes.size()) - entry.shape_begin;
-		if (entry.shape_count == 0) {
-			continue;
-		}
-		// Areas are seen by monitors only while monitorable; bodies always.
+		entry.shape_capacity = entry.shape_count;
 		const bool visible = entry.kind != Kind::AREA || entry.monitorable;
 		for (int i = 0; i < entry.shape_count; ++i) {
 			_shape_entry.push_back(static_cast<int>(slot));
 			_shape_layer.push_back(visible ? entry.layer : 0u);
 		}
-		if (entry.kind == Kind::AREA && entry.monitoring) {
-			_seen |= entry.mask;
-		}
-		if (obstacle) {
-			for (int i = 0; i < entry.shape_count; ++i) {
-				_obstacle_shapes.push_back(entry.shape_begin + i);
-			}
-		}
 	}
+	_repack = false;
+	_dead_shapes = 0;
+	_obstacles_dirty = true;
 }
 
 bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {

@@ -23,7 +23,10 @@ struct KinematicCollision2D;
 
 // The 2D physics of one scene tree, stepped by the tree after the nodes'
 // fixed-rate callbacks of each tick. A step:
-//   1. reads the global transform of every collision object and its shapes;
+//   1. reads again the objects that told it of a change since the last step
+//      (their transforms, the transforms of their shapes or of a node above
+//      them, their shapes, layers, switches or mass); it keeps every
+//      object's shapes in place in one packed list;
 //   2. moves the rigid bodies (see RigidBody2D), in order of instance id:
 //      those put down on top of another since the last step (or left
 //      overlapping by a jam) are set down at a free point; then each travels by its velocity, stopping at rigid bodies at least as
@@ -45,7 +48,7 @@ struct KinematicCollision2D;
 // first collision object entering a tree without one adds it. Add it at
 // start-up: a server added while the tree is stepping its servers would
 // disturb that loop.
-class PhysicsServer2D final : public TreeServer {
+class PhysicsServer2D final : public TreeServer, private Node2D::TransformListener {
 public:
 	static constexpr double DEFAULT_CELL_SIZE = 64.0;
 	static constexpr int DEFAULT_SOLVER_ITERATIONS = 16;
@@ -87,6 +90,10 @@ public:
 	// dropped. With `announce` false (the tree closing, the object dying) it
 	// is dropped without signals.
 	void _unregister(CollisionObject2D& object, bool announce = false);
+	// Something the step reads of the object at `slot` changed.
+	void _note_changed(int slot);
+	void _shape_added(int slot, CollisionShape2D& shape);
+	void _shape_removed(int slot, CollisionShape2D& shape);
 	// Casts `body` from `from` along `motion`; fills travel and remainder always
 	// and the rest on a hit. True on a hit.
 	bool _test_motion(PhysicsBody2D& body, const Transform2D& from, Vector2 motion, double safe_margin,
@@ -99,6 +106,11 @@ private:
 		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
 		int shape_begin = 0;
 		int shape_count = 0;
+		int shape_capacity = 0; // the places kept for it in the shape list
+		bool dirty = false;     // to be read again at the next step
+		// Neither it nor a node above it is rotated or scaled (as last read):
+		// a node above it moved by an offset moves its shapes by that offset.
+		bool plain = false;
 		int order = 0; // place among the rigid bodies of this step
 		double inverse_mass = 0.0;
 		Vector2 moved;
@@ -157,8 +169,41 @@ private:
 	// per sub-step without jumping over anything as thick as itself.
 	static double _thinnest(const WorldShape2D* shapes, int count);
 
+	// The nodes whose transforms place an object's shapes: the object, its
+	// shapes and its 2D ancestors, each with the objects it places.
+	struct Watch {
+		const Node2D* node = nullptr; // null once destroyed
+		std::vector<int> slots;
+		bool shape = false; // a shape node: it places only some of an object's shapes
+	};
+	void _transform_changed(int token, const Vector2* moved_by) override;
+	void _transform_node_gone(int token) override;
+	void _watch(const Node2D& node, int slot, bool shape = false);
+	// An object's place in the list of a watch.
+	struct WatchLink {
+		int token = 0;
+		int place = 0;
+	};
+	void _unwatch(WatchLink link);
+	void _mark(int slot) {
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (!entry.dirty) {
+			entry.dirty = true;
+			_dirty.push_back(slot);
+		}
+	}
+
 	void _refresh_order();
 	void _sync_shapes();
+	// Reads every object again, packing the shape list.
+	void _pack_shapes();
+	void _read_entry(int slot);
+	void _read_fields(Entry& entry);
+	static bool _is_obstacle(const Entry& entry) {
+		return entry.kind == CollisionObject2D::Kind::STATIC || entry.kind == CollisionObject2D::Kind::CHARACTER ||
+			   (entry.kind == CollisionObject2D::Kind::RIGID && entry.inverse_mass <= 0.0);
+	}
+	void _blank_range(const Entry& entry);
 	void _append_shapes(const CollisionObject2D& object, const Transform2D& transform);
 	// _append_shapes for the commonest object; false (and nothing added) for any other.
 	bool _append_plain_circle(const CollisionObject2D& object);
@@ -211,6 +256,16 @@ private:
 	std::vector<std::vector<int>> _watchers;
 	bool _order_dirty = false;
 	int _live_count = 0;
+
+	std::vector<Watch> _watches;
+	std::vector<int> _free_watches;
+	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
+	std::vector<int> _dirty;                     // slots to read again at the next step
+	int _muted_slot = -1; // moved by the step itself: no need to read it again
+	Vector2 _muted_offset; // and how far, which moves the objects below it as far
+	bool _repack = true;                         // every object is read again at the next step
+	bool _obstacles_dirty = true;
+	std::size_t _dead_shapes = 0; // places in the shape list no object holds
 
 	std::vector<WorldShape2D> _shapes;
 	std::vector<int> _shape_entry;

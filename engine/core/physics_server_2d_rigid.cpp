@@ -853,7 +853,11 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	for (int slot : _rigid_by_id) {
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
+			// Its shapes are already where it goes; what hangs below it moves as far.
+			_muted_slot = slot;
+			_muted_offset = entry.moved;
 			entry.object->_physics_translate(entry.moved);
+			_muted_slot = -1;
 		}
 		if (entry.shape_count > 0) {
 			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;

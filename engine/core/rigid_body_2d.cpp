@@ -12,6 +12,7 @@ void RigidBody2D::set_mass(double mass) {
 		return;
 	}
 	_mass = mass;
+	_note_change();
 }
 
 } // namespace engine

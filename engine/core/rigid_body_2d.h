@@ -30,7 +30,10 @@ public:
 	// A mass of zero or less is refused with a log line.
 	void set_mass(double mass);
 	bool is_freeze_enabled() const { return _freeze; }
-	void set_freeze_enabled(bool freeze) { _freeze = freeze; }
+	void set_freeze_enabled(bool freeze) {
+		_freeze = freeze;
+		_note_change();
+	}
 
 private:
 	double _mass = 1.0;

@@ -396,3 +396,115 @@ TEST_F(PhysicsArea, ShapesFollowTheirNodesAndRotation) {
 }
 
 } // namespace
+
+namespace {
+
+// Every kind of change the server is told of between steps is seen at the next one.
+TEST_F(PhysicsArea, ChangesBetweenStepsAreSeenAtTheNextStep) {
+	Area2D& a = add_area("A", {0, 0}, 10.0);
+	auto& outer = tree.root().add_child(std::make_unique<engine::Node2D>());
+	auto& holder = outer.add_child(std::make_unique<engine::Node2D>());
+	auto& b = holder.add_child(std::make_unique<Area2D>());
+	b.set_name("B");
+	b.set_position({20, 0});
+	auto& shape = b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+	holder.set_position({80, 0});
+	step();
+	EXPECT_TRUE(log.empty());
+
+	const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+			{"an ancestor two up moves it in", [&] { outer.set_position({-85, 0}); }},
+			{"its shape shrinks", [&] { shape.set_shape(Shape2D::circle(2.0)); }},
+			{"its shape grows", [&] { shape.set_shape(Shape2D::circle(10.0)); }},
+			{"its shape node moves away", [&] { shape.set_position({200, 0}); }},
+			{"its shape node moves back", [&] { shape.set_position({0, 0}); }},
+			{"its layer is cleared", [&] { b.set_collision_layer(0); }},
+			{"its layer is set again", [&] { b.set_collision_layer(1); }},
+			{"it stops being monitorable", [&] { b.set_monitorable(false); }},
+			{"it is monitorable again", [&] { b.set_monitorable(true); }},
+			{"its shape is switched off", [&] { shape.set_disabled(true); }},
+			{"its shape is switched on", [&] { shape.set_disabled(false); }},
+			{"the holder rotates it out", [&] { holder.set_rotation(engine::PI); }},
+	};
+	bool inside = false;
+	for (const auto& [what, change] : changes) {
+		SCOPED_TRACE(what);
+		log.clear();
+		change();
+		step();
+		inside = !inside;
+		EXPECT_EQ(log, std::vector<std::string>{inside ? "A+B" : "A-B"});
+		EXPECT_EQ(a.overlaps_area(&b), inside);
+	}
+
+	// A second shape added while in the tree counts; removing it again is seen too.
+	log.clear();
+	auto& extra = b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+	extra.set_position({-25, 0}); // the holder is rotated: this lands on A
+	step();
+	EXPECT_EQ(log, std::vector<std::string>{"A+B"});
+	log.clear();
+	std::unique_ptr<engine::Node> removed = b.remove_child(extra);
+	step();
+	EXPECT_EQ(log, std::vector<std::string>{"A-B"});
+	// A shape out of the tree tells nobody.
+	static_cast<CollisionShape2D&>(*removed).set_position({0, 0});
+	removed.reset();
+	step();
+	EXPECT_FALSE(a.overlaps_area(&b));
+}
+
+// Freeing a subtree destroys the nodes above a collision object before it:
+// neither they nor the server may be touched once gone.
+TEST_F(PhysicsArea, FreeingTheNodesAboveAnObjectIsSafe) {
+	Area2D& a = add_area("A", {0, 0}, 10.0);
+	auto& outer = tree.root().add_child(std::make_unique<engine::Node2D>());
+	auto& inner = outer.add_child(std::make_unique<engine::Node2D>());
+	auto& b = inner.add_child(std::make_unique<Area2D>());
+	b.set_name("B");
+	b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+	step();
+	EXPECT_TRUE(a.overlaps_area(&b));
+	outer.queue_free();
+	step(2);
+	EXPECT_FALSE(a.has_overlapping_areas());
+	{
+		// The server going first leaves the nodes it watched free of it.
+		auto tree2 = std::make_unique<SceneTree>();
+		auto& holder = tree2->root().add_child(std::make_unique<engine::Node2D>());
+		auto& c = holder.add_child(std::make_unique<Area2D>());
+		c.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10.0)));
+		tree2->step(TICK);
+		tree2.reset();
+	}
+}
+
+// Objects under one node leave in any order; those left still follow it.
+TEST_F(PhysicsArea, ObjectsLeftUnderAMovedNodeFollowIt) {
+	Area2D& a = add_area("A", {0, 0}, 10.0);
+	auto& holder = tree.root().add_child(std::make_unique<engine::Node2D>());
+	std::vector<Area2D*> under;
+	for (int i = 0; i < 4; ++i) {
+		auto& b = holder.add_child(std::make_unique<Area2D>());
+		b.set_name("B" + std::to_string(i));
+		b.set_position({0, 40.0 * i});
+		b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(5.0)));
+		under.push_back(&b);
+	}
+	holder.set_position({100, 0});
+	step();
+	for (int gone : {1, 0}) {
+		holder.remove_child(*under[static_cast<std::size_t>(gone)]).reset();
+	}
+	for (const int i : {2, 3}) {
+		SCOPED_TRACE(i);
+		log.clear();
+		holder.set_position({0, -40.0 * i});
+		step();
+		EXPECT_TRUE(a.overlaps_area(under[static_cast<std::size_t>(i)]));
+		ASSERT_FALSE(log.empty());
+		EXPECT_EQ(log.back(), "A+B" + std::to_string(i));
+	}
+}
+
+} // namespace
