@@ -20,6 +20,12 @@
 
 namespace game {
 
+void Structure::set_spawn_data(const engine::Variant& data) {
+	if (const auto* effect = data.as<StructureEffect>()) {
+		set_data(*effect);
+	}
+}
+
 void Structure::set_data(const StructureEffect& data) {
 	base_stats = RangedWeaponStats::from_ranged_record(data.stats);
 	effects = data.effects;

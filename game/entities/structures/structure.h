@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/entity.h"
+#include "game/global/spawnable.h"
 #include "game/overlap/hit_source.h"
 
 #include "engine/core/math.h"
@@ -28,7 +29,7 @@ class StructureEffect;
 //
 // Scene: the entity's children plus `Animation/Muzzle`, where shots leave
 // from. A cursed structure shows `curse_particles` under its muzzle.
-class Structure : public Entity, public HitSource {
+class Structure : public Entity, public HitSource, public Spawnable {
 	ENGINE_NODE(Structure, Entity)
 public:
 	// The wave controller drops a fruit there.
@@ -53,6 +54,11 @@ public:
 
 	std::optional<int> get_hit_player_index() const override;
 	bool is_structure() const override { return true; }
+
+	// Spawnable: the spawner gives the owner and the structure effect it was
+	// built from; anything but a structure effect is left alone.
+	void set_spawn_player_index(int index) override { player_index = index; }
+	void set_spawn_data(const engine::Variant& data) override;
 
 	engine::Node2D* get_muzzle() const { return _muzzle; }
 	// Where shots leave from: the muzzle, or the structure itself without one.

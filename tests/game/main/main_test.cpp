@@ -7,6 +7,8 @@
 #include "game/entities/register_entity_types.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
+#include "game/entities/structures/turret.h"
+#include "game/weapons/ranged_weapon_stats.h"
 #include "game/global/my_camera.h"
 #include "game/main/register_main_types.h"
 #include "game/singletons/debug_service.h"
@@ -285,6 +287,21 @@ TEST_F(MainTest, ADueGroupBecomesUnitsThroughMarkersAwayFromThePlayers) {
 			EXPECT_GE(spawner->distance_squared_to_closest_player(enemy->get_global_position()), 25.0 * 25.0);
 		}
 	}
+}
+
+TEST_F(MainTest, APlayersTurretIsBuiltWithItsOwnerAndItsNumbers) {
+	game::run_data().add_item(game::ItemService::get_element(game::ItemService::get().items, "item_turret"), 1);
+	Main& main = open();
+	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
+	for (int i = 0; i < 3 * 60; ++i) {
+		tree.step(TICK);
+	}
+	ASSERT_EQ(spawner->structures.size(), 1u);
+	auto* turret = dynamic_cast<game::Turret*>(spawner->structures.front().get());
+	ASSERT_NE(turret, nullptr);
+	EXPECT_EQ(turret->player_index, 1);
+	ASSERT_NE(turret->stats, nullptr);
+	EXPECT_GT(turret->stats->damage, 0);
 }
 
 } // namespace
