@@ -211,13 +211,15 @@ const OptionSpec OPTIONS[] = {
 					line.options.dev.scene_path = value;
 					return std::string();
 				}},
-		{"--dev-players", "N", "players of that run, 1 to 4 (co-op for 2 or more: player 1 on\n"
-				"the keyboard, the others on virtual gamepads)",
+		{"--dev-players", "N", "players of a developer run (--dev-scene or --start-wave), 1 to 4\n"
+				"(co-op for 2 or more: player 1 on the keyboard, the others on\nvirtual gamepads)",
 				[](std::string_view name, std::string_view value, Line& line) {
 					int& players = line.options.dev.players;
-					return read_number(value, players) && players >= 1 && players <= DevSceneOptions::MAX_PLAYERS
-							? std::string()
-							: wants(name, "1 to 4 players", value);
+					if (!read_number(value, players) || players < 1 || players > DevSceneOptions::MAX_PLAYERS) {
+						return wants(name, "1 to 4 players", value);
+					}
+					line.options.start_wave.players = players;
+					return std::string();
 				}},
 		{"--start-wave", "N",
 				"the wave that run is at, from 1 to its zone's last wave;\n"
@@ -258,14 +260,6 @@ const OptionSpec OPTIONS[] = {
 							? std::string()
 							: wants(name, "0 to 5", value);
 				}},
-		{"--players", "P", "its players, 1 to 4 (default 1)",
-				[](std::string_view name, std::string_view value, Line& line) {
-					int& players = line.options.start_wave.players;
-					line.options.start_wave.extras_given = true;
-					return read_number(value, players) && players >= 1 && players <= StartWaveOptions::MAX_PLAYERS
-							? std::string()
-							: wants(name, "1 to 4 players", value);
-				}},
 		{"--help", "", "show this text",
 				[](std::string_view, std::string_view, Line& line) {
 					line.show_help = true;
@@ -291,12 +285,15 @@ std::string check_options(const App::Options& options) {
 	const std::string content_dir = options.content_dir.empty() ? App::default_content_dir() : options.content_dir;
 	if (!options.dev.requested()) {
 		DevSceneOptions without_wave = options.dev; // --start-wave alone starts a wave of its own
-		without_wave.start_wave.reset();
+		if (without_wave.start_wave) {
+			without_wave.start_wave.reset();
+			without_wave.players = 1; // its players are the wave run's
+		}
 		const std::string error = without_wave.check(content_dir);
 		return error.empty() ? options.start_wave.check() : error;
 	}
 	if (options.start_wave.extras_given) {
-		return "--character, --weapon, --difficulty and --players are for a --start-wave run without --dev-scene";
+		return "--character, --weapon and --difficulty are for a --start-wave run without --dev-scene";
 	}
 	return options.dev.check(content_dir);
 }

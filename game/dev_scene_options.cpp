@@ -28,7 +28,7 @@ bool DevSceneOptions::read_presses(std::string_view text, std::vector<Press>& ou
 std::string DevSceneOptions::check(const std::string& content_dir) const {
 	if (!requested()) {
 		const bool dev_only = players != 1 || !presses.empty() || start_wave;
-		return dev_only ? "--dev-players, --dev-press and --start-wave need --dev-scene" : "";
+		return dev_only ? "--dev-players, --dev-press and --start-wave need --dev-scene (--dev-players also goes with --start-wave)" : "";
 	}
 	std::error_code ignored;
 	if (!std::filesystem::is_regular_file(std::filesystem::path(content_dir) / scene_path, ignored)) {

@@ -62,9 +62,10 @@ TEST(DevSceneOptions, ParsesAndChecksTheDeveloperStart) {
 			{{"--dev-scene", GALLERY, "--start-wave=2.5"}, "--start-wave wants"},
 			{{"--dev-scene", GALLERY, "--start-wave"}, "--start-wave needs a value"},
 			{{"--start-wave", "3"}, ""}, // a wave of a run of its own
-			{{"--start-wave", "3", "--character=character_bull", "--players", "2", "--difficulty=5"}, ""},
+			{{"--start-wave", "3", "--character=character_bull", "--dev-players", "2", "--difficulty=5"}, ""},
 			{{"--start-wave", "3", "--difficulty", "6"}, "--difficulty wants 0 to 5, not '6'"},
-			{{"--start-wave", "3", "--players=0"}, "--players wants 1 to 4 players, not '0'"},
+			{{"--start-wave", "3", "--dev-players=0"}, "--dev-players wants 1 to 4 players, not '0'"},
+			{{"--start-wave", "3", "--players=2"}, "unknown argument '--players=2'"},
 			{{"--start-wave", "1001"}, "--start-wave wants a wave from 1 to 1000"},
 			{{"--weapon", "weapon_knife"}, "go with --start-wave"},
 			{{"--dev-scene", GALLERY, "--character=character_bull"}, "without --dev-scene"},
