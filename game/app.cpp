@@ -32,9 +32,11 @@
 #include "game/effect_behaviors/base_effect_behaviors.h"
 #include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret_texts.h"
+#include "game/main/register_main_types.h"
 #include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/menu_data.h"
 #include "game/singletons/mod_loader.h"
 #include "game/singletons/progress_data.h"
 #include "game/singletons/services.h"
@@ -217,13 +219,16 @@ const OptionSpec OPTIONS[] = {
 							? std::string()
 							: wants(name, "1 to 4 players", value);
 				}},
-		{"--start-wave", "N", "the wave that run is at, from 1 to its zone's last wave",
+		{"--start-wave", "N",
+				"the wave that run is at, from 1 to its zone's last wave;\n"
+				"without --dev-scene: build a run and play its wave N",
 				[](std::string_view name, std::string_view value, Line& line) {
 					int wave = 0;
 					if (!read_number(value, wave) || wave < 1) {
 						return wants(name, "a wave number of 1 or more", value);
 					}
 					line.options.dev.start_wave = wave;
+					line.options.start_wave.wave = wave; // a run of its own when no --dev-scene comes
 					return std::string();
 				}},
 		{"--dev-press", "P:ACTION,...", "press player P's UI action, one per frame, after the\nscene opens",
@@ -231,6 +236,35 @@ const OptionSpec OPTIONS[] = {
 					return DevSceneOptions::read_presses(value, line.options.dev.presses)
 							? std::string()
 							: wants(name, "PLAYER:ACTION[,PLAYER:ACTION...] with players 1 to 4", value);
+				}},
+		{"--character", "ID", "the character of a --start-wave run (default: the first)",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.start_wave.character_id = value;
+					line.options.start_wave.extras_given = true;
+					return std::string();
+				}},
+		{"--weapon", "ID", "its starting weapon (default: the first)",
+				[](std::string_view, std::string_view value, Line& line) {
+					line.options.start_wave.weapon_id = value;
+					line.options.start_wave.extras_given = true;
+					return std::string();
+				}},
+		{"--difficulty", "D", "its difficulty, 0 to 5 (default 0)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int& difficulty = line.options.start_wave.difficulty;
+					line.options.start_wave.extras_given = true;
+					return read_number(value, difficulty) && difficulty >= 0 &&
+									difficulty <= StartWaveOptions::MAX_DIFFICULTY
+							? std::string()
+							: wants(name, "0 to 5", value);
+				}},
+		{"--players", "P", "its players, 1 to 4 (default 1)",
+				[](std::string_view name, std::string_view value, Line& line) {
+					int& players = line.options.start_wave.players;
+					line.options.start_wave.extras_given = true;
+					return read_number(value, players) && players >= 1 && players <= StartWaveOptions::MAX_PLAYERS
+							? std::string()
+							: wants(name, "1 to 4 players", value);
 				}},
 		{"--help", "", "show this text",
 				[](std::string_view, std::string_view, Line& line) {
@@ -254,7 +288,17 @@ std::string check_options(const App::Options& options) {
 	} else if (options.screenshot_at) {
 		return "--screenshot-at needs --screenshot FILE";
 	}
-	return options.dev.check(options.content_dir.empty() ? App::default_content_dir() : options.content_dir);
+	const std::string content_dir = options.content_dir.empty() ? App::default_content_dir() : options.content_dir;
+	if (!options.dev.requested()) {
+		DevSceneOptions without_wave = options.dev; // --start-wave alone starts a wave of its own
+		without_wave.start_wave.reset();
+		const std::string error = without_wave.check(content_dir);
+		return error.empty() ? options.start_wave.check() : error;
+	}
+	if (options.start_wave.extras_given) {
+		return "--character, --weapon, --difficulty and --players are for a --start-wave run without --dev-scene";
+	}
+	return options.dev.check(content_dir);
 }
 } // namespace
 
@@ -388,6 +432,7 @@ int App::run() {
 	register_global_menu_types();
 	register_visual_effect_types();
 	register_hud_types();
+	register_main_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);
@@ -408,6 +453,10 @@ int App::run() {
 			std::fprintf(stderr, "arena: %s\n", error.c_str());
 			return 2;
 		}
+	} else if (_options.start_wave.requested()) {
+		if (const int status = _start_wave(); status != 0) {
+			return status;
+		}
 	} else {
 		_boot(); // loads the player's settings
 		_hold_settings_for_run();
@@ -418,8 +467,11 @@ int App::run() {
 	using Clock = std::chrono::steady_clock;
 	Clock::time_point last = Clock::now();
 	while (_options.frames < 0 || _frames_run < _options.frames) {
-		if (_options.headless) {
+		const double time_scale = _tree->get_time_scale();
+		if (_options.headless && time_scale == 1.0) {
 			_advance(1, TICK, TICK);
+		} else if (_options.headless) {
+			_advance(clock.advance(TICK * time_scale), clock.step(), TICK * time_scale);
 		} else {
 			if (!_handle_events(pump)) {
 				break;
@@ -427,7 +479,7 @@ int App::run() {
 			Clock::time_point now = Clock::now();
 			double delta = std::chrono::duration<double>(now - last).count();
 			last = now;
-			_advance(clock.advance(delta), clock.step(), delta);
+			_advance(clock.advance(delta * time_scale), clock.step(), delta * time_scale);
 			_draw();
 			std::this_thread::sleep_until(now + MIN_FRAME_TIME);
 		}
@@ -443,6 +495,30 @@ int App::run() {
 		std::fprintf(stderr, "arena: no screenshot written to %s\n", _options.screenshot.c_str());
 		return 1;
 	}
+	return 0;
+}
+
+int App::_start_wave() {
+	if (!_options.seed) {
+		const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+		_services->utils().seed_gameplay(seed);
+		engine::log_info("App: wave start seeded with " + std::to_string(seed) + " (repeat it with --seed=" +
+				std::to_string(seed) + ")");
+	}
+	const std::string error = _options.start_wave.build_run();
+	if (!error.empty()) {
+		std::fprintf(stderr, "arena: %s\n", error.c_str());
+		return 2;
+	}
+	std::unique_ptr<engine::Node> scene = _tree->scene_loader()(MenuData::GAME_SCENE);
+	if (!scene) {
+		std::fprintf(stderr, "arena: the wave scene %s cannot be built\n", std::string(MenuData::GAME_SCENE).c_str());
+		return 1;
+	}
+	engine::Node& opened = _tree->root().add_child(std::move(scene));
+	_tree->set_current_scene(&opened);
+	_boot(); // loads the player's settings
+	_hold_settings_for_run();
 	return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/variant.h"
 #include "game/dev_scene_options.h"
+#include "game/main/start_wave_options.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,7 @@ public:
 		std::string screenshot;
 		std::optional<double> screenshot_at;
 		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
+		StartWaveOptions start_wave; // a developer run that starts in a wave
 	};
 	struct CommandLine {
 		Options options;
@@ -99,6 +101,8 @@ public:
 	engine::ResourceLoader* resources() { return _resources.get(); }
 
 private:
+	// Builds the run of --start-wave and opens the wave scene; the exit status on failure, else 0.
+	int _start_wave();
 	bool _open_window();
 	void _start_services();
 	// The progress store's start-up, with the boot scene first when no scene was set.

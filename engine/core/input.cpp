@@ -317,6 +317,13 @@ std::string Input::get_joy_name(int device) const {
 	return it == _joypads.end() || !it->second.connected ? std::string() : it->second.name;
 }
 
+void Input::warp_mouse(Vector2 position) {
+	_mouse_position = position;
+	if (_backend) {
+		_backend->warp_mouse(position);
+	}
+}
+
 void Input::set_mouse_visible(bool visible) {
 	_mouse_visible = visible;
 	if (_backend) {

@@ -29,6 +29,8 @@ public:
 	virtual void set_mouse_visible(bool visible) = 0;
 	// `path` is an image file (PNG); empty: the system's arrow. False when it cannot be used.
 	virtual bool set_custom_mouse_cursor(std::string_view path, Vector2 hotspot) = 0;
+	// Moves the pointer to `position` (pixels of the window); nothing without a pointer.
+	virtual void warp_mouse(Vector2 position) { (void)position; }
 };
 
 // The state of every input: the action table, which actions are held on
@@ -124,6 +126,8 @@ public:
 	// False when the device layer cannot use the image; the previous pointer stays.
 	bool set_custom_mouse_cursor(std::string_view path, Vector2 hotspot = {});
 	const std::string& custom_mouse_cursor() const { return _cursor_path; }
+	// Moves the pointer (window pixels); the position reads it at once.
+	void warp_mouse(Vector2 position);
 
 private:
 	struct State {

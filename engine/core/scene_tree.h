@@ -69,6 +69,11 @@ public:
 	void set_scene_loader(SceneLoader loader) { _scene_loader = std::move(loader); }
 	const SceneLoader& scene_loader() const { return _scene_loader; }
 
+	// Game speed: the app runs this many seconds of game time (fixed-rate
+	// ticks and frames) per second of real time. Never below 0.
+	void set_time_scale(double scale) { _time_scale = scale > 0.0 ? scale : 0.0; }
+	double get_time_scale() const { return _time_scale; }
+
 	void set_pause(bool paused) { _paused = paused; }
 	bool is_paused() const { return _paused; }
 
@@ -168,6 +173,7 @@ private:
 	std::unordered_map<std::string, Group, detail::StringHash, std::equal_to<>> _groups;
 	GuiInputHook _gui_input_hook;
 	InputEvent* _current_input = nullptr;
+	double _time_scale = 1.0;
 	bool _paused = false;
 	bool _closing = false;
 	bool _quit_requested = false;

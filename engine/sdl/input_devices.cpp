@@ -128,6 +128,12 @@ void SdlPointer::set_mouse_visible(bool visible) {
 	}
 }
 
+void SdlPointer::warp_mouse(Vector2 position) {
+	if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+		SDL_WarpMouseInWindow(SDL_GetMouseFocus(), static_cast<int>(position.x), static_cast<int>(position.y));
+	}
+}
+
 bool SdlPointer::set_custom_mouse_cursor(std::string_view path, Vector2 hotspot) {
 	if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
 		return true;

@@ -79,6 +79,7 @@ public:
 
 	void set_mouse_visible(bool visible) override;
 	bool set_custom_mouse_cursor(std::string_view path, Vector2 hotspot) override;
+	void warp_mouse(Vector2 position) override;
 
 private:
 	std::string _content_dir;

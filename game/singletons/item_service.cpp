@@ -432,6 +432,18 @@ void ItemService::sync_run_catalogue() {
 	}
 	RunCatalogue::difficulties.assign(difficulties.begin(), difficulties.end());
 	RunCatalogue::backgrounds.assign(backgrounds.begin(), backgrounds.end());
+	elite_zone_ids.clear();
+	for (const auto& elite : elites) {
+		if (elite) {
+			elite_zone_ids.emplace_back(elite->my_id, elite->zone_id);
+		}
+	}
+	boss_zone_ids.clear();
+	for (const auto& boss : bosses) {
+		if (boss) {
+			boss_zone_ids.emplace_back(boss->my_id, boss->zone_id);
+		}
+	}
 }
 
 } // namespace game

@@ -4,16 +4,17 @@
 #include "game/zones/wave_unit_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
 std::vector<int> WaveGroupData::get_spawn_times(int wave_duration) const {
 	std::vector<int> times;
-	int time = spawn_timing;
-	int interval = repeating_interval;
+	double time = spawn_timing;
+	double interval = repeating_interval;
 	for (int coming = 0; coming <= repeating && time <= wave_duration; ++coming) {
-		times.push_back(time);
-		time += std::max(min_repeating_interval, interval);
+		times.push_back(static_cast<int>(std::ceil(time)));
+		time += std::max(static_cast<double>(min_repeating_interval), interval);
 		interval -= reduce_repeating_interval;
 	}
 	return times;
@@ -24,7 +25,7 @@ void WaveGroupData::load_content(ContentReader& in, bool is_template) {
 	spawn_timing = static_cast<int>(in.get_int("spawn_timing", 1));
 	repeating = static_cast<int>(in.get_int("repeating", 999));
 	repeating_interval = static_cast<int>(in.get_int("repeating_interval", 3));
-	reduce_repeating_interval = static_cast<int>(in.get_int("reduce_repeating_interval", 0));
+	reduce_repeating_interval = in.get_real("reduce_repeating_interval", 0.0);
 	min_repeating_interval = static_cast<int>(in.get_int("min_repeating_interval", 1));
 	if (min_repeating_interval < 1) {
 		in.error("min_repeating_interval", "must be at least 1");

@@ -16,7 +16,7 @@ public:
 	int spawn_timing = 1;      // seconds into the wave of the first coming
 	int repeating = 999;       // repeats after the first coming
 	int repeating_interval = 3;
-	int reduce_repeating_interval = 0; // taken off the interval after each repeat
+	double reduce_repeating_interval = 0.0; // seconds taken off the interval after each repeat
 	int min_repeating_interval = 1;
 	int area = -1; // side of the square the units appear in; -1: the whole map
 	int spawn_dist_away_from_edges = 0;
