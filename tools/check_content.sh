@@ -56,5 +56,5 @@ build="${1:-build/dev}"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
 	cmake --preset dev -B "$build" >/dev/null
 fi
-cmake --build "$build" --target game_tests -j8 >/dev/null
+cmake --build "$build" --target game_tests -j6 >/dev/null
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/tests/game_tests" --gtest_filter='BaseContent*' --gtest_brief=1
