@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes the base game's first content set into content/.
 
-The catalogue is data: each entry is one JSON file that people may edit by
-hand afterwards. This script only saves typing for the first set; run it
-again and it overwrites the files it writes (and nothing else):
+The catalogue is data: each entry is one JSON file. Run the script again and
+it overwrites the files it writes (and nothing else); the translation sheet
+keeps the rows it does not write itself:
 
     python3 tools/make_content.py            # from the repository root
+    python3 tools/make_content.py --enemies  # only enemy scenes and the zone's waves
+    python3 tools/make_content.py --out DIR  # into another content folder
+
+The files it writes are the committed content: whoever edits one by hand
+edits this script too, or tools/check_content.sh (run by the tests) fails.
 
 It writes the stats, weapon sets, items, weapons, characters, level-up
 upgrades, consumables, difficulty levels, challenges, one zone with its 20
@@ -17,7 +22,6 @@ balance, not a final one. Check the result with tools/check_content.sh.
 import hashlib
 import json
 import os
-import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -527,7 +531,73 @@ WEAPONS = [
 ]
 
 
+# Each weapon's sound, its projectile scene (ranged weapons without one fire the
+# plain projectile) and, by tier, its effects and extra stats.
+WEAPON_SOUNDS = {weapon[0]: "sounds/%s_shoot.wav" % weapon[0][len("weapon_"):] for weapon in WEAPONS}
+
+WEAPON_PROJECTILE_SCENES = {
+    "weapon_wand": "scenes/projectiles/wand_projectile.json",
+    "weapon_crossbow": "scenes/projectiles/bolt_projectile.json",
+}
+
+# The lines weapon effects show, by the effect's key.
+WEAPON_EFFECT_TEXTS = {
+    "additional_cooldown_every_x_shots": "Reloads for {0} every {1} shots",
+    "bounce_on_crit": "Critical hits bounce {0} more time",
+    "break_on_hit": "{0}% chance to break on hit, dropping {2} materials",
+    "burn_chance": "Burns for {1} ({2}) damage over {0} seconds",
+    "effect_explode": "{0}% chance for hits to explode",
+    "every_x_projectiles": "Every {0} shots fire extra projectiles",
+    "pierce_on_crit": "Critical hits pierce {0} more enemy",
+    "projectiles_on_hit": "Hits launch {0} projectiles dealing {1} damage",
+    "slow_on_hit": "Hits slow enemies by {0}% for each point of {2}",
+}
+
+
+def weapon_effect(effect_id, key, **fields):
+    record = {"effect_id": effect_id, "key": key}
+    record.update(fields)
+    return record
+
+
+def knife_shards(count):
+    return weapon_effect("weapon_projectiles_on_hit", "projectiles_on_hit", value=count, auto_target_enemy=True,
+                         weapon_stats={"damage": 3, "cooldown": 1, "max_range": 300, "projectile_speed": 2000,
+                                       "scaling_stats": [["stat_melee_damage", 0.3]]})
+
+
+def weapon_effects(weapon_id, tier):
+    if weapon_id == "weapon_knife":
+        effects = [knife_shards(tier - 1)] if tier >= 2 else []
+        if tier == 3:
+            effects.append(weapon_effect("null_double_value", "break_on_hit", value=1, value2=20))
+        return effects
+    if weapon_id == "weapon_mace":
+        if tier == 0:
+            return []
+        return [weapon_effect("weapon_exploding", "effect_explode", value=25, chance=0.25,
+                              explosion_scene=PLAYER_EXPLOSION, scale=1.0)]
+    if weapon_id == "weapon_wrench":
+        return [weapon_effect("weapon_slow_on_hit", "slow_on_hit", value=2, scaling_stat="stat_engineering")]
+    if weapon_id == "weapon_pistol":
+        if tier < 2:
+            return []
+        return [weapon_effect("weapon_effect_with_sub_effects", "every_x_projectiles", value=4,
+                              sub_effects=[{"key": "projectiles", "value": 2}])]
+    if weapon_id == "weapon_wand":
+        return [weapon_effect("weapon_burning", "burn_chance", burning_data={
+            "chance": 0.5, "damage": 3 + tier, "duration": 3, "spread": 0, "type": "elemental"})]
+    if weapon_id == "weapon_crossbow":
+        effects = [weapon_effect("weapon_null", "pierce_on_crit", value=1)]
+        if tier >= 2:
+            effects.append(weapon_effect("weapon_null", "bounce_on_crit", value=1))
+        return effects
+    return []
+
+
 def make_weapons():
+    for key, english in WEAPON_EFFECT_TEXTS.items():
+        text(key.upper(), english)
     for weapon_id, english, kind, sets, glyph, damages, cooldown, reach, scaling in WEAPONS:
         name = text(weapon_id.upper(), english)
         for tier in range(4):
@@ -544,6 +614,12 @@ def make_weapons():
                 stats.update({"nb_projectiles": 1, "projectile_spread": 0.0, "piercing": tier // 2,
                               "piercing_dmg_reduction": 0.5, "bounce": 0, "bounce_dmg_reduction": 0.5,
                               "projectile_speed": 3000, "increase_projectile_speed_with_range": False})
+            if weapon_id in WEAPON_PROJECTILE_SCENES:
+                stats["projectile_scene"] = WEAPON_PROJECTILE_SCENES[weapon_id]
+            stats["shooting_sounds"] = [WEAPON_SOUNDS[weapon_id]]
+            if weapon_id == "weapon_crossbow" and tier == 3:
+                # The last crossbow reloads longer after every third bolt.
+                stats.update({"additional_cooldown_every_x_shots": 3, "additional_cooldown_multiplier": 2.0})
             entry = {
                 "type": "WeaponData", "my_id": my_id, "weapon_id": weapon_id, "weapon_type": kind, "name": name,
                 "icon": icon, "tier": tier, "value": [15, 35, 70, 120][tier], "unlocked_by_default": True,
@@ -551,6 +627,9 @@ def make_weapons():
             }
             if tier < 3:
                 entry["upgrades_into"] = "%s_%d" % (weapon_id, tier + 2)
+            effects = weapon_effects(weapon_id, tier)
+            if effects:
+                entry["effects"] = effects
             write("weapons/%s.json" % my_id, entry)
 
 
@@ -1273,7 +1352,16 @@ def make_translations():
 
 
 def main():
-    if sys.argv[1:] == ["--enemies"]:
+    import argparse
+    global ROOT
+    parser = argparse.ArgumentParser(description="Writes the base game's first content set.")
+    parser.add_argument("--enemies", action="store_true",
+                        help="write only the enemy scenes, the zone's enemy list and its waves")
+    parser.add_argument("--out", metavar="FOLDER", default=ROOT,
+                        help="the content folder to write into (default: the repository's content/)")
+    args = parser.parse_args()
+    ROOT = args.out
+    if args.enemies:
         # Only the enemy scenes, the zone's enemy list and its waves.
         make_enemy_scenes()
         make_zone()
