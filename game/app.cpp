@@ -135,6 +135,16 @@ struct OptionSpec {
 
 using Line = App::CommandLine;
 
+// The players of a developer run, whichever way it starts (a scene or a wave).
+std::string read_players(std::string_view name, std::string_view value, Line& line) {
+	int& players = line.options.dev.players;
+	if (!read_number(value, players) || players < 1 || players > DevSceneOptions::MAX_PLAYERS) {
+		return wants(name, "1 to 4 players", value);
+	}
+	line.options.start_wave.players = players;
+	return std::string();
+}
+
 const OptionSpec OPTIONS[] = {
 		{"--headless", "", "run without a window, sound or input (for tests and servers)",
 				[](std::string_view, std::string_view, Line& line) {
@@ -213,14 +223,7 @@ const OptionSpec OPTIONS[] = {
 				}},
 		{"--dev-players", "N", "players of a developer run (--dev-scene or --start-wave), 1 to 4\n"
 				"(co-op for 2 or more: player 1 on the keyboard, the others on\nvirtual gamepads)",
-				[](std::string_view name, std::string_view value, Line& line) {
-					int& players = line.options.dev.players;
-					if (!read_number(value, players) || players < 1 || players > DevSceneOptions::MAX_PLAYERS) {
-						return wants(name, "1 to 4 players", value);
-					}
-					line.options.start_wave.players = players;
-					return std::string();
-				}},
+				read_players},
 		{"--start-wave", "N",
 				"the wave that run is at, from 1 to its zone's last wave;\n"
 				"without --dev-scene: build a run and play its wave N",
@@ -260,6 +263,7 @@ const OptionSpec OPTIONS[] = {
 							? std::string()
 							: wants(name, "0 to 5", value);
 				}},
+		{"--players", "P", "the same as --dev-players", read_players},
 		{"--help", "", "show this text",
 				[](std::string_view, std::string_view, Line& line) {
 					line.show_help = true;
