@@ -327,5 +327,41 @@ TEST_F(StructureScenesTest, TurretAndMineKillWithTheGamesCombatNodes) {
 	game::services().attach_scene_tree(nullptr);
 }
 
+// Enemies of the base zone, made from their own scenes, come for the player
+// standing by its turret and fall to the turret's shots.
+TEST_F(StructureScenesTest, ATurretKillsEnemiesOfTheBaseZone) {
+	game::services().attach_scene_tree(&tree);
+	tree.set_current_scene(world);
+	game::WeaponService::get().set_node_hooks(std::make_unique<game::CombatNodes>());
+	run().add_character(game::ItemService::get().find_character("character_hiker"), 0);
+	spawn_real_player(Vector2(-60, 0));
+	run().add_item(item("item_turret"), 0);
+	const auto effects = structure_effects();
+	ASSERT_EQ(effects.size(), 1u);
+	spawn_structure(*effects[0], Vector2(0, 0));
+	std::vector<std::string> deaths;
+	const std::vector<std::pair<const char*, Vector2>> kinds = {
+			{"slime", Vector2(300, 0)}, {"charger", Vector2(0, 300)}, {"bruiser", Vector2(300, 300)}};
+	for (const auto& [kind, place] : kinds) {
+		const std::string path = std::string("scenes/entities/enemies/") + kind + ".json";
+		auto scene = loader.load_as<engine::PackedScene>(path);
+		ASSERT_NE(scene, nullptr) << path;
+		std::unique_ptr<game::Enemy> made = scene->instantiate_as<game::Enemy>();
+		ASSERT_NE(made, nullptr) << path;
+		made->set_position(place);
+		game::Enemy& enemy = world->add_child(std::move(made));
+		enemy.init(Vector2(-5000, -5000), Vector2(5000, 5000), players);
+		enemy.died.connect([&deaths, name = std::string(kind)](game::Entity*, const game::Entity::DieArgs&) {
+			deaths.push_back(name);
+		});
+	}
+	for (int tick = 0; tick < 60 * 60 && deaths.size() < kinds.size(); ++tick) {
+		ticks(1);
+	}
+	std::sort(deaths.begin(), deaths.end());
+	EXPECT_EQ(deaths, (std::vector<std::string>{"bruiser", "charger", "slime"}));
+	game::services().attach_scene_tree(nullptr);
+}
+
 } // namespace
 } // namespace structure_test
