@@ -16,4 +16,18 @@ bool ChargingProjectiles::update(Enemy& owner, ShootingAttackBehavior* behavior,
 	return true;
 }
 
+void ChargingProjectiles::find_volleys(Enemy& owner, std::vector<engine::NodeRef<AttackBehavior>>& attack_behaviors,
+		engine::NodeRef<ShootingAttackBehavior>& first, engine::NodeRef<ShootingAttackBehavior>& second) {
+	if (auto* found = owner.get_node<ShootingAttackBehavior>("ChargingShootProjectilesBehavior")) {
+		found->init(owner);
+		attack_behaviors.emplace_back(found);
+		first = found;
+	}
+	if (auto* found = owner.get_node<ShootingAttackBehavior>("ChargingShootProjectilesBehavior2")) {
+		found->init(owner);
+		attack_behaviors.emplace_back(found);
+		second = found;
+	}
+}
+
 } // namespace game

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/core/object.h"
+
+#include <vector>
+
 namespace game {
 
+class AttackBehavior;
 class Enemy;
 class ShootingAttackBehavior;
 
@@ -14,6 +19,11 @@ class ChargingProjectiles {
 public:
 	// One fixed-rate update; true when a volley was fired.
 	bool update(Enemy& owner, ShootingAttackBehavior* behavior, double pace, double delta);
+	// Readies the two volleys of the owner's scene, "ChargingShootProjectilesBehavior"
+	// and "ChargingShootProjectilesBehavior2", and lists them among its attack
+	// behaviours; a missing one is left unset.
+	static void find_volleys(Enemy& owner, std::vector<engine::NodeRef<AttackBehavior>>& attack_behaviors,
+			engine::NodeRef<ShootingAttackBehavior>& first, engine::NodeRef<ShootingAttackBehavior>& second);
 	double current_projectiles_cooldown = 0.0; // ticks
 };
 

@@ -5,16 +5,7 @@
 namespace game {
 
 void Rhino::_ready() {
-	if (auto* first = get_node<ShootingAttackBehavior>("ChargingShootProjectilesBehavior")) {
-		first->init(*this);
-		_all_attack_behaviors.emplace_back(first);
-		current_charging_projectile_behavior = first;
-	}
-	if (auto* second = get_node<ShootingAttackBehavior>("ChargingShootProjectilesBehavior2")) {
-		second->init(*this);
-		_all_attack_behaviors.emplace_back(second);
-		_second_behavior = second;
-	}
+	ChargingProjectiles::find_volleys(*this, _all_attack_behaviors, current_charging_projectile_behavior, _second_behavior);
 }
 
 void Rhino::_physics_process(double delta) {
