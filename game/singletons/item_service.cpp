@@ -53,9 +53,9 @@ ItemService* ItemService::find() { return dynamic_cast<ItemService*>(&services()
 
 ItemService& ItemService::get() {
 	ItemService* installed = find();
-	// Services builds one; only a test that swaps in a stand-in catalogue and
-	// then asks for the item catalogue gets here without one.
-	assert(installed && "ItemService::get: the catalogue seam holds a stand-in; use find()");
+	// Services builds one; only a test that puts a plain RunCatalogue in the
+	// services and then asks for the item catalogue gets here without one.
+	assert(installed && "ItemService::get: the services hold a plain RunCatalogue; use find()");
 	return *installed;
 }
 

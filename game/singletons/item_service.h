@@ -136,8 +136,8 @@ public:
 
 	// The installed catalogue, or null when the services hold another kind.
 	static ItemService* find();
-	// The installed catalogue. Installs nothing: calling it while a test's
-	// stand-in catalogue is installed is a mistake (use `find`).
+	// The installed catalogue. Installs nothing: calling it while a test has
+	// put a plain RunCatalogue in the services is a mistake (use `find`).
 	static ItemService& get();
 
 	ItemService();

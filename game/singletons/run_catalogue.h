@@ -28,8 +28,8 @@ struct StatEntry {
 
 // What the run state and the shared utilities read of the item catalogue
 // and the zones: the run state reaches the catalogue through this seam
-// only. A stand-in holding plain lists that tests fill and finding no
-// entries; the item catalogue takes its place.
+// only. On its own it holds plain lists that tests fill and finds no
+// entries; the game installs the item catalogue, which derives from it.
 class RunCatalogue : public EntryCatalogue {
 public:
 	RunCatalogue();
@@ -59,7 +59,7 @@ public:
 	// Rebuilds the pools of unlocked entries (a run was reset).
 	virtual void rebuild_unlocked_pools() { ++pool_rebuilds; }
 
-	// Entries by id; null when unknown (the stand-in knows none).
+	// Entries by id; null when unknown (the plain lists know none).
 	std::shared_ptr<ItemData> find_item(std::string_view) const override { return nullptr; }
 	std::shared_ptr<SetData> find_set(std::string_view) const override { return nullptr; }
 	virtual std::shared_ptr<WeaponData> find_weapon(std::string_view) const { return nullptr; }
