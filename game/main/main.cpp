@@ -111,6 +111,7 @@ void Main::_ready() {
 	}
 	TempStats::get().reset();
 	run.stats_updated.connect(this, &Main::on_stats_updated);
+	_set_up_loot();
 	// 11: the gold bag.
 	if (gold_bag_scene) {
 		if (std::unique_ptr<engine::Node> bag = gold_bag_scene->instantiate()) {
@@ -452,6 +453,7 @@ void Main::reload_stats(int player_index) {
 		return;
 	}
 	++_reload_counts[static_cast<std::size_t>(player_index)];
+	_proj_on_death_stat_caches[static_cast<std::size_t>(player_index)].clear();
 	if (player_index < static_cast<int>(_players.size())) {
 		if (auto* player = dynamic_cast<Player*>(_players[static_cast<std::size_t>(player_index)].get())) {
 			player->update_player_stats();
