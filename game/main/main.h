@@ -39,6 +39,7 @@ class Item;
 class MyCamera;
 class MyTileMap;
 class MyTileMapLimits;
+class Player;
 class RangedWeaponStats;
 class Screenshaker;
 class Stats;
@@ -49,6 +50,7 @@ class WaveData;
 class WaveManager;
 class WaveTimer;
 class ZoneData;
+struct DamageResult;
 
 // The controller of the wave scene: one instance lives for exactly one wave.
 // Its set-up prepares the arena for the current zone and wave of the run
@@ -252,6 +254,49 @@ private:
 	engine::Node* _entities = nullptr;
 	engine::Node* _births = nullptr;
 	engine::Node* _effect_behaviors = nullptr;
+
+	// In-wave stat effects
+public:
+	static constexpr int GOLD_BUCKET_SIZE = 30;                 // gold-linked stats reload when gold / 30 changes
+	static constexpr double ENEMY_CHANGE_RELOAD_INTERVAL = 1.0; // seconds between reloads on enemy-count changes
+
+	// Requests of the run, passed to the player of that index.
+	void on_damage_effect(int value, int player_index, bool armor_applied, bool dodgeable);
+	void on_lifesteal_effect(int value, int player_index);
+	void on_healing_effect(int value, int player_index, std::string tracking_key);
+	void on_heal_over_time_effect(int total_healing, int duration, int player_index);
+	void on_player_healed(int value, int player_index);
+	void on_gold_changed(int new_value, int player_index);
+	void _on_HalfSecondTimer_timeout();
+	void _on_player_health_updated(Unit* player, int current, int max);
+	// Deals the entries [stat, percent, chance, tracking key] that succeed
+	// their roll, summed, to one random enemy no player has charmed; the
+	// damage dealt is shared among the tracking keys in order. {0, 0} when
+	// nothing was dealt.
+	DamageResult handle_stat_damages(const engine::Variant& stat_damages, int player_index);
+	// Adds or removes the player's "stats_below_half_health" when the health
+	// crosses half of the maximum; whether anything changed.
+	bool check_half_health_stats(int player_index);
+	bool is_under_half_health(int player_index) const;
+	engine::Timer* get_enemy_change_throttle() const { return _update_stats_on_enemies_changed_timer; }
+
+private:
+	void _set_up_stat_effects();
+	void _set_up_player_stat_effects(Unit& player, int player_index);
+	// Counts the spawned unit among the living and wires it to the wave's feedback.
+	void _wire_enemy_stat_effects(Entity& enemy);
+	void _wire_neutral_stat_effects(Entity& neutral);
+	void _on_living_enemy_died();
+	void _on_living_tree_died(Entity* neutral, const Entity::DieArgs& args);
+	void _reload_on_enemy_change();
+	void _on_update_stats_on_enemies_changed_timer_timeout();
+	void _reload_on_tree_change();
+	Player* _get_player_body(int player_index) const;
+
+	std::array<bool, 4> _player_is_under_half_health{};
+	std::array<int, 4> _last_gold_amount_used_to_reload_stats{};
+	engine::Timer* _update_stats_on_enemies_changed_timer = nullptr; // only when some stat follows living enemies
+	bool _enemy_change_while_throttled = false;
 };
 
 } // namespace game
