@@ -9,7 +9,6 @@
 #include "game/entities/structures/builder_turret.h"
 #include "game/entities/structures/structure.h"
 #include "game/entities/units/enemies/boss.h"
-#include "game/entities/units/enemies/enemy.h"
 #include "game/entities/units/neutral/neutral.h"
 #include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/stats.h"
@@ -157,7 +156,7 @@ void Main::_on_enemy_killed(Entity* enemy, const Entity::DieArgs& args) {
 	}
 	const std::vector<int> order = _get_shuffled_live_players();
 	for (int i : order) {
-		_deal_stat_damages("dmg_when_death", i);
+		handle_stat_damages(RunData::get().get_player_effect("dmg_when_death", i), i);
 	}
 	for (int i : order) {
 		_fire_projectiles_on_death(*unit, i);
@@ -246,57 +245,6 @@ void Main::_queue_structure(const std::shared_ptr<StructureEffect>& effect, engi
 	request.position = _entity_spawner->get_spawn_pos_in_area(near, static_cast<int>(STRUCTURE_AREA_ON_DEATH));
 	request.data = engine::Variant(effect);
 	_entity_spawner->queues_to_spawn_structures[static_cast<std::size_t>(player_index)].push_back(std::move(request));
-}
-
-void Main::_deal_stat_damages(std::string_view effect_key, int player_index) {
-	const engine::VariantList& entries = RunData::get().get_player_effect(effect_key, player_index).as_list();
-	if (entries.empty() || !_entity_spawner) {
-		return;
-	}
-	std::vector<Unit*> targets;
-	for (Entity* entity : _entity_spawner->get_all_enemies(true)) {
-		auto* enemy = dynamic_cast<Enemy*>(entity);
-		if (enemy && !enemy->dead && enemy->get_charmed_by_player_index() == -1) {
-			targets.push_back(enemy);
-		}
-	}
-	if (targets.empty()) {
-		return;
-	}
-	int total = 0;
-	std::vector<std::pair<std::string, int>> tracked; // tracking key -> damage, in first-seen order
-	for (const engine::Variant& value : entries) {
-		const engine::VariantList* entry = as_entry(value, 3);
-		if (!entry || !(*entry)[0].is_string() || engine::global_rng().randf() >= (*entry)[2].as_real() / 100.0) {
-			continue;
-		}
-		const double base = std::max(1.0, (*entry)[1].as_real() / 100.0 * Utils::get().get_stat((*entry)[0].as_string(), player_index));
-		const int damage = WeaponService::get().apply_damage_bonus(static_cast<int>(base), player_index);
-		total += damage;
-		const std::string key = entry->size() > 3 && (*entry)[3].is_string() ? (*entry)[3].as_string() : "";
-		if (key.empty()) {
-			continue;
-		}
-		auto it = std::find_if(tracked.begin(), tracked.end(), [&key](const auto& pair) { return pair.first == key; });
-		if (it == tracked.end()) {
-			tracked.emplace_back(key, damage);
-		} else {
-			it->second += damage;
-		}
-	}
-	if (total <= 0) {
-		return;
-	}
-	Unit* target = targets[static_cast<std::size_t>(Utils::get().randi_range(0, static_cast<std::int64_t>(targets.size()) - 1))];
-	int left = target->take_damage(total, TakeDamageArgs(player_index)).damage_dealt;
-	for (const auto& [key, damage] : tracked) {
-		const int share = std::min(damage, left);
-		RunData::get().add_tracked_value(player_index, key, share);
-		left -= share;
-		if (share < damage) {
-			break;
-		}
-	}
 }
 
 // Drops.
@@ -579,7 +527,7 @@ void Main::on_gold_picked_up(Item* item, int player_index) {
 	if (Utils::get_chance_success(run.get_player_effect("heal_when_pickup_gold", player_index).as_real() / 100.0)) {
 		run.healing_effect.emit(1, player_index, "item_cute_monkey");
 	}
-	_deal_stat_damages("dmg_when_pickup_gold", player_index);
+	handle_stat_damages(run.get_player_effect("dmg_when_pickup_gold", player_index), player_index);
 	_reload_weapons_on_gold(player_index);
 	const std::vector<int> shares = hand_out(value, _next_gold_player, run.get_player_count());
 	for (int i = 0; i < static_cast<int>(shares.size()); ++i) {
