@@ -127,6 +127,9 @@ void Main::_set_up_loot() {
 		if (auto* built = dynamic_cast<Structure*>(structure)) {
 			built->wanted_to_spawn_fruit.connect(this, &Main::on_structure_wanted_to_spawn_fruit);
 		}
+		if (auto* builder = dynamic_cast<BuilderTurret*>(structure)) {
+			builder->count_materials_on_ground = [this] { return count_golds_on_ground(); };
+		}
 	});
 }
 
@@ -340,6 +343,10 @@ void Main::spawn_gold(double value, engine::Vector2 pos, double spread) {
 	std::erase_if(_golds, [](const engine::NodeRef<Gold>& ref) { return !ref.is_valid(); });
 	RunData& run = RunData::get();
 	Utils& utils = Utils::get();
+	bool someone_attracts = false;
+	for (int i = 0; i < run.get_player_count(); ++i) {
+		someone_attracts = someone_attracts || run.get_player_effect("instant_gold_attracting", i).as_real() != 0.0;
+	}
 	for (int n = 0; n < count; ++n) {
 		if (static_cast<int>(_golds.size()) > MAX_GOLDS) {
 			// Too many on the ground: an old one is worth more and grows instead.
@@ -372,7 +379,7 @@ void Main::spawn_gold(double value, engine::Vector2 pos, double spread) {
 		}
 		const double distance = engine::global_rng().randf_range(50.0, 100.0 + spread);
 		gold->push_back_destination = ZoneService::get().get_rand_pos_in_area(pos, distance, 0);
-		for (int i : _get_shuffled_live_players()) {
+		for (int i : someone_attracts ? _get_shuffled_live_players() : std::vector<int>()) {
 			const double attracting = run.get_player_effect("instant_gold_attracting", i).as_real();
 			if (attracting != 0.0 && engine::global_rng().randf() < attracting / 100.0) {
 				gold->attracted_by = _players[static_cast<std::size_t>(i)].get();
