@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -398,6 +399,24 @@ TEST_F(MainLootTest, AKillingBlowCanQueueALandmineForTheKiller) {
 	ASSERT_EQ(spawner->queues_to_spawn_structures[1].size(), 1u);
 	EXPECT_EQ(spawner->queues_to_spawn_structures[1][0].type, game::EntityType::STRUCTURE);
 	EXPECT_TRUE(spawner->queues_to_spawn_structures[0].empty());
+}
+
+TEST_F(MainLootTest, AStructuresFruitLandsInASquareAroundIt) {
+	Main& main = open();
+	const engine::Vector2 at(100.0, 100.0); // near a corner: the square may reach past the walls
+	for (int i = 0; i < 5; ++i) {
+		main.on_structure_wanted_to_spawn_fruit(at);
+	}
+	ASSERT_EQ(main.get_consumables().size(), 5u);
+	for (const auto& ref : main.get_consumables()) {
+		const game::Consumable* fruit = ref.get();
+		ASSERT_NE(fruit->consumable_data, nullptr);
+		EXPECT_EQ(fruit->consumable_data->tier, 0) << "a common consumable";
+		EXPECT_LE(std::abs(fruit->push_back_destination.x - at.x), 150.0);
+		EXPECT_LE(std::abs(fruit->push_back_destination.y - at.y), 150.0);
+	}
+	tree.step(TICK);
+	EXPECT_EQ(main.get_node_or_null("Consumables")->get_child_count(), 5);
 }
 
 } // namespace
