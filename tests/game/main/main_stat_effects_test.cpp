@@ -352,3 +352,36 @@ TEST_F(MainStatEffectsTest, AWeaponAskingForTurretReloadsReadiesOffensiveTurrets
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, TheInWaveItemsGiveTheEffectsTheWaveReads) {
+	auto& run = game::run_data();
+	auto give = [&](const char* item_id, int player_index) {
+		auto item = game::ItemService::get_element(game::ItemService::get().items, item_id);
+		ASSERT_NE(item, nullptr) << item_id;
+		run.add_item(item, player_index);
+	};
+	give("item_war_drum", 0);
+	give("item_last_stand", 0);
+	give("item_thorn_bandage", 1);
+	give("item_half_moon", 1);
+	give("item_fat_wallet", 1);
+	open();
+	EXPECT_NE(main->get_enemy_change_throttle(), nullptr) << "a stat follows the living enemies";
+	EXPECT_TRUE(game::LinkedStats::get().update_for_player_on_enemy_change[0]);
+	EXPECT_TRUE(game::LinkedStats::get().update_for_player_on_gold_change[1]);
+
+	const engine::VariantList& below = run.get_player_effect("stats_below_half_health", 0).as_list();
+	ASSERT_EQ(below.size(), 1u);
+	EXPECT_EQ(below[0].as_list()[0].as_string(), "stat_percent_damage");
+	set_health(0, 1);
+	EXPECT_GT(game::TempStats::get().get_stat("stat_percent_damage", 0), 0.0);
+
+	const engine::VariantList& on_heal = run.get_player_effect("dmg_when_heal", 1).as_list();
+	ASSERT_EQ(on_heal.size(), 1u);
+	EXPECT_EQ(on_heal[0].as_list()[0].as_string(), "stat_hp_regeneration");
+	EXPECT_EQ(run.get_player_effect("convert_stats_half_wave", 1).as_list().size(), 1u);
+}
+
+} // namespace
