@@ -385,3 +385,17 @@ TEST_F(MainStatEffectsTest, TheInWaveItemsGiveTheEffectsTheWaveReads) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, HalfSecondLinksAreRecomputedTwiceASecond) {
+	link(1, "burning_enemy", 1);
+	open();
+	step(2); // past the set-up's own reloads
+	const auto before = main->get_reload_counts();
+	step(60);
+	EXPECT_EQ(main->get_reload_counts()[1], before[1] + 2);
+	EXPECT_EQ(main->get_reload_counts()[0], before[0]);
+}
+
+} // namespace
