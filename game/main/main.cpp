@@ -114,6 +114,7 @@ void Main::_ready() {
 	}
 	TempStats::get().reset();
 	run.stats_updated.connect(this, &Main::on_stats_updated);
+	_set_up_loot();
 	_set_up_stat_effects();
 	// 11: the gold bag.
 	if (gold_bag_scene) {
@@ -463,6 +464,7 @@ void Main::reload_stats(int player_index) {
 		return;
 	}
 	++_reload_counts[static_cast<std::size_t>(player_index)];
+	_proj_on_death_stat_caches[static_cast<std::size_t>(player_index)].clear();
 	Player* player = _get_player_body(player_index);
 	if (player) {
 		player->update_player_stats();
