@@ -240,9 +240,12 @@ TEST_F(MainStatEffectsTest, APlayerStartingBelowHalfHealthHasTheStatsFromTheStar
 }
 
 TEST_F(MainStatEffectsTest, LivingCountersFollowSpawnsAndDeaths) {
-	open();
 	auto& run = game::run_data();
+	run.current_living_enemies = 7; // left over from an earlier wave
+	run.current_living_trees = 3;
+	open();
 	EXPECT_EQ(run.current_living_enemies, 0);
+	EXPECT_EQ(run.current_living_trees, 0);
 	EXPECT_EQ(main->get_enemy_change_throttle(), nullptr) << "no stat follows living enemies";
 	game::Unit& first = dummy();
 	dummy();
