@@ -402,3 +402,24 @@ TEST_F(MainStatEffectsTest, HalfSecondLinksAreRecomputedTwiceASecond) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, TheRunsDamageAndHealRequestsReachThePlayerOfThatIndex) {
+	open();
+	auto& run = game::run_data();
+	set_health(0, 50);
+	set_health(1, 50);
+	run.damage_effect.emit(7, 1, false, false);
+	EXPECT_EQ(player(1).current_stats.health, 43);
+	EXPECT_EQ(player(0).current_stats.health, 50);
+	run.lifesteal_effect.emit(1, 0);
+	EXPECT_EQ(player(0).current_stats.health, 51);
+	run.heal_over_time_effect.emit(3, 1, 1);
+	step(90);
+	EXPECT_EQ(player(1).current_stats.health, 46);
+	EXPECT_EQ(player(0).current_stats.health, 51);
+	run.healing_effect.emit(5, 7, ""); // no such player: nothing happens
+}
+
+} // namespace
