@@ -58,9 +58,9 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 	const bool by_step = _muted_slot >= 0;
 	const bool shifted = by_step || (moved_by && !watch.shape);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
-	for (int slot : watch.slots) {
+	watch.slots.for_each([&](int slot) {
 		if (slot == _muted_slot) {
-			continue;
+			return;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (shifted && !entry.dirty && (by_step || entry.plain)) {
@@ -70,7 +70,7 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		} else {
 			_mark(slot);
 		}
-	}
+	});
 }
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }

@@ -171,9 +171,50 @@ private:
 
 	// The nodes whose transforms place an object's shapes: the object, its
 	// shapes and its 2D ancestors, each with the objects it places.
+	// The objects one node places. Most nodes place one object, kept in place,
+	// so telling of a move reads no list kept elsewhere in memory.
+	class SlotList {
+	public:
+		std::size_t size() const { return static_cast<std::size_t>(_size); }
+		bool empty() const { return _size == 0; }
+		int operator[](std::size_t i) const { return i == 0 ? _first : _rest[i - 1]; }
+		int& operator[](std::size_t i) { return i == 0 ? _first : _rest[i - 1]; }
+		void push_back(int slot) {
+			if (_size == 0) {
+				_first = slot;
+			} else {
+				_rest.push_back(slot);
+			}
+			++_size;
+		}
+		void pop_back() {
+			if (_size > 1) {
+				_rest.pop_back();
+			}
+			--_size;
+		}
+		void clear() {
+			_rest.clear();
+			_size = 0;
+		}
+		template <class F>
+		void for_each(F&& visit) const {
+			if (_size > 0) {
+				visit(_first);
+				for (int slot : _rest) {
+					visit(slot);
+				}
+			}
+		}
+
+	private:
+		int _first = -1;
+		int _size = 0;
+		std::vector<int> _rest;
+	};
 	struct Watch {
 		const Node2D* node = nullptr; // null once destroyed
-		std::vector<int> slots;
+		SlotList slots;
 		bool shape = false; // a shape node: it places only some of an object's shapes
 	};
 	void _transform_changed(int token, const Vector2* moved_by) override;
