@@ -140,16 +140,26 @@ private:
 		int second_shape = 0;
 		int first_order = 0; // places among the rigid bodies
 		int second_order = 0;
+		bool circles = false; // two bodies of one circle each: met through their copies in Solver
 	};
-	// Push-apart state by place among the rigid bodies, packed for the solver's passes.
+	// Push-apart state by place among the rigid bodies, packed for the solver's
+	// passes. A body of one circle keeps a copy of it here through the step,
+	// moved with its shape, so the travel and the passes read neighbours from
+	// this short list; a pass moves the copy only, and hands the way moved
+	// (`pending`) on to the shape once the pass is over.
 	struct Solver {
+		Vector2 center;
+		double radius = -1.0; // below zero: a body of other shapes, met through the shape list
 		double inverse_mass = 0.0;
+		Vector2 pending;
 		int moved_pass = -1;       // the last pass that moved it
 		bool against_wall = false; // pushed out of a wall during this step
 		bool set_down = false;     // moved to a free point before the travel
-		// Clearance from the obstacles, measured with the body at `gap_from`.
-		bool gap_measured = false;
-		Vector2 gap_from;
+	};
+	// Clearance from the obstacles by place among the rigid bodies, measured with the body at `from`.
+	struct Gap {
+		bool measured = false;
+		Vector2 from;
 		double gap = 0.0;
 	};
 
@@ -171,24 +181,25 @@ private:
 
 	// The nodes whose transforms place an object's shapes: the object, its
 	// shapes and its 2D ancestors, each with the objects it places.
-	// The objects one node places. Most nodes place one object, kept in place,
-	// so telling of a move reads no list kept elsewhere in memory.
+	// The objects one node places. Most nodes place one or two objects (a
+	// body and an area below it), kept in place, so telling of a move reads
+	// no list kept elsewhere in memory.
 	class SlotList {
 	public:
 		std::size_t size() const { return static_cast<std::size_t>(_size); }
 		bool empty() const { return _size == 0; }
-		int operator[](std::size_t i) const { return i == 0 ? _first : _rest[i - 1]; }
-		int& operator[](std::size_t i) { return i == 0 ? _first : _rest[i - 1]; }
+		int operator[](std::size_t i) const { return i < IN_PLACE ? _in_place[i] : _rest[i - IN_PLACE]; }
+		int& operator[](std::size_t i) { return i < IN_PLACE ? _in_place[i] : _rest[i - IN_PLACE]; }
 		void push_back(int slot) {
-			if (_size == 0) {
-				_first = slot;
+			if (_size < static_cast<int>(IN_PLACE)) {
+				_in_place[_size] = slot;
 			} else {
 				_rest.push_back(slot);
 			}
 			++_size;
 		}
 		void pop_back() {
-			if (_size > 1) {
+			if (_size > static_cast<int>(IN_PLACE)) {
 				_rest.pop_back();
 			}
 			--_size;
@@ -199,16 +210,18 @@ private:
 		}
 		template <class F>
 		void for_each(F&& visit) const {
-			if (_size > 0) {
-				visit(_first);
-				for (int slot : _rest) {
-					visit(slot);
-				}
+			const int in_place = std::min(_size, static_cast<int>(IN_PLACE));
+			for (int i = 0; i < in_place; ++i) {
+				visit(_in_place[i]);
+			}
+			for (std::size_t i = 0; _size > static_cast<int>(IN_PLACE) && i < _rest.size(); ++i) {
+				visit(_rest[i]);
 			}
 		}
 
 	private:
-		int _first = -1;
+		static constexpr std::size_t IN_PLACE = 2;
+		int _in_place[IN_PLACE] = {-1, -1};
 		int _size = 0;
 		std::vector<int> _rest;
 	};
@@ -270,6 +283,10 @@ private:
 		return _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(shape)])];
 	}
 	void _translate(int slot, Vector2 offset);
+	// Moves a rigid body in a pass of the push-apart: a circle's copy only
+	// (handed on by _settle_pending), any other body at once.
+	void _nudge(int order, int slot, Vector2 offset);
+	void _settle_pending(int order);
 	bool _push_out_of_obstacles(int slot);
 	double _obstacle_gap(const Entry& entry) const;
 	void _build_grid();
@@ -334,6 +351,8 @@ private:
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
+	std::vector<Gap> _gaps;
+	std::vector<Vector2> _motion; // by place among the rigid bodies: its velocity times the tick
 	std::vector<int> _set_down; // rigid bodies moved to a free point in this step
 	// The boxes of those, by the cells of the grid they cover, looked up while more are set down.
 	class PlacedCells {
