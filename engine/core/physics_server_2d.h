@@ -225,7 +225,7 @@ private:
 		int _size = 0;
 		std::vector<int> _rest;
 	};
-	struct Watch {
+	struct alignas(64) Watch { // one cache line each
 		const Node2D* node = nullptr; // null once destroyed
 		SlotList slots;
 		bool shape = false; // a shape node: it places only some of an object's shapes

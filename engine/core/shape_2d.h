@@ -32,8 +32,8 @@ struct Shape2D {
 // a segment or a box, in order around it) grown by a radius. Circles, capsules
 // and segments are cores with a radius; a rectangle is a box core with none.
 // Holds only positions, so moving it is a translation of its points.
-// Laid out so a circle (one point) is read from its first 64 bytes.
-struct WorldShape2D {
+// Laid out so a circle (one point) is read from one cache line.
+struct alignas(64) WorldShape2D {
 	int count = 1;
 	double radius = 0.0;
 	Rect2 aabb;
