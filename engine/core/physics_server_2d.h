@@ -263,7 +263,10 @@ private:
 	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
 	void _file_rigid_shapes(double reach);
-	void _find_rigid_pairs();
+	// The pairs of filed shapes within `reach` of each other (the reach they were filed with).
+	void _find_rigid_pairs(double reach);
+	// Those of the bodies set down since they were filed, where they are now.
+	void _pair_set_down(double reach);
 	// Moves the rigid bodies put down on top of another since the last step
 	// to a free point near by; true when any moved.
 	bool _set_down_on_free_points();
@@ -348,6 +351,7 @@ private:
 		std::uint32_t mask = 0;
 	};
 	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
+	std::vector<int> _filed_begin;         // by place among the rigid bodies: its first number there (-1: not filed)
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;

@@ -150,11 +150,13 @@ void PhysicsServer2D::_file_rigid_shapes(double reach) {
 	// numbered in order of their place among the rigid bodies.
 	_rigid_grid.clear();
 	_rigid_shapes.clear();
+	_filed_begin.assign(_rigid_by_id.size(), -1);
 	for (int slot : _rigid_by_id) {
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.inverse_mass <= 0.0) {
 			continue;
 		}
+		_filed_begin[static_cast<std::size_t>(entry.order)] = static_cast<int>(_rigid_shapes.size());
 		for (int i = 0; i < entry.shape_count; ++i) {
 			_rigid_grid.insert(_shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb.grow(reach),
 					static_cast<std::int32_t>(_rigid_shapes.size()));
@@ -473,22 +475,73 @@ void PhysicsServer2D::_move_occupancy(std::optional<Vector2> from, Vector2 to) {
 	}
 }
 
-void PhysicsServer2D::_find_rigid_pairs() {
+void PhysicsServer2D::_pair_set_down(double reach) {
+	auto add = [this](std::int32_t a, std::int32_t b) {
+		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(a)];
+		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(b)];
+		if ((first.mask & second.layer) != 0 || (second.mask & first.layer) != 0) {
+			_touching.push_back({std::min(a, b), std::max(a, b)});
+		}
+	};
+	auto box_of = [this, reach](std::int32_t filed) {
+		return _shapes[static_cast<std::size_t>(_rigid_shapes[static_cast<std::size_t>(filed)].shape)].aabb.grow(reach);
+	};
+	for (std::size_t i = 0; i < _set_down.size(); ++i) {
+		const Entry& entry = _entries[static_cast<std::size_t>(_set_down[i])];
+		const int begin = _filed_begin[static_cast<std::size_t>(entry.order)];
+		for (int k = 0; k < entry.shape_count; ++k) {
+			const std::int32_t mine = begin + k;
+			const Rect2 box = box_of(mine);
+			// With the bodies left where they were filed...
+			_rigid_grid.query(box, [&](std::int32_t other, const Rect2&) {
+				if (!_solver[static_cast<std::size_t>(_rigid_shapes[static_cast<std::size_t>(other)].order)].set_down) {
+					add(mine, other);
+				}
+			});
+			// ...and with the others set down, each pair once.
+			for (std::size_t j = i + 1; j < _set_down.size(); ++j) {
+				const Entry& other = _entries[static_cast<std::size_t>(_set_down[j])];
+				const int other_begin = _filed_begin[static_cast<std::size_t>(other.order)];
+				for (int m = 0; m < other.shape_count; ++m) {
+					if (SpatialGrid::touches(box, box_of(other_begin + m))) {
+						add(mine, other_begin + m);
+					}
+				}
+			}
+		}
+	}
+}
+
+void PhysicsServer2D::_find_rigid_pairs(double reach) {
 	// The pairs of filed shapes whose boxes touch, of two bodies that meet.
+	// Bodies set down since they were filed are paired where they are now:
+	// filed again when many, looked up one by one when few.
+	constexpr std::size_t FEW_SET_DOWN = 64;
+	if (_set_down.size() > FEW_SET_DOWN) {
+		_file_rigid_shapes(reach);
+	}
+	const bool look_up = !_set_down.empty() && _set_down.size() <= FEW_SET_DOWN;
 	_pairs.clear();
 	_touching.clear();
-	_rigid_grid.for_each_touching_pair([this](std::int32_t a, std::int32_t b) {
+	_rigid_grid.for_each_touching_pair([this, look_up](std::int32_t a, std::int32_t b) {
 		const std::int32_t low = std::min(a, b), high = std::max(a, b);
 		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
 		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
 		if (first.order == second.order) {
 			return; // two shapes of one body
 		}
+		if (look_up && (_solver[static_cast<std::size_t>(first.order)].set_down ||
+							   _solver[static_cast<std::size_t>(second.order)].set_down)) {
+			return; // met where it is now, below
+		}
 		if ((first.mask & second.layer) == 0 && (second.mask & first.layer) == 0) {
 			return;
 		}
 		_touching.push_back({low, high});
 	});
+	if (look_up) {
+		_pair_set_down(reach);
+	}
 	// The solver's order, independent of the grid's: by the first body and
 	// its shape (a counting sort on the filed number), then by the other shape.
 	const std::size_t filed = _rigid_shapes.size();
@@ -764,10 +817,8 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	// Every pair that can touch by the end of the step: they close in by at most twice the fastest motion.
 	const double reach = SOLVER_SKIN + fastest;
 	_file_rigid_shapes(reach);
-	if (_set_down_on_free_points()) {
-		_file_rigid_shapes(reach); // again, where they were set down
-	}
-	_find_rigid_pairs();
+	_set_down_on_free_points();
+	_find_rigid_pairs(reach);
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
 	for (int slot : _rigid_by_id) {
