@@ -2,9 +2,9 @@
 // player (sliding along walls, pushing each other, never overlapping) and 3N
 // projectiles flying from the players into the enemies' hurtboxes. Reports
 // milliseconds per fixed-rate tick (wall clock, and the thread's own CPU
-// time), hits and kills, and the worst overlap
-// left between two enemy bodies at the end (all of them, and leaving out
-// those re-entered in the last 10 ticks, which may land on another enemy).
+// time), hits and kills, the worst overlap left between two enemy bodies at
+// the end (all of them, and leaving out those re-entered in the last 10
+// ticks, which may land on another enemy), and the peak resident size.
 // BM_Crowd keeps a 2000 x 2000 floor at every N (at N=4000 the enemies cover
 // about 80 % of it, close to the packing of a random jam); BM_CrowdWideFloor
 // grows the floor with N so the enemies cover the share they cover at
@@ -19,6 +19,7 @@
 #include "engine/core/static_body_2d.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
@@ -271,6 +272,10 @@ void run_crowd(benchmark::State& state, const Floor& floor) {
 	state.counters["kills"] = static_cast<double>(arena.stats.kills);
 	state.counters["max_overlap_px"] = arena.worst_overlap(false);
 	state.counters["settled_overlap_px"] = arena.worst_overlap(true);
+	// The peak resident size of the process so far (the series runs from the smallest crowd up).
+	rusage usage{};
+	getrusage(RUSAGE_SELF, &usage);
+	state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_Crowd(benchmark::State& state) { run_crowd(state, Floor{}); }

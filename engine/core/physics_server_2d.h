@@ -262,6 +262,11 @@ private:
 	// _append_shapes for the commonest object; false (and nothing added) for any other.
 	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
+	void _prefetch_rigid_entry(std::size_t place) const {
+		if (place < _rigid_by_id.size()) {
+			__builtin_prefetch(&_entries[static_cast<std::size_t>(_rigid_by_id[place])]);
+		}
+	}
 	void _file_rigid_shapes(double reach);
 	// The pairs of filed shapes within `reach` of each other (the reach they were filed with).
 	void _find_rigid_pairs(double reach);
@@ -333,6 +338,7 @@ private:
 	std::vector<std::uint32_t> _shape_layer; // the layer monitors see it on (0: not seen)
 	std::vector<int> _obstacle_shapes;       // shapes of bodies the server does not move
 	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
+	bool _seen_dirty = true;                 // to be worked out again at the next step
 	struct Obstacle {
 		Rect2 box;
 		std::uint32_t layer = 0;
