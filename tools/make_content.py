@@ -468,7 +468,7 @@ MARKS = {
 EFFECT_TEXTS.update({
     "instant_gold_attracting": ("effect_instant_gold_attracting",
                                 "{0}% chance for a dropped material to fly straight to you"),
-    "reload_when_pickup_gold": ("effect_reload_when_pickup_gold", "Picking up a material reloads all your weapons"),
+    "reload_when_pickup_gold": ("effect_reload_when_pickup_gold", "Picking up a material reloads all your weapons ({0})"),
     "tree_turrets": ("effect_tree_turrets", "Each felled tree leaves {0} turret(s)"),
 })
 
