@@ -9,7 +9,8 @@
 // bot steering), held at 1,000 enemies of the wave's own kinds and 3,000
 // player projectiles: the enemies are forced in through the entity spawner
 // (its cap raised), the projectiles through WeaponService::spawn_projectile
-// from player 1. Reports the mean and worst tick while held.
+// from player 1. Reports the mean and worst tick while held, and the
+// turnover: enemies and projectiles brought in per tick to hold the counts.
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
 #include "game/main/headless_arena.h"
@@ -141,6 +142,10 @@ public:
 
 	bool ready() const { return !_scenes.empty(); }
 
+	// Bodies brought in to keep the counts up: the crowd's turnover.
+	long long enemies_added = 0;
+	long long projectiles_added = 0;
+
 	void hold() {
 		game::Main* main = _simulation.current_wave();
 		auto* spawner = main ? main->get_node<game::EntitySpawner>("EntitySpawner") : nullptr;
@@ -153,6 +158,7 @@ public:
 			const auto& scene = _scenes[_rng.randi() % _scenes.size()];
 			const engine::Vector2 at(zone.position.x + _rng.randf() * zone.size.x, zone.position.y + _rng.randf() * zone.size.y);
 			spawner->spawn_entity(*scene, game::SpawnEntityArgs(at, game::EntityType::ENEMY));
+			++enemies_added;
 		}
 		game::Unit* player = main->get_players().front().get();
 		if (!player) {
@@ -165,6 +171,7 @@ public:
 			game::WeaponServiceSpawnProjectileArgs args;
 			args.from_player_index = 0;
 			weapons.spawn_projectile(player->get_global_position(), *_projectile, _rng.randf() * engine::TAU, player, args);
+			++projectiles_added;
 		}
 	}
 
@@ -228,6 +235,8 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			simulation.step();
 		}
 		TickTimes times;
+		crowd.enemies_added = 0;
+		crowd.projectiles_added = 0;
 		for (int tick = 0; tick < CROWD_TIMED_TICKS && !simulation.finished(); ++tick) {
 			crowd.hold();
 			times.time([&] { simulation.step(); });
@@ -235,6 +244,9 @@ void BM_Wave20Crowd(benchmark::State& state) {
 		times.report(state);
 		state.counters["enemies"] = crowd.enemies();
 		state.counters["projectiles"] = crowd.projectiles();
+		const double ticks = std::max<double>(1.0, static_cast<double>(times.count));
+		state.counters["enemies_in_per_tick"] = static_cast<double>(crowd.enemies_added) / ticks;
+		state.counters["projectiles_in_per_tick"] = static_cast<double>(crowd.projectiles_added) / ticks;
 	}
 }
 
