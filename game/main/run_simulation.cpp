@@ -171,7 +171,6 @@ void RunSimulation::_begin_wave(Main& main) {
 	_current = WaveSummary();
 	_current.wave = RunData::get().current_wave;
 	_player_seen_alive = false;
-	_materials.clear();
 	// Wave clock plus the slack of the end of the wave.
 	double duration = WAVE_OVERTIME;
 	if (const auto* clock = main.get_node<engine::Timer>("WaveTimer")) {
@@ -266,9 +265,6 @@ void RunSimulation::_on_node_added(engine::Node* node) {
 		return;
 	}
 	_wave_nodes.emplace_back(node);
-	if (auto* gold = dynamic_cast<Gold*>(node)) {
-		_materials.emplace_back(gold);
-	}
 }
 
 void RunSimulation::_steer() {
@@ -318,12 +314,9 @@ void RunSimulation::_steer() {
 	} else {
 		// Gathering: the nearest materials still lying free.
 		double best = std::numeric_limits<double>::max();
-		_materials.erase(std::remove_if(_materials.begin(), _materials.end(),
-								 [](const engine::NodeRef<engine::Node>& node) { return !node.get(); }),
-				_materials.end());
-		for (const auto& ref : _materials) {
-			const auto* gold = static_cast<const Gold*>(ref.get());
-			if (!gold->is_inside_tree() || !gold->is_visible() || gold->attracted_by.get()) {
+		for (const engine::NodeRef<Gold>& ref : main->get_golds()) {
+			const Gold* gold = ref.get();
+			if (!gold || !gold->is_inside_tree() || !gold->is_visible() || gold->attracted_by.get()) {
 				continue;
 			}
 			const engine::Vector2 to_gold = gold->get_global_position() - position;

@@ -138,7 +138,6 @@ private:
 	long long _wave_tick_limit = 0;
 	bool _player_seen_alive = false;
 	std::vector<engine::NodeRef<engine::Node>> _wave_nodes;
-	std::vector<engine::NodeRef<engine::Node>> _materials;
 };
 
 } // namespace game

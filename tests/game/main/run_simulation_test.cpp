@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,6 +59,27 @@ TEST(RunSimulation, TheBotKitesAwayFromANearEnemy) {
 	}
 	const engine::Vector2 moved = player.get_global_position() - start;
 	EXPECT_LT(moved.x, -10.0) << "moved by " << moved.x << ", " << moved.y;
+}
+
+// With no enemy about, the bot walks to the materials on the ground.
+TEST(RunSimulation, TheBotGathersMaterialsWhenNoEnemyIsNear) {
+	game::Services::reset_for_tests();
+	game::DebugService::get().flags.no_enemies = true;
+	game::HeadlessArena arena(test::content_dir());
+	RunSimulation simulation(arena.tree(), arena.input(), RunSimulation::Options());
+	ASSERT_TRUE(simulation.start());
+	game::Main& main = *simulation.current_wave();
+	ASSERT_FALSE(main.get_players().empty());
+	game::Unit& player = *main.get_players().front().get();
+	const engine::Vector2 start = player.get_global_position();
+	main.spawn_gold(1.0, start + engine::Vector2(0.0, 300.0), 0.0);
+	ASSERT_EQ(main.get_golds().size(), 1u);
+	for (int tick = 0; tick < 30; ++tick) {
+		simulation.step();
+	}
+	const engine::Vector2 moved = player.get_global_position() - start;
+	EXPECT_GT(moved.y, 40.0) << "moved by " << moved.x << ", " << moved.y;
+	EXPECT_LT(std::abs(moved.x), 10.0);
 }
 
 TEST(RunSimulation, ARunThatCannotStartSaysWhy) {
