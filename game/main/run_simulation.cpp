@@ -225,6 +225,10 @@ void RunSimulation::_observe() {
 			_finish(_current.ending);
 			return;
 		}
+		if (_options.max_waves > 0 && static_cast<int>(_result.waves.size()) >= _options.max_waves) {
+			_finish(Ending::UNFINISHED); // stopped where asked, without a fault
+			return;
+		}
 		_between_ticks = 0;
 	}
 	if (auto* next = dynamic_cast<Main*>(scene)) {

@@ -56,6 +56,7 @@ public:
 		int difficulty = 0;
 		std::uint64_t seed = 1;
 		int start_wave = 1;
+		int max_waves = 0; // above 0: the run stops, unfinished, after that many cleared waves
 		bool track_nodes = true; // count the nodes that outlive their wave (a little slower)
 	};
 
