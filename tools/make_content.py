@@ -458,6 +458,35 @@ MARKS = {
 }
 
 
+# ---------------------------------------------------------------- wave end
+
+# What the end of a wave reads: stats gained at the end of every wave, and
+# harvesting bonuses for the enemies still alive (pacifist, in percent of
+# them) and the trees still standing (cryptid, materials per tree).
+EFFECT_TEXTS.update({
+    "pacifist": ("effect_pacifist", "At the end of a wave, gain {0}% of the enemies still alive as materials"),
+    "cryptid": ("effect_cryptid", "At the end of a wave, gain {0} materials for each tree still standing"),
+})
+ORDINARY_ITEMS += [
+    ("item_peace_sign", 2, [("pacifist", 20), ("stat_percent_damage", -5)]),
+    ("item_bigfoot_print", 1, [("cryptid", 2), ("trees", 1)]),
+]
+# Effects added after an item's others.
+WAVE_END_EFFECTS = {
+    "item_vigilante_ring": [while_listed("stats_end_of_wave", "stat_percent_damage", 1, "effect_stats_end_of_wave",
+                                         "+{0} {1} at the end of each wave")],
+}
+
+
+def make_wave_end_texts():
+    """The texts of the screens between waves and at the run's end."""
+    text("SHOP_NEXT_WAVE", "Next: wave {0}")
+    text("END_RUN_TITLE", "{0} - wave {1}")
+    text("RUN_WON", "Run won")
+    text("RUN_LOST", "Run lost")
+    text("RETRY_WAVE_QUESTION", "Retry the wave?")
+
+
 def make_items():
     ids = []
     for group_ids in ITEM_GROUPS.values():
@@ -476,6 +505,7 @@ def make_items():
             tier, pairs = next((t, p) for i, t, p in ORDINARY_ITEMS if i == my_id)
             effects = [effect(k, v) for k, v in pairs]
         effects = STRUCTURES.get(my_id, []) + effects + REACTIONS.get(my_id, []) + MARKS.get(my_id, [])
+        effects += WAVE_END_EFFECTS.get(my_id, [])
         numbers = item_numbers(my_id)
         if numbers:
             tags.append(GROUP_STATS[numbers[2]])
@@ -1379,6 +1409,7 @@ def main():
     make_challenges()
     make_zone()
     make_named_icons()
+    make_wave_end_texts()
     make_translations()
     print("content written to", os.path.normpath(ROOT))
 

@@ -6,6 +6,10 @@
 #include "game/main/main.h"
 #include "game/singletons/services.h"
 #include "game/ui/hud/wave_timer.h"
+#include "game/ui/menus/ingame/auto_upgrades_ui.h"
+#include "game/ui/menus/ingame/retry_wave_panel.h"
+#include "game/ui/menus/run/end_run_screen.h"
+#include "game/ui/menus/shop/shop_screen.h"
 #include "game/zones/wave_manager.h"
 
 #include "engine/core/class_db.h"
@@ -15,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -32,6 +37,24 @@ std::shared_ptr<const engine::PackedScene> scene_at(const std::string& path, std
 		engine::log_warning(std::string(owner) + ": scene \"" + path + "\" cannot be loaded: " + error);
 	}
 	return scene;
+}
+
+engine::VariantList to_list(const std::vector<std::string>& paths) {
+	engine::VariantList list;
+	for (const std::string& path : paths) {
+		list.emplace_back(path);
+	}
+	return list;
+}
+
+std::vector<std::string> to_paths(const engine::VariantList& list) {
+	std::vector<std::string> paths;
+	for (const engine::Variant& path : list) {
+		if (path.is_string()) {
+			paths.push_back(path.as_string());
+		}
+	}
+	return paths;
 }
 
 } // namespace
@@ -69,9 +92,30 @@ void register_main_types() {
 					[](EntitySpawner& spawner, const std::string& path) {
 						spawner.entity_birth_scene = scene_at(path, "EntitySpawner");
 					});
-	db.register_class<Main>().property(
-			"gold_bag_scene", [](const Main&) { return std::string(); },
-			[](Main& main, const std::string& path) { main.gold_bag_scene = scene_at(path, "Main"); });
+	db.register_class<Main>()
+			.property(
+					"gold_bag_scene", [](const Main&) { return std::string(); },
+					[](Main& main, const std::string& path) { main.gold_bag_scene = scene_at(path, "Main"); })
+			.property(
+					"run_won_sounds", [](const Main& main) { return to_list(main.run_won_sounds); },
+					[](Main& main, const engine::VariantList& list) { main.run_won_sounds = to_paths(list); })
+			.property(
+					"run_lost_sounds", [](const Main& main) { return to_list(main.run_lost_sounds); },
+					[](Main& main, const engine::VariantList& list) { main.run_lost_sounds = to_paths(list); })
+			.property(
+					"end_wave_sounds", [](const Main& main) { return to_list(main.end_wave_sounds); },
+					[](Main& main, const engine::VariantList& list) { main.end_wave_sounds = to_paths(list); });
+	db.register_class<UpgradesUI>();
+	db.register_class<AutoUpgradesUI>().property(
+			"is_coop_ui", [](const AutoUpgradesUI& ui) { return ui.is_coop_ui; },
+			[](AutoUpgradesUI& ui, bool value) { ui.is_coop_ui = value; });
+	db.register_class<RetryWavePanel>();
+	db.register_class<ShopScreen>().property(
+			"is_coop", [](const ShopScreen& shop) { return shop.is_coop; },
+			[](ShopScreen& shop, bool value) { shop.is_coop = value; });
+	db.register_class<EndRunScreen>().property(
+			"is_coop", [](const EndRunScreen& screen) { return screen.is_coop; },
+			[](EndRunScreen& screen, bool value) { screen.is_coop = value; });
 }
 
 } // namespace game
