@@ -478,8 +478,22 @@ WAVE_END_EFFECTS = {
 }
 
 
-def make_wave_end_texts():
-    """The texts of the screens between waves and at the run's end."""
+# Challenges the end of a wave completes: (id, name, description, threshold, icon).
+WAVE_END_CHALLENGES = [
+    ("chal_rookie", "Rookie", "Lose a run", 1, "art/icons/stats/stat_max_hp.svg"),
+    ("chal_reckless", "Reckless", "End a wave with exactly 1 HP left", 1, "art/icons/stats/stat_max_hp.svg"),
+    ("chal_forest", "Forest", "End a wave with 10 trees or more standing", 10, "art/icons/stats/stat_harvesting.svg"),
+] + [("chal_difficulty_%d" % d, "Danger %d" % d, "Win a run in danger %d" % d, 1,
+      "art/icons/difficulties/difficulty_%d.svg" % d) for d in range(6)]
+
+
+def make_wave_end_content():
+    """The challenges of a wave's end and the texts of the screens between waves and at the run's end."""
+    for my_id, english, description, threshold, icon in WAVE_END_CHALLENGES:
+        write("challenges/%s.json" % my_id, {
+            "type": "ChallengeData", "my_id": my_id, "name": text(my_id.upper(), english),
+            "description": text(my_id.upper() + "_DESC", description), "icon": icon, "value": threshold,
+        })
     text("SHOP_NEXT_WAVE", "Next: wave {0}")
     text("END_RUN_TITLE", "{0} - wave {1}")
     text("RUN_WON", "Run won")
@@ -1409,7 +1423,7 @@ def main():
     make_challenges()
     make_zone()
     make_named_icons()
-    make_wave_end_texts()
+    make_wave_end_content()
     make_translations()
     print("content written to", os.path.normpath(ROOT))
 
