@@ -23,7 +23,6 @@
 #include "game/items/materials/gold_bag.h"
 #include "game/items/upgrade_data.h"
 #include "game/singletons/challenge_service.h"
-#include "game/singletons/coop_service.h"
 #include "game/singletons/debug_service.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/item_service.h"
@@ -460,11 +459,9 @@ void Main::apply_run_won() {
 
 void Main::_gather_leftover_materials() {
 	std::vector<Gold*> golds;
-	if (auto* items = get_node_or_null("Items")) {
-		for (engine::Node* child : items->get_children()) {
-			if (auto* gold = dynamic_cast<Gold*>(child); gold && !gold->is_queued_for_deletion() && gold->is_visible()) {
-				golds.push_back(gold);
-			}
+	for (const engine::NodeRef<Gold>& ref : _golds) {
+		if (Gold* gold = ref.get(); gold && !gold->is_queued_for_deletion()) {
+			golds.push_back(gold);
 		}
 	}
 	if (golds.empty()) {
@@ -493,6 +490,7 @@ void Main::_gather_leftover_materials() {
 			gold.hide();
 			gold.queue_free();
 		}
+		_golds.clear();
 		run.add_bonus_gold(total);
 		return;
 	}
@@ -537,14 +535,16 @@ void Main::_hand_builder_turrets_the_bag() {
 }
 
 void Main::_deal_leftover_consumables() {
-	const std::vector<Unit*> live = _shuffled_live_players();
-	auto* container = get_node_or_null("Consumables");
-	if (live.empty() || !container) {
+	std::vector<Unit*> live;
+	for (int i : _get_shuffled_live_players()) {
+		live.push_back(_players[static_cast<std::size_t>(i)].get());
+	}
+	if (live.empty()) {
 		return;
 	}
 	std::size_t i = 0;
-	for (engine::Node* child : container->get_children()) {
-		auto* consumable = dynamic_cast<Consumable*>(child);
+	for (const engine::NodeRef<Consumable>& ref : _consumables) {
+		Consumable* consumable = ref.get();
 		if (!consumable || consumable->is_queued_for_deletion()) {
 			continue;
 		}
@@ -555,33 +555,16 @@ void Main::_deal_leftover_consumables() {
 	}
 }
 
-double Main::_charmed_enemies_harvest(int player_index) const {
-	(void)player_index;
+double Main::_charmed_enemies_harvest() const {
 	if (!_entity_spawner) {
 		return 0.0;
 	}
-	// The value rules of a drop without a unit, for each charmed enemy's base value.
-	RunData& run = RunData::get();
-	const int players = std::max(1, run.get_player_count());
-	const auto average = [&run, players](std::string_view key) {
-		long long sum = 0;
-		for (int i = 0; i < run.get_player_count(); ++i) {
-			sum += static_cast<long long>(std::trunc(run.get_player_effect(key, i).as_real()));
-		}
-		return static_cast<double>(sum / players);
-	};
-	const double drops = average("gold_drops") + average("enemy_gold_drops");
-	const double coop_factor = CoopService::get().get_coop_materials_factor();
 	double total = 0.0;
 	for (const auto& ref : _entity_spawner->enemies) {
 		const auto* enemy = dynamic_cast<const Enemy*>(ref.get());
-		if (!enemy || enemy->dead || enemy->get_charmed_by_player_index() == -1) {
-			continue;
+		if (enemy && !enemy->dead && enemy->get_charmed_by_player_index() != -1) {
+			total += get_gold_value(EntityType::ENEMY, Entity::DieArgs{}, enemy->stats->value);
 		}
-		const double base = enemy->stats->value;
-		double value = base + base * coop_factor;
-		value += value * drops / 100.0;
-		total += std::max(value, 0.5 * base); // never below half the base value
 	}
 	return total;
 }
@@ -597,8 +580,8 @@ void Main::manage_harvesting() {
 				[](const engine::NodeRef<Entity>& enemy) { return enemy.get() && !enemy.get()->dead; }));
 	}
 	const int trees = run.current_living_trees;
+	const double charm = _charmed_enemies_harvest();
 	for (int i = 0; i < run.get_player_count(); ++i) {
-		const double charm = _charmed_enemies_harvest(i);
 		const double harvesting = utils.get_stat("stat_harvesting", i);
 		const double pacifist = run.get_player_effect("pacifist", i).as_real();
 		const double cryptid = run.get_player_effect("cryptid", i).as_real();
@@ -783,20 +766,6 @@ void Main::on_item_box_discard_button_pressed(
 	const int player = consumable->player_index;
 	run.add_gold(ItemService::get().get_recycling_value(run.current_wave, item_data->value, player), player);
 	run.update_recycling_tracking_value(*item_data, player);
-}
-
-std::vector<Unit*> Main::_shuffled_live_players() const {
-	std::vector<Unit*> live;
-	for (const auto& ref : _players) {
-		if (Unit* player = ref.get(); player && !player->dead) {
-			live.push_back(player);
-		}
-	}
-	engine::RandomNumberGenerator& rng = engine::global_rng();
-	for (std::size_t i = live.size(); i > 1; --i) {
-		std::swap(live[i - 1], live[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(i) - 1))]);
-	}
-	return live;
 }
 
 int Main::_live_player_count() const {

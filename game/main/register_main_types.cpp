@@ -3,6 +3,8 @@
 #include "game/global/entity_birth.h"
 #include "game/global/entity_spawner.h"
 #include "game/global/my_tile_map_limits.h"
+#include "game/effects/effect_registry.h"
+#include "game/effects/items/structure_effect.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
 #include "game/ui/hud/wave_timer.h"
@@ -19,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -39,22 +42,92 @@ std::shared_ptr<const engine::PackedScene> scene_at(const std::string& path, std
 	return scene;
 }
 
-engine::VariantList to_list(const std::vector<std::string>& paths) {
-	engine::VariantList list;
-	for (const std::string& path : paths) {
-		list.emplace_back(path);
-	}
-	return list;
-}
-
-std::vector<std::string> to_paths(const engine::VariantList& list) {
+// A scene's list of paths; entries that are no text are logged and left out.
+std::vector<std::string> paths_of(const engine::VariantList& list) {
 	std::vector<std::string> paths;
-	for (const engine::Variant& path : list) {
-		if (path.is_string()) {
-			paths.push_back(path.as_string());
+	for (const engine::Variant& value : list) {
+		if (value.is_string()) {
+			paths.push_back(value.as_string());
+		} else {
+			engine::log_warning("Main: a path in a list is no text; skipped");
 		}
 	}
 	return paths;
+}
+
+engine::VariantList list_of(const std::vector<std::string>& paths) {
+	return engine::VariantList(paths.begin(), paths.end());
+}
+
+// A structure effect written in the scene as an effect record; anything else is logged and leaves none.
+std::shared_ptr<StructureEffect> structure_effect_of(const engine::VariantMap& record) {
+	auto effect = std::dynamic_pointer_cast<StructureEffect>(Services::get().effect_registry().instantiate(record));
+	if (!effect) {
+		engine::log_warning("Main: a structure effect of the scene is no structure effect record; none is spawned");
+	}
+	return effect;
+}
+
+engine::VariantMap record_of(const std::shared_ptr<StructureEffect>& effect) {
+	return effect ? effect->serialize() : engine::VariantMap();
+}
+
+// The loot settings of the wave scene: pick-up scenes, the structures that
+// deaths queue, the material looks and the scene's sounds.
+void register_loot_properties(engine::ClassDB::Builder<Main>& main) {
+	main.property(
+			"gold_scene", [](const Main&) { return std::string(); },
+			[](Main& m, const std::string& path) { m.gold_scene = scene_at(path, "Main"); });
+	main.property(
+			"consumable_scene", [](const Main&) { return std::string(); },
+			[](Main& m, const std::string& path) { m.consumable_scene = scene_at(path, "Main"); });
+	main.property(
+			"turret_effect", [](const Main& m) { return record_of(m.turret_effect); },
+			[](Main& m, const engine::VariantMap& record) { m.turret_effect = structure_effect_of(record); });
+	main.property(
+			"landmines_effect", [](const Main& m) { return record_of(m.landmines_effect); },
+			[](Main& m, const engine::VariantMap& record) { m.landmines_effect = structure_effect_of(record); });
+	main.property(
+			"gold_sprites",
+			[](const Main& m) {
+				engine::VariantList list;
+				for (const engine::TextureRef& texture : m.gold_sprites) {
+					list.emplace_back(texture.path());
+				}
+				return list;
+			},
+			[](Main& m, const engine::VariantList& list) {
+				m.gold_sprites.clear();
+				for (const std::string& path : paths_of(list)) {
+					m.gold_sprites.emplace_back(path);
+				}
+			});
+	main.property(
+			"level_up_sound", [](const Main& m) { return m.level_up_sound; },
+			[](Main& m, const std::string& path) { m.level_up_sound = path; });
+	for (auto [name, field] : {std::pair{"gold_pickup_sounds", &Main::gold_pickup_sounds},
+				 std::pair{"gold_alt_pickup_sounds", &Main::gold_alt_pickup_sounds},
+				 std::pair{"run_won_sounds", &Main::run_won_sounds}, std::pair{"run_lost_sounds", &Main::run_lost_sounds},
+				 std::pair{"end_wave_sounds", &Main::end_wave_sounds}}) {
+		main.property(
+				name, [field](const Main& m) { return list_of(m.*field); },
+				[field](Main& m, const engine::VariantList& list) { m.*field = paths_of(list); });
+	}
+}
+
+// The screens between waves and at the run's end.
+void register_between_waves_types(engine::ClassDB& db) {
+	db.register_class<UpgradesUI>();
+	db.register_class<AutoUpgradesUI>().property(
+			"is_coop_ui", [](const AutoUpgradesUI& ui) { return ui.is_coop_ui; },
+			[](AutoUpgradesUI& ui, bool value) { ui.is_coop_ui = value; });
+	db.register_class<RetryWavePanel>();
+	db.register_class<ShopScreen>().property(
+			"is_coop", [](const ShopScreen& shop) { return shop.is_coop; },
+			[](ShopScreen& shop, bool value) { shop.is_coop = value; });
+	db.register_class<EndRunScreen>().property(
+			"is_coop", [](const EndRunScreen& screen) { return screen.is_coop; },
+			[](EndRunScreen& screen, bool value) { screen.is_coop = value; });
 }
 
 } // namespace
@@ -92,30 +165,12 @@ void register_main_types() {
 					[](EntitySpawner& spawner, const std::string& path) {
 						spawner.entity_birth_scene = scene_at(path, "EntitySpawner");
 					});
-	db.register_class<Main>()
-			.property(
-					"gold_bag_scene", [](const Main&) { return std::string(); },
-					[](Main& main, const std::string& path) { main.gold_bag_scene = scene_at(path, "Main"); })
-			.property(
-					"run_won_sounds", [](const Main& main) { return to_list(main.run_won_sounds); },
-					[](Main& main, const engine::VariantList& list) { main.run_won_sounds = to_paths(list); })
-			.property(
-					"run_lost_sounds", [](const Main& main) { return to_list(main.run_lost_sounds); },
-					[](Main& main, const engine::VariantList& list) { main.run_lost_sounds = to_paths(list); })
-			.property(
-					"end_wave_sounds", [](const Main& main) { return to_list(main.end_wave_sounds); },
-					[](Main& main, const engine::VariantList& list) { main.end_wave_sounds = to_paths(list); });
-	db.register_class<UpgradesUI>();
-	db.register_class<AutoUpgradesUI>().property(
-			"is_coop_ui", [](const AutoUpgradesUI& ui) { return ui.is_coop_ui; },
-			[](AutoUpgradesUI& ui, bool value) { ui.is_coop_ui = value; });
-	db.register_class<RetryWavePanel>();
-	db.register_class<ShopScreen>().property(
-			"is_coop", [](const ShopScreen& shop) { return shop.is_coop; },
-			[](ShopScreen& shop, bool value) { shop.is_coop = value; });
-	db.register_class<EndRunScreen>().property(
-			"is_coop", [](const EndRunScreen& screen) { return screen.is_coop; },
-			[](EndRunScreen& screen, bool value) { screen.is_coop = value; });
+	auto main = db.register_class<Main>();
+	main.property(
+			"gold_bag_scene", [](const Main&) { return std::string(); },
+			[](Main& m, const std::string& path) { m.gold_bag_scene = scene_at(path, "Main"); });
+	register_loot_properties(main);
+	register_between_waves_types(db);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
 #include "game/items/character_data.h"
+#include "game/items/consumable.h"
 #include "game/items/consumable_data.h"
 #include "game/items/item_enums.h"
 #include "game/items/materials/gold.h"
@@ -18,6 +19,7 @@
 #include "game/singletons/services.h"
 #include "game/singletons/settings.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/zone_service.h"
 #include "game/ui/hud/register_hud_types.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
@@ -336,19 +338,31 @@ TEST_F(MainWaveEndTest, OptimizedEndWavesCashEveryMaterialInOneStep) {
 	run.get_player_effects(0)["chance_double_gold"] = 100; // player 1 always doubles
 	run.get_player_effects(1)["chance_double_gold"] = 0;
 	Main& main = open();
-	auto gold_scene = loader.load_as<engine::PackedScene>("scenes/items/gold.json");
-	ASSERT_NE(gold_scene, nullptr);
-	std::vector<game::Gold*> golds;
-	for (int i = 0; i < 10; ++i) {
-		golds.push_back(&main.get_node_or_null("Items")->add_child(gold_scene->instantiate_as<game::Gold>()));
-	}
+	main.spawn_gold(10.0, game::ZoneService::get().get_map_center(), 0.0);
 	tree.step(TICK);
+	ASSERT_EQ(main.count_golds_on_ground(), 10);
 	int changes = 0;
 	run.bonus_gold_changed.connect([&changes](int) { ++changes; });
 	end_clock(main);
 	EXPECT_EQ(run.bonus_gold, 5 * 2 + 5 * 1); // materials 0, 2, 4, 6, 8 roll player 1's doubling
 	EXPECT_EQ(changes, 1);
+	EXPECT_EQ(main.count_golds_on_ground(), 0) << "a builder turret sees the ground empty";
 	EXPECT_TRUE(main.get_node_or_null("Items")->get_children().empty()) << "cashed materials leave the ground";
+}
+
+TEST_F(MainWaveEndTest, LeftoverMaterialsFlyToTheBagWithoutTheDoublingRoll) {
+	start_run(3, 1);
+	auto& run = game::run_data();
+	run.get_player_effects(0)["chance_double_gold"] = 100;
+	Main& main = open();
+	main.spawn_gold(6.0, main.get_gold_bag_pos() + engine::Vector2(300.0, 0.0), 0.0);
+	tree.step(TICK);
+	end_clock(main);
+	const int gold = run.get_player_gold(0);
+	step(1.5);
+	EXPECT_EQ(run.bonus_gold, 6);
+	EXPECT_EQ(run.get_player_gold(0), gold) << "no player picks them up any more";
+	EXPECT_EQ(main.count_golds_on_ground(), 0);
 }
 
 TEST_F(MainWaveEndTest, AWonRunRaisesTheRecordsOnce) {
@@ -395,24 +409,83 @@ TEST_F(MainWaveEndTest, AWonRunRaisesTheRecordsOnce) {
 	}
 }
 
+// Two crates of one kind for player 2 and a level-up for player 1, queued as a wave queues them.
+void queue_things(Main& main, game::Services& services) {
+	services.settings().share_coop_loot = false;
+	auto crate_data = game::ItemService::get_element(game::ItemService::get().consumables, "consumable_item_box");
+	ASSERT_NE(crate_data, nullptr);
+	for (int i = 0; i < 2; ++i) {
+		auto crate = std::make_unique<game::Consumable>();
+		crate->consumable_data = crate_data;
+		game::Consumable& added = main.get_node_or_null("Consumables")->add_child(std::move(crate));
+		main.on_consumable_picked_up(&added, 1);
+	}
+	main.on_levelled_up(0);
+	ASSERT_EQ(main.get_consumables_to_process(1).size(), 2u);
+	ASSERT_EQ(main.get_upgrades_to_process(0).size(), 1u);
+}
+
 TEST_F(MainWaveEndTest, LevelUpsAndCratesAreChosenAndTheShopFollows) {
 	start_run(3, 2);
 	auto& run = game::run_data();
 	Main& main = open();
-	auto crate_data = game::ItemService::get_element(game::ItemService::get().consumables, "consumable_item_box");
-	ASSERT_NE(crate_data, nullptr);
-	// Two crates of one kind for player 2 are two records; one level-up for player 1.
-	auto& crates = main.get_consumables_to_process();
-	for (int i = 0; i < 2; ++i) {
-		crates[1].push_back(std::make_shared<game::UpgradesUI::ConsumableToProcess>(
-				game::UpgradesUI::ConsumableToProcess{crate_data, 1}));
-	}
-	main.get_upgrades_to_process()[0].push_back(
-			std::make_shared<game::UpgradesUI::UpgradeToProcess>(game::UpgradesUI::UpgradeToProcess{2, 0}));
+	queue_things(main, *services);
 	const std::size_t items_before = run.get_player_items(1).size();
 	end_clock(main);
 	step(2.1);
 	EXPECT_EQ(run.get_player_items(1).size(), items_before + 2) << "both crates, not one crate twice";
+	EXPECT_EQ(scene_name(), "CoopShop");
+}
+
+// A screen that keeps the queues and answers only when the test makes it.
+class LateUpgradesUI final : public game::UpgradesUI {
+	ENGINE_NODE(LateUpgradesUI, game::UpgradesUI)
+public:
+	bool show_options(ConsumableQueues& consumables, UpgradeQueues& upgrades) override {
+		crates = &consumables;
+		levels = &upgrades;
+		return true;
+	}
+	ConsumableQueues* crates = nullptr;
+	UpgradeQueues* levels = nullptr;
+};
+
+TEST_F(MainWaveEndTest, TheShopWaitsForAScreenThatAnswersLater) {
+	start_run(3, 2);
+	auto& run = game::run_data();
+	auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
+	std::unique_ptr<Main> made = scene->instantiate_as<Main>();
+	engine::Node* ui = made->get_node_or_null("UI");
+	ui->remove_child(*ui->get_node_or_null("CoopUpgradesUI")).reset();
+	auto late = std::make_unique<LateUpgradesUI>();
+	late->set_name("CoopUpgradesUI");
+	LateUpgradesUI& screen = ui->add_child(std::move(late));
+	Main& main = tree.root().add_child(std::move(made));
+	tree.set_current_scene(&main);
+	tree.step(TICK);
+	queue_things(main, *services);
+	screen.options_processed.emit(); // before the wave's end: nothing to go on with
+	EXPECT_EQ(main.get_wave_end_state(), Main::WaveEndState::PLAYING);
+	end_clock(main);
+	step(5.0);
+	ASSERT_EQ(scene_name(), "Main") << "waits for the screen";
+	EXPECT_EQ(main.get_wave_end_state(), Main::WaveEndState::PROCESSING_OPTIONS);
+	ASSERT_NE(screen.crates, nullptr);
+	// The screen answers for the second crate first: what it gives goes to that record's player.
+	auto& crates = (*screen.crates)[1];
+	ASSERT_EQ(crates.size(), 2u);
+	const auto second = crates.back();
+	crates.pop_back();
+	const std::size_t items_before = run.get_player_items(1).size();
+	auto item = game::ItemService::get_element(game::ItemService::get().items, "item_pebble");
+	screen.item_take_button_pressed.emit(item, second);
+	EXPECT_EQ(run.get_player_items(1).size(), items_before + 1);
+	const int gold = run.get_player_gold(1);
+	screen.item_discard_button_pressed.emit(item, crates.front());
+	EXPECT_EQ(run.get_player_gold(1),
+			gold + game::ItemService::get().get_recycling_value(run.current_wave, item->value, 1));
+	screen.options_processed.emit();
+	tree.step(TICK);
 	EXPECT_EQ(scene_name(), "CoopShop");
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/main/consumable_to_process.h"
+#include "game/main/upgrade_to_process.h"
+
 #include "engine/core/signal.h"
 #include "engine/ui/control.h"
 
@@ -9,7 +12,6 @@
 
 namespace game {
 
-class ConsumableData;
 class ItemParentData;
 class UpgradeData;
 
@@ -26,14 +28,8 @@ class UpgradesUI : public engine::Control {
 public:
 	static constexpr int MAX_PLAYERS = 4;
 
-	struct ConsumableToProcess {
-		std::shared_ptr<const ConsumableData> consumable_data; // the crate picked up
-		int player_index = 0;                                  // who gets what it gives
-	};
-	struct UpgradeToProcess {
-		int level = 0; // the level reached
-		int player_index = 0;
-	};
+	using ConsumableToProcess = game::ConsumableToProcess;
+	using UpgradeToProcess = game::UpgradeToProcess;
 	using ConsumableQueues = std::array<std::vector<std::shared_ptr<ConsumableToProcess>>, MAX_PLAYERS>;
 	using UpgradeQueues = std::array<std::vector<std::shared_ptr<UpgradeToProcess>>, MAX_PLAYERS>;
 
