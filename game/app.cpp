@@ -36,6 +36,7 @@
 #include "game/main/run_simulation.h"
 #include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
+#include "game/singletons/debug_flags.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/mod_loader.h"
@@ -227,7 +228,9 @@ const OptionSpec OPTIONS[] = {
 				read_players},
 		{"--start-wave", "N",
 				"the wave that run is at, from 1 to its zone's last wave;\n"
-				"without --dev-scene: build a run and play its wave N",
+				"without --dev-scene: build a run and play on from wave N, with\n"
+				"every choice between waves made by itself, to the run's end\n"
+				"(headless, the program then ends)",
 				[](std::string_view name, std::string_view value, Line& line) {
 					int wave = 0;
 					if (!read_number(value, wave) || wave < 1) {
@@ -530,6 +533,10 @@ int App::_start_wave() {
 		engine::log_info("App: wave start seeded with " + std::to_string(seed) + " (repeat it with --seed=" +
 				std::to_string(seed) + ")");
 	}
+	// A developer run plays from wave to wave by itself, to the run's end.
+	DebugFlags& flags = _services->debug_flags();
+	flags.auto_play_between_waves = true;
+	flags.quit_at_run_end = _options.headless;
 	const std::string error = _options.start_wave.build_run();
 	if (!error.empty()) {
 		std::fprintf(stderr, "arena: %s\n", error.c_str());
