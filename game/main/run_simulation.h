@@ -138,6 +138,7 @@ private:
 	WaveSummary _current;
 	long long _wave_tick_limit = 0;
 	bool _player_seen_alive = false;
+	bool _health_frozen = false; // the clean-up began with player 1 standing
 	std::vector<engine::NodeRef<engine::Node>> _wave_nodes;
 };
 
