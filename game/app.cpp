@@ -555,12 +555,20 @@ int App::_start_wave() {
 }
 
 int App::_simulate_run() {
-	// A simulated run touches no save folder unless one is named.
-	if (ProgressData* store = ProgressData::find(); store && !_options.save_dir.empty()) {
+	// A simulated run never touches the player's progress: without --save-dir
+	// it saves to a folder of its own, removed when it ends.
+	std::filesystem::path save_dir = _options.save_dir;
+	bool scratch_save_dir = false;
+	if (save_dir.empty()) {
+		const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+		save_dir = std::filesystem::temp_directory_path() / ("arena-simulated-run-" + std::to_string(stamp));
+		scratch_save_dir = true;
+	}
+	if (ProgressData* store = ProgressData::find()) {
 		_settings_target = std::make_unique<AppSettingsTarget>(
 				_tree->get_server<engine::AudioServer>(), nullptr, engine::Gui::of(*_tree), true);
 		store->set_settings_target(_settings_target.get());
-		store->start_up(_options.save_dir);
+		store->start_up(save_dir);
 	}
 	_hold_settings_for_run();
 	RunSimulation::Options options;
@@ -574,6 +582,10 @@ int App::_simulate_run() {
 	const RunSimulation::Result& result = simulation.run();
 	std::fputs(result.to_text(options.seed).c_str(), stdout);
 	std::fflush(stdout);
+	if (scratch_save_dir) {
+		std::error_code ignored;
+		std::filesystem::remove_all(save_dir, ignored);
+	}
 	if (result.waves.empty() && !result.error.empty()) {
 		std::fprintf(stderr, "arena: %s\n", result.error.c_str());
 		return 2;
