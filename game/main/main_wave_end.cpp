@@ -44,6 +44,7 @@
 #include "game/ui/hud/ui_wave_timer_label.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/ui/menus/ingame/retry_wave_panel.h"
+#include "game/visual_effects/flasher.h"
 #include "game/visual_effects/floating_text_manager.h"
 #include "game/weapons/combat_sounds.h"
 #include "game/zones/wave_group_data.h"
@@ -191,7 +192,12 @@ void Main::_on_player_died(Entity* player, const Entity::DieArgs&) {
 		if (auto* hud_bar = get_node<UIProgressBar>("%UILifeBarP" + number); hud_bar && run.is_coop_run) {
 			hud_bar->set_value(100.0);
 			hud_bar->set_modulate(engine::Color(1.0, 1.0, 1.0, 1.0));
-			hud_bar->hide();
+			if (auto* flasher = hud_bar->get_node<Flasher>("HideFlasher")) {
+				flasher->hide_after_flash = true;
+				flasher->flash();
+			} else {
+				hud_bar->hide();
+			}
 		}
 		if (engine::CanvasItem* highlight = body->get_highlight()) {
 			highlight->hide();
