@@ -473,7 +473,7 @@ void Main::_gather_leftover_materials() {
 	if (golds.empty()) {
 		return;
 	}
-	if (auto* bonus = get_node<engine::CanvasItem>("UI/HUD/LifeContainerP1/UIBonusGold")) {
+	if (auto* bonus = get_node<engine::CanvasItem>("UI/HUD/%LifeContainerP1/UIBonusGold")) {
 		bonus->show();
 	}
 	for (const auto& ref : _players) {
