@@ -154,8 +154,7 @@ bool Main::is_last_wave() const {
 	return zone && run.current_wave == static_cast<int>(zone->waves_data.size());
 }
 
-void Main::_apply_last_boss_rule(Entity& boss) {
-	(void)boss;
+void Main::_apply_last_boss_rule() {
 	RunData& run = RunData::get();
 	if (!_entity_spawner || !_wave_timer || _entity_spawner->get_nb_bosses_and_elites_alive() > 1 ||
 			run.current_wave != run.nb_of_waves) {
