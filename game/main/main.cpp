@@ -273,7 +273,7 @@ void Main::_on_enemy_died(Entity* enemy, const Entity::DieArgs& args) {
 	const bool is_boss = std::any_of(_entity_spawner->bosses.begin(), _entity_spawner->bosses.end(),
 			[enemy](const engine::NodeRef<Entity>& boss) { return boss.get() == enemy; });
 	if (is_boss) {
-		_apply_last_boss_rule(*enemy);
+		_apply_last_boss_rule();
 	}
 }
 

@@ -347,7 +347,7 @@ private:
 	void _set_up_wave_end();
 	void _connect_players_for_wave_end(std::shared_ptr<const Entity::PlayerList> players);
 	// The last boss or elite of the final wave fell to a player.
-	void _apply_last_boss_rule(Entity& boss);
+	void _apply_last_boss_rule();
 	void _apply_stats_end_of_wave(int player_index);
 	void _convert_stats_end_of_wave(int player_index);
 	void _record_endless_wave();

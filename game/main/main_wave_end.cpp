@@ -44,6 +44,7 @@
 #include "game/ui/hud/ui_wave_timer_label.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/ui/menus/ingame/retry_wave_panel.h"
+#include "game/visual_effects/flasher.h"
 #include "game/visual_effects/floating_text_manager.h"
 #include "game/weapons/combat_sounds.h"
 #include "game/zones/wave_group_data.h"
@@ -153,8 +154,7 @@ bool Main::is_last_wave() const {
 	return zone && run.current_wave == static_cast<int>(zone->waves_data.size());
 }
 
-void Main::_apply_last_boss_rule(Entity& boss) {
-	(void)boss;
+void Main::_apply_last_boss_rule() {
 	RunData& run = RunData::get();
 	if (!_entity_spawner || !_wave_timer || _entity_spawner->get_nb_bosses_and_elites_alive() > 1 ||
 			run.current_wave != run.nb_of_waves) {
@@ -191,7 +191,12 @@ void Main::_on_player_died(Entity* player, const Entity::DieArgs&) {
 		if (auto* hud_bar = get_node<UIProgressBar>("%UILifeBarP" + number); hud_bar && run.is_coop_run) {
 			hud_bar->set_value(100.0);
 			hud_bar->set_modulate(engine::Color(1.0, 1.0, 1.0, 1.0));
-			hud_bar->hide();
+			if (auto* flasher = hud_bar->get_node<Flasher>("HideFlasher")) {
+				flasher->hide_after_flash = true;
+				flasher->flash();
+			} else {
+				hud_bar->hide();
+			}
 		}
 		if (engine::CanvasItem* highlight = body->get_highlight()) {
 			highlight->hide();
@@ -467,7 +472,7 @@ void Main::_gather_leftover_materials() {
 	if (golds.empty()) {
 		return;
 	}
-	if (auto* bonus = get_node<engine::CanvasItem>("UI/HUD/LifeContainerP1/UIBonusGold")) {
+	if (auto* bonus = get_node<engine::CanvasItem>("UI/HUD/%LifeContainerP1/UIBonusGold")) {
 		bonus->show();
 	}
 	for (const auto& ref : _players) {

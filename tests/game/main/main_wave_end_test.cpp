@@ -118,6 +118,13 @@ protected:
 		return tree.current_scene() ? std::string(tree.current_scene()->get_name()) : std::string();
 	}
 	double end_wave_delay(Main& main) { return main.get_node<engine::Timer>("EndWaveTimer")->get_wait_time(); }
+	static game::CharacterDifficultyInfo hiker_record() {
+		game::CharacterDifficultyInfo info;
+		info.character_id = "character_hiker";
+		info.zones_difficulty_info.emplace_back();
+		info.zones_difficulty_info.front().zone_id = game::run_data().current_zone;
+		return info;
+	}
 
 	engine::ResourceLoader loader{test::content_dir()};
 	game::Services* services = nullptr;
@@ -159,7 +166,9 @@ TEST_F(MainWaveEndTest, TheOutcomeChoosesTheDelayAndTheNextScreen) {
 		}
 		start_run(c.wave, c.players, c.endless);
 		game::Services::get().settings().retry_wave = c.retry_wave;
-		game::ProgressData::get().saved_run_state = {{"has_run_state", true}};
+		auto& progress = game::ProgressData::get();
+		progress.saved_run_state = {{"has_run_state", true}};
+		progress.difficulties_unlocked = {hiker_record()};
 		Main& main = open();
 		if (c.by_death) {
 			kill_all(main);
@@ -182,7 +191,21 @@ TEST_F(MainWaveEndTest, TheOutcomeChoosesTheDelayAndTheNextScreen) {
 			EXPECT_EQ(scene_name(), c.next);
 			EXPECT_EQ(game::run_data().run_won, c.won);
 		}
+		const game::ZoneDifficultyInfo& record = progress.difficulties_unlocked.front().zones_difficulty_info.front();
+		EXPECT_EQ(record.max_difficulty_beaten.wave_number, c.won ? c.wave : -1);
+		EXPECT_EQ(record.max_endless_wave_beaten.wave_number, c.endless ? c.wave : -1);
 	}
+}
+
+TEST_F(MainWaveEndTest, TheVigilanteRingGrowsAtEveryWavesEnd) {
+	start_run(3, 1);
+	auto& run = game::run_data();
+	run.add_item(game::ItemService::get_element(game::ItemService::get().items, "item_vigilante_ring"), 0);
+	const long long damage = run.get_player_effect("stat_percent_damage", 0).as_int();
+	Main& main = open();
+	end_clock(main);
+	EXPECT_EQ(run.get_player_effect("stat_percent_damage", 0).as_int(), damage + 1);
+	EXPECT_EQ(run.get_tracked_value("item_vigilante_ring", 0)->as_int(), 1);
 }
 
 TEST_F(MainWaveEndTest, ADeathAfterTheCleanUpBeganOnlyHidesBars) {
