@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -162,6 +163,9 @@ struct Arena {
 	long long hits = 0;
 	long long kills = 0;
 	long long topped_up = 0;
+	// The player projectiles under the world, followed as they enter and leave
+	// the tree so that counting them does not walk every node of the arena.
+	std::unordered_set<engine::Node*> projectiles;
 
 	explicit Arena(int enemy_count) : projectile_target(3 * enemy_count) {
 		engine::register_core_types();
@@ -172,6 +176,18 @@ struct Arena {
 		engine::PhysicsServer2D::of(tree);
 		world = &tree.root().add_child(std::make_unique<Node2D>());
 		world->set_name("Main");
+		tree.node_added.connect([this](engine::Node* node) {
+			if (node->get_parent() == world) {
+				if (dynamic_cast<game::PlayerProjectile*>(node) != nullptr) {
+					projectiles.insert(node);
+				}
+			}
+		});
+		tree.node_removed.connect([this](engine::Node* node) {
+			if (node->get_parent() == world) {
+				projectiles.erase(node);
+			}
+		});
 		tree.set_current_scene(world);
 		game::Services::get().attach_scene_tree(&tree);
 		game::Services::get().attach_resource_loader(&loader);
@@ -222,6 +238,11 @@ struct Arena {
 		top_up_stats->projectile_speed = 600;
 		top_up_stats->scaling_stats = {};
 		top_up();
+	}
+
+	~Arena() {
+		tree.node_added.disconnect_all();
+		tree.node_removed.disconnect_all();
 	}
 
 	void arm(Carrier& carrier) {
@@ -282,9 +303,8 @@ struct Arena {
 	// Fills the arena up to 3N player projectiles from random players in random directions.
 	void top_up() {
 		int flying = 0;
-		for (engine::Node* child : world->get_children()) {
-			auto* projectile = dynamic_cast<game::PlayerProjectile*>(child);
-			if (projectile && !projectile->to_be_destroyed) {
+		for (const engine::Node* node : projectiles) {
+			if (!static_cast<const game::PlayerProjectile*>(node)->to_be_destroyed) {
 				++flying;
 			}
 		}
