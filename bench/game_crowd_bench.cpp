@@ -45,7 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -165,7 +165,8 @@ struct Arena {
 	long long topped_up = 0;
 	// The player projectiles under the world, followed as they enter and leave
 	// the tree so that counting them does not walk every node of the arena.
-	std::unordered_set<engine::Node*> projectiles;
+	std::vector<const game::PlayerProjectile*> projectiles;
+	std::unordered_map<const engine::Node*, std::size_t> projectile_slots;
 
 	explicit Arena(int enemy_count) : projectile_target(3 * enemy_count) {
 		engine::register_core_types();
@@ -178,15 +179,24 @@ struct Arena {
 		world->set_name("Main");
 		tree.node_added.connect([this](engine::Node* node) {
 			if (node->get_parent() == world) {
-				if (dynamic_cast<game::PlayerProjectile*>(node) != nullptr) {
-					projectiles.insert(node);
+				if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
+					projectile_slots.emplace(node, projectiles.size());
+					projectiles.push_back(projectile);
 				}
 			}
 		});
 		tree.node_removed.connect([this](engine::Node* node) {
-			if (node->get_parent() == world) {
-				projectiles.erase(node);
+			const auto slot = projectile_slots.find(node);
+			if (slot == projectile_slots.end()) {
+				return;
 			}
+			const std::size_t index = slot->second;
+			projectile_slots.erase(slot);
+			if (index + 1 < projectiles.size()) {
+				projectiles[index] = projectiles.back();
+				projectile_slots[projectiles[index]] = index;
+			}
+			projectiles.pop_back();
 		});
 		tree.set_current_scene(world);
 		game::Services::get().attach_scene_tree(&tree);
@@ -303,8 +313,12 @@ struct Arena {
 	// Fills the arena up to 3N player projectiles from random players in random directions.
 	void top_up() {
 		int flying = 0;
-		for (const engine::Node* node : projectiles) {
-			if (!static_cast<const game::PlayerProjectile*>(node)->to_be_destroyed) {
+		constexpr std::size_t AHEAD = 8;
+		for (std::size_t i = 0; i < projectiles.size(); ++i) {
+			if (i + AHEAD < projectiles.size()) {
+				__builtin_prefetch(&projectiles[i + AHEAD]->to_be_destroyed);
+			}
+			if (!projectiles[i]->to_be_destroyed) {
 				++flying;
 			}
 		}
