@@ -458,6 +458,101 @@ MARKS = {
 }
 
 
+# ---------------------------------------------------------------- in-wave stat effects
+
+def stat_link(stat, value, source, step, text_key, english):
+    """A stat that follows a count of the wave (living enemies, trees, materials, burning enemies)."""
+    return special("gain_stat_for_every_stat", stat, value, text_key, english, stat_scaled=source,
+                   nb_stat_scaled=step, perm_stats_only=False)
+
+
+# Items whose effects act during a wave: damage dealt from a stat when healing,
+# stats held below half health, a conversion at half wave, and stats that
+# follow what is alive on the map or the materials held.
+IN_WAVE_ITEMS = {
+    "item_thorn_bandage": (1, [effect("stat_hp_regeneration", 2),
+                               special("chance_stat_damage", "stat_hp_regeneration", 200, "effect_dmg_when_heal",
+                                       "{0}% chance to deal {1} ({2}) to a random enemy when you heal",
+                                       custom_key="dmg_when_heal", chance=50)], ""),
+    "item_last_stand": (2, [effect("stat_max_hp", 3),
+                            while_listed("stats_below_half_health", "stat_percent_damage", 20,
+                                         "effect_stats_below_half_health", "+{0} {1} while below half health")],
+                        ""),
+    "item_half_moon": (1, [effect("stat_armor", 2),
+                           special("convert_stat", "stat_armor", 1, "effect_convert_stats_half_wave",
+                                   "At half wave, {0}% of your {1} turns into {2}: {4} for every {3}",
+                                   custom_key="convert_stats_half_wave", pct_converted=100.0,
+                                   to_stat="stat_percent_damage", to_value=3)], ""),
+    "item_war_drum": (2, [stat_link("stat_armor", 1, "living_enemy", 10, "effect_stat_per_living_enemy",
+                                    "+{0} {1} for every {2} living enemies (now {4})")], ""),
+    "item_bird_nest": (1, [stat_link("stat_hp_regeneration", 1, "living_tree", 1, "effect_stat_per_living_tree",
+                                     "+{0} {1} for every {2} tree(s) standing (now {4})")], ""),
+    "item_fat_wallet": (2, [stat_link("stat_percent_damage", 1, "materials", 30, "effect_stat_per_materials",
+                                      "+{0} {1} for every {2} materials you hold (now {4})")], ""),
+    "item_campfire": (1, [stat_link("stat_armor", 1, "burning_enemy", 3, "effect_stat_per_burning_enemy",
+                                    "+{0} {1} for every {2} burning enemies (now {4})")], ""),
+}
+SPECIAL_ITEMS.update(IN_WAVE_ITEMS)
+
+
+# ---------------------------------------------------------------- loot effects
+
+# What deaths and pick-ups set off: damage to a random enemy when an enemy
+# dies or a material is picked up, projectiles and explosions out of dead
+# enemies, explosions when a consumable is eaten, materials flying straight
+# to the player, weapons reloaded by materials and turrets growing from
+# felled trees. Items of their own, plus the bearded baby's projectiles.
+EFFECT_TEXTS.update({
+    "instant_gold_attracting": ("effect_instant_gold_attracting",
+                                "{0}% chance for a dropped material to fly straight to you"),
+    "reload_when_pickup_gold": ("effect_reload_when_pickup_gold", "Picking up a material reloads all your weapons ({0})"),
+    "tree_turrets": ("effect_tree_turrets", "Each felled tree leaves {0} turret(s)"),
+})
+
+
+def stat_damage(event, stat, percent, chance, text_key, english, tracking_key):
+    """[stat, percent, chance, tracking key] filed under the event's list."""
+    return special("chance_stat_damage", stat, percent, text_key, english, custom_key=event, chance=chance,
+                   tracking_text=tracking_key)
+
+
+def item_explosion(event, chance, damage, scaling, text_key, english, tracking_key):
+    return special("item_exploding", event, 1, text_key, english, chance=chance, tracking_key=tracking_key,
+                   stats={"type": "base", "damage": damage, "scaling_stats": scaling})
+
+
+LOOT_ITEMS = {
+    "item_mourning_bell": (1, [effect("stat_armor", 1)], "[EMPTY]"),
+    "item_static_coin": (1, [effect("stat_elemental_damage", 1)], "[EMPTY]"),
+    "item_ember_heart": (2, [effect("stat_elemental_damage", 2)], "[EMPTY]"),
+    "item_sour_candy": (1, [effect("consumable_heal", 1)], "[EMPTY]"),
+    "item_lodestone": (1, [effect("instant_gold_attracting", 20), effect("pickup_range", 15)], "[EMPTY]"),
+    "item_quick_hands": (3, [effect("reload_when_pickup_gold", 1), effect("stat_attack_speed", -5)], "[EMPTY]"),
+    "item_tree_house": (2, [effect("tree_turrets", 1), effect("trees", 1)], "[EMPTY]"),
+}
+SPECIAL_ITEMS.update(LOOT_ITEMS)
+
+LOOT_REACTIONS = {
+    "item_mourning_bell": [stat_damage("dmg_when_death", "stat_armor", 100, 10, "effect_dmg_when_death",
+                                       "{0}% chance to deal {1} ({2}) to a random enemy when an enemy dies", "")],
+    "item_static_coin": [stat_damage("dmg_when_pickup_gold", "stat_elemental_damage", 200, 25,
+                                     "effect_dmg_when_pickup_gold",
+                                     "{0}% chance to deal {1} ({2}) to a random enemy when you pick up a material", "")],
+    "item_baby_with_a_beard": [special("projectile", "projectiles_on_death", 1, "effect_projectiles_on_death",
+                                       "Enemies shoot {0} projectile(s) dealing {1} ({3}) when they die",
+                                       weapon_stats={"type": "ranged", "damage": 3, "projectile_speed": 1200,
+                                                     "max_range": 400, "scaling_stats": [["stat_ranged_damage", 0.5]]},
+                                       auto_target_enemy=False)],
+    "item_ember_heart": [item_explosion("explode_on_death", 0.2, 8, [["stat_elemental_damage", 1.0]],
+                                        "effect_explode_on_death", "{0}% chance for enemies to explode for {1} ({2}) when they die", "")],
+    "item_sour_candy": [item_explosion("explode_on_consumable", 1.0, 15, [["stat_max_hp", 0.5]],
+                                       "effect_explode_on_consumable",
+                                       "Eating a consumable sets off an explosion of {1} ({2})", "")],
+}
+for loot_item, loot_effects in LOOT_REACTIONS.items():
+    REACTIONS[loot_item] = REACTIONS.get(loot_item, []) + loot_effects
+
+
 def make_items():
     ids = []
     for group_ids in ITEM_GROUPS.values():
