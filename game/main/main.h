@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/entity.h"
+#include "game/ui/hud/player_ui_elements.h"
 
 #include "engine/core/math.h"
 #include "engine/core/node_2d.h"
@@ -27,6 +28,8 @@ class MyCamera;
 class MyTileMap;
 class MyTileMapLimits;
 class Screenshaker;
+class UIDimScreen;
+class UIWaveTimerLabel;
 class Unit;
 class WaveData;
 class WaveManager;
@@ -133,6 +136,36 @@ private:
 	engine::Node* _entities = nullptr;
 	engine::Node* _births = nullptr;
 	engine::Node* _effect_behaviors = nullptr;
+
+	// Arena view
+public:
+	// The wave clock label turns red when the last seconds start ticking.
+	void on_tick_started();
+	// A child added under `Items`: a material's pick-up shows its burst and its boost.
+	void _on_Items_child_entered_tree(engine::Node* node);
+	// HUD records, index = player index.
+	const std::vector<PlayerUIElements>& get_players_ui() const { return _players_ui; }
+	static constexpr engine::Color CLOCK_TICKING_COLOR{1.0, 0.25, 0.2, 1.0};
+
+private:
+	// From `_ready`, once the arena is laid: backdrop, HUD, clock label and ticking, rows, dim overlay.
+	void _set_up_view();
+	// From `_on_EntitySpawner_players_spawned`: each player's HUD corner and the bar over the character.
+	void _set_up_players_view();
+	// An enemy's own signals to the effects and texts.
+	void _connect_enemy_view(Entity& enemy);
+	// At the fixed rate: the bars over the characters follow them, life bar colours, the clean-up's dim.
+	void _update_view();
+	// The world point under the bonus-gold counter's anchor, or the map's centre without a HUD.
+	engine::Vector2 _view_gold_bag_pos() const;
+
+	std::vector<PlayerUIElements> _players_ui;
+	engine::Node* _hud = nullptr;
+	UIDimScreen* _dim_screen = nullptr;
+	UIWaveTimerLabel* _wave_timer_label = nullptr;
+	engine::ObjectRef _gold_bag_anchor; // a Control of the HUD
+	engine::Node* _player_life_bars = nullptr;
+	bool _view_cleaned_up = false;
 };
 
 } // namespace game

@@ -27,10 +27,7 @@ void register_hud_types() {
 	if (db.class_exists("UIGold")) {
 		return;
 	}
-	// The bars are shared with the bosses, which may have registered them first with more.
-	if (!db.class_exists("UIProgressBar")) {
-		db.register_class<UIProgressBar>();
-	}
+	UIProgressBar::register_type(db); // shared with the bosses, which may have registered it first
 	db.register_class<UIGold>();
 	db.register_class<UIBonusGold>();
 	db.register_class<UIItemList>().property(
