@@ -55,8 +55,9 @@ TEST(ArenaViewRender, FloorWithItsRimUnderABurstAndTheVignette) {
 	burst.advance(0.1);
 
 	auto& layer = tree.root().add_child(std::make_unique<engine::CanvasLayer>());
+	game::Utils::get().project_width = 960;
+	game::Utils::get().project_height = 540;
 	auto& vignette = layer.add_child(std::make_unique<game::DamageVignette>());
-	vignette.set_scale({960.0 / 256.0, 540.0 / 256.0});
 	vignette.update_from_hp(10, 100);
 
 	renderer->draw_tree(tree);
