@@ -33,6 +33,7 @@
 #include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret_texts.h"
 #include "game/main/register_main_types.h"
+#include "game/main/run_simulation.h"
 #include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
 #include "game/singletons/input_service.h"
@@ -243,6 +244,15 @@ const OptionSpec OPTIONS[] = {
 							? std::string()
 							: wants(name, "PLAYER:ACTION[,PLAYER:ACTION...] with players 1 to 4", value);
 				}},
+		{"--simulate-run", "", "play a whole run without a window, the player moved by a\n"
+				"simple bot, and print a line per wave and the outcome;\n"
+				"with --seed, --character, --weapon, --difficulty and\n"
+				"--start-wave (the first wave, default 1); implies --headless",
+				[](std::string_view, std::string_view, Line& line) {
+					line.options.simulate_run = true;
+					line.options.headless = true;
+					return std::string();
+				}},
 		{"--character", "ID", "the character of a --start-wave run (default: the first)",
 				[](std::string_view, std::string_view value, Line& line) {
 					line.options.start_wave.character_id = value;
@@ -286,6 +296,17 @@ std::string check_options(const App::Options& options) {
 		}
 	} else if (options.screenshot_at) {
 		return "--screenshot-at needs --screenshot FILE";
+	}
+	if (options.simulate_run) {
+		if (options.dev.requested()) {
+			return "--simulate-run plays a run of its own, not a --dev-scene";
+		}
+		if (!options.screenshot.empty()) {
+			return "--simulate-run has no window for a --screenshot";
+		}
+		StartWaveOptions run = options.start_wave;
+		run.wave = std::max(1, run.wave);
+		return run.check();
 	}
 	const std::string content_dir = options.content_dir.empty() ? App::default_content_dir() : options.content_dir;
 	if (!options.dev.requested()) {
@@ -447,6 +468,9 @@ int App::run() {
 		}
 	}
 	_start_services();
+	if (_options.simulate_run) {
+		return _simulate_run();
+	}
 	if (_options.dev.requested()) {
 		_hold_settings_for_run();
 		std::string error = DevScene::open(*_tree, *_input, *_resources, _content_dir, _options.dev,
@@ -522,6 +546,33 @@ int App::_start_wave() {
 	_boot(); // loads the player's settings
 	_hold_settings_for_run();
 	return 0;
+}
+
+int App::_simulate_run() {
+	// A simulated run touches no save folder unless one is named.
+	if (ProgressData* store = ProgressData::find(); store && !_options.save_dir.empty()) {
+		_settings_target = std::make_unique<AppSettingsTarget>(
+				_tree->get_server<engine::AudioServer>(), nullptr, engine::Gui::of(*_tree), true);
+		store->set_settings_target(_settings_target.get());
+		store->start_up(_options.save_dir);
+	}
+	_hold_settings_for_run();
+	RunSimulation::Options options;
+	options.character_id = _options.start_wave.character_id;
+	options.weapon_id = _options.start_wave.weapon_id;
+	options.difficulty = _options.start_wave.difficulty;
+	options.seed = _options.seed.value_or(DevSceneOptions::DEFAULT_SEED);
+	options.start_wave = std::max(1, _options.start_wave.wave);
+	options.track_nodes = false;
+	RunSimulation simulation(*_tree, *_input, options);
+	const RunSimulation::Result& result = simulation.run();
+	std::fputs(result.to_text(options.seed).c_str(), stdout);
+	std::fflush(stdout);
+	if (result.waves.empty() && !result.error.empty()) {
+		std::fprintf(stderr, "arena: %s\n", result.error.c_str());
+		return 2;
+	}
+	return result.outcome == RunSimulation::Ending::UNFINISHED ? 1 : 0;
 }
 
 bool App::_open_window() {

@@ -65,6 +65,9 @@ public:
 		std::optional<double> screenshot_at;
 		DevSceneOptions dev;     // a developer run of one screen, in place of the boot scene
 		StartWaveOptions start_wave; // a developer run that starts in a wave
+		// A whole run played by the scripted bot without a window (RunSimulation),
+		// its waves printed; the run of --start-wave's options, from its wave or 1.
+		bool simulate_run = false;
 	};
 	struct CommandLine {
 		Options options;
@@ -103,6 +106,8 @@ public:
 private:
 	// Builds the run of --start-wave and opens the wave scene; the exit status on failure, else 0.
 	int _start_wave();
+	// Plays the --simulate-run run to its end and prints its summary; the exit status.
+	int _simulate_run();
 	bool _open_window();
 	void _start_services();
 	// The progress store's start-up, with the boot scene first when no scene was set.

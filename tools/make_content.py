@@ -458,6 +458,64 @@ MARKS = {
 }
 
 
+# ---------------------------------------------------------------- loot effects
+
+# What deaths and pick-ups set off: damage to a random enemy when an enemy
+# dies or a material is picked up, projectiles and explosions out of dead
+# enemies, explosions when a consumable is eaten, materials flying straight
+# to the player, weapons reloaded by materials and turrets growing from
+# felled trees. Items of their own, plus the bearded baby's projectiles.
+EFFECT_TEXTS.update({
+    "instant_gold_attracting": ("effect_instant_gold_attracting",
+                                "{0}% chance for a dropped material to fly straight to you"),
+    "reload_when_pickup_gold": ("effect_reload_when_pickup_gold", "Picking up a material reloads all your weapons ({0})"),
+    "tree_turrets": ("effect_tree_turrets", "Each felled tree leaves {0} turret(s)"),
+})
+
+
+def stat_damage(event, stat, percent, chance, text_key, english, tracking_key):
+    """[stat, percent, chance, tracking key] filed under the event's list."""
+    return special("chance_stat_damage", stat, percent, text_key, english, custom_key=event, chance=chance,
+                   tracking_text=tracking_key)
+
+
+def item_explosion(event, chance, damage, scaling, text_key, english, tracking_key):
+    return special("item_exploding", event, 1, text_key, english, chance=chance, tracking_key=tracking_key,
+                   stats={"type": "base", "damage": damage, "scaling_stats": scaling})
+
+
+LOOT_ITEMS = {
+    "item_mourning_bell": (1, [effect("stat_armor", 1)], "[EMPTY]"),
+    "item_static_coin": (1, [effect("stat_elemental_damage", 1)], "[EMPTY]"),
+    "item_ember_heart": (2, [effect("stat_elemental_damage", 2)], "[EMPTY]"),
+    "item_sour_candy": (1, [effect("consumable_heal", 1)], "[EMPTY]"),
+    "item_lodestone": (1, [effect("instant_gold_attracting", 20), effect("pickup_range", 15)], "[EMPTY]"),
+    "item_quick_hands": (3, [effect("reload_when_pickup_gold", 1), effect("stat_attack_speed", -5)], "[EMPTY]"),
+    "item_tree_house": (2, [effect("tree_turrets", 1), effect("trees", 1)], "[EMPTY]"),
+}
+SPECIAL_ITEMS.update(LOOT_ITEMS)
+
+LOOT_REACTIONS = {
+    "item_mourning_bell": [stat_damage("dmg_when_death", "stat_armor", 100, 10, "effect_dmg_when_death",
+                                       "{0}% chance to deal {1} ({2}) to a random enemy when an enemy dies", "")],
+    "item_static_coin": [stat_damage("dmg_when_pickup_gold", "stat_elemental_damage", 200, 25,
+                                     "effect_dmg_when_pickup_gold",
+                                     "{0}% chance to deal {1} ({2}) to a random enemy when you pick up a material", "")],
+    "item_baby_with_a_beard": [special("projectile", "projectiles_on_death", 1, "effect_projectiles_on_death",
+                                       "Enemies shoot {0} projectile(s) dealing {1} ({3}) when they die",
+                                       weapon_stats={"type": "ranged", "damage": 3, "projectile_speed": 1200,
+                                                     "max_range": 400, "scaling_stats": [["stat_ranged_damage", 0.5]]},
+                                       auto_target_enemy=False)],
+    "item_ember_heart": [item_explosion("explode_on_death", 0.2, 8, [["stat_elemental_damage", 1.0]],
+                                        "effect_explode_on_death", "{0}% chance for enemies to explode for {1} ({2}) when they die", "")],
+    "item_sour_candy": [item_explosion("explode_on_consumable", 1.0, 15, [["stat_max_hp", 0.5]],
+                                       "effect_explode_on_consumable",
+                                       "Eating a consumable sets off an explosion of {1} ({2})", "")],
+}
+for loot_item, loot_effects in LOOT_REACTIONS.items():
+    REACTIONS[loot_item] = REACTIONS.get(loot_item, []) + loot_effects
+
+
 def make_items():
     ids = []
     for group_ids in ITEM_GROUPS.values():

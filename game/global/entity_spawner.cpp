@@ -1,6 +1,7 @@
 #include "game/global/entity_spawner.h"
 
 #include "game/effects/items/structure_effect.h"
+#include "game/entities/structures/turret.h"
 #include "game/entities/units/enemies/enemy.h"
 #include "game/entities/units/movement_behaviors/player_movement_behavior.h"
 #include "game/entities/units/player/player.h"
@@ -16,6 +17,8 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
 #include "game/singletons/zone_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
+#include "game/weapons/weapon.h"
 #include "game/zones/wave_data.h"
 #include "game/zones/wave_group_data.h"
 #include "game/zones/wave_unit_data.h"
@@ -103,6 +106,13 @@ void EntitySpawner::init(engine::Node& entities_container, engine::Node& births_
 			}
 		}
 		ChallengeService::get().try_complete_challenge("chal_turrets", turrets);
+	}
+	for (const engine::NodeRef<Unit>& ref : *_players) {
+		if (auto* player = dynamic_cast<Player*>(ref.get())) {
+			for (Weapon* weapon : player->get_current_weapons()) {
+				weapon->wanted_to_reset_turrets_cooldown.connect(this, &EntitySpawner::on_weapon_wanted_to_reset_turrets_cooldown);
+			}
+		}
 	}
 
 	for (int i = 0; i < BIRTH_POOL_SIZE; ++i) {
@@ -520,6 +530,15 @@ void EntitySpawner::on_boss_died(Entity* boss, const Entity::DieArgs&) {
 void EntitySpawner::on_neutral_died(Entity* neutral, const Entity::DieArgs&) {
 	if (!_cleaning_up) {
 		_erase(neutrals, neutral);
+	}
+}
+
+void EntitySpawner::on_weapon_wanted_to_reset_turrets_cooldown() {
+	for (Entity* structure : _live(structures)) {
+		auto* turret = dynamic_cast<Turret*>(structure);
+		if (turret && !turret->dead && EntityService::is_offensive(*turret, turret->stats && turret->stats->is_healing)) {
+			turret->set_instant_shoot();
+		}
 	}
 }
 

@@ -135,6 +135,8 @@ public:
 	void on_boss_died(Entity* boss, const Entity::DieArgs& args);
 	void on_neutral_died(Entity* neutral, const Entity::DieArgs& args);
 	void on_structure_died(Entity* structure, const Entity::DieArgs& args);
+	// A weapon fired with "reload_turrets_on_shoot": every offensive turret is ready at once.
+	void on_weapon_wanted_to_reset_turrets_cooldown();
 
 	// Queries. A random live enemy other than `ignore_unit` (seeded
 	// generator); null only when there is no such enemy.

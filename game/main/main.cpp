@@ -2,6 +2,7 @@
 
 #include "game/effect_behaviors/scene_effect_behavior.h"
 #include "game/effects/items/convert_stat_effect.h"
+#include "game/entities/structures/structure.h"
 #include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/unit.h"
 #include "game/global/effects_manager.h"
@@ -16,6 +17,7 @@
 #include "game/singletons/effect_behavior_service.h"
 #include "game/singletons/endless_rules.h"
 #include "game/singletons/input_service.h"
+#include "game/singletons/linked_stats.h"
 #include "game/singletons/music_manager.h"
 #include "game/singletons/progress_data.h"
 #include "game/singletons/run_data.h"
@@ -27,6 +29,7 @@
 #include "game/ui/hud/wave_timer.h"
 #include "game/visual_effects/damage_vignette.h"
 #include "game/visual_effects/floating_text_manager.h"
+#include "game/weapons/weapon.h"
 #include "game/zones/wave_manager.h"
 #include "game/zones/backgrounds/background_data.h"
 #include "game/zones/wave_data.h"
@@ -112,6 +115,8 @@ void Main::_ready() {
 	}
 	TempStats::get().reset();
 	run.stats_updated.connect(this, &Main::on_stats_updated);
+	_set_up_loot();
+	_set_up_stat_effects();
 	// 11: the gold bag.
 	if (gold_bag_scene) {
 		if (std::unique_ptr<engine::Node> bag = gold_bag_scene->instantiate()) {
@@ -240,6 +245,7 @@ void Main::_on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::Playe
 			}
 			next_wave = engine::VariantList();
 		}
+		changed = check_half_health_stats(i) || changed;
 	}
 	if (changed) {
 		run.emit_stats_updated();
@@ -253,16 +259,15 @@ void Main::_on_EntitySpawner_enemy_spawned(Entity* enemy) {
 	if (enemy) {
 		// Before the spawner's own handler: a dying boss is still counted among the living.
 		enemy->died.connect(this, &Main::_on_enemy_died, engine::Connect::FIRST);
+		_wire_enemy_stat_effects(*enemy);
 	}
 	if (auto* unit = dynamic_cast<Unit*>(enemy)) {
 		_connect_visual_effects(*unit, false);
 	}
-	if (enemy) {
-		_connect_enemy_view(*enemy);
-	}
 }
 
 void Main::_on_enemy_died(Entity* enemy, const Entity::DieArgs& args) {
+	_on_living_enemy_died();
 	RunData& run = RunData::get();
 	if (_cleaning_up || !enemy || !_entity_spawner || !_wave_timer || args.cleaning_up ||
 			!args.enemy_killed_by_player || run.current_wave != run.nb_of_waves || run.is_endless_run) {
@@ -294,6 +299,7 @@ void Main::_set_up_player(Unit& player, int player_index) {
 		body->healed.connect(_floating_text_manager, &FloatingTextManager::on_healed);
 	}
 	_connect_visual_effects(player, true);
+	_set_up_player_stat_effects(player, player_index);
 }
 
 void Main::_connect_visual_effects(Unit& unit, bool shake_as_player) {
@@ -310,6 +316,9 @@ void Main::_connect_visual_effects(Unit& unit, bool shake_as_player) {
 }
 
 void Main::_on_EntitySpawner_neutral_spawned(Entity* neutral) {
+	if (neutral) {
+		_wire_neutral_stat_effects(*neutral);
+	}
 	if (auto* unit = dynamic_cast<Unit*>(neutral)) {
 		_connect_visual_effects(*unit, false);
 	}
@@ -458,9 +467,22 @@ void Main::reload_stats(int player_index) {
 		return;
 	}
 	++_reload_counts[static_cast<std::size_t>(player_index)];
-	if (player_index < static_cast<int>(_players.size())) {
-		if (auto* player = dynamic_cast<Player*>(_players[static_cast<std::size_t>(player_index)].get())) {
-			player->update_player_stats();
+	_proj_on_death_stat_caches[static_cast<std::size_t>(player_index)].clear();
+	Player* player = _get_player_body(player_index);
+	if (player) {
+		player->update_player_stats();
+	}
+	LinkedStats::get().reset_player(player_index);
+	if (player) {
+		for (Weapon* weapon : player->get_current_weapons()) {
+			weapon->init_stats(false);
+		}
+	}
+	if (_entity_spawner) {
+		for (const engine::NodeRef<Entity>& ref : _entity_spawner->structures) {
+			if (auto* structure = dynamic_cast<Structure*>(ref.get()); structure && structure->player_index == player_index) {
+				structure->reload_data();
+			}
 		}
 	}
 }

@@ -1,40 +1,59 @@
 #pragma once
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_type.h"
+#include "game/entities/units/unit/hit_type.h"
+#include "game/main/consumable_to_process.h"
+#include "game/main/upgrade_to_process.h"
 #include "game/ui/hud/player_ui_elements.h"
 
 #include "engine/core/math.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/object.h"
+#include "engine/core/texture_ref.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 class InputEvent;
 class PackedScene;
+class Sound;
 class Timer;
 } // namespace engine
 
 namespace game {
 
+class Consumable;
+class ConsumableData;
 class DamageVignette;
 class EffectsManager;
 class EntitySpawner;
 class FloatingTextManager;
+class Gold;
+class Item;
 class MyCamera;
 class MyTileMap;
 class MyTileMapLimits;
+class Player;
+class RangedWeaponStats;
 class Screenshaker;
 class UIDimScreen;
 class UIWaveTimerLabel;
+class Stats;
+class StructureEffect;
+class TakeDamageArgs;
 class Unit;
 class WaveData;
 class WaveManager;
 class WaveTimer;
 class ZoneData;
+struct DamageResult;
 
 // The controller of the wave scene: one instance lives for exactly one wave.
 // Its set-up prepares the arena for the current zone and wave of the run
@@ -84,6 +103,108 @@ public:
 	// Connected before the spawner's own handler, so the dying unit is still in its lists.
 	void _on_enemy_died(Entity* enemy, const Entity::DieArgs& args);
 	void on_stats_updated(int player_index);
+
+	// Loot and pick-ups
+	static constexpr int MAX_GOLDS = 50;            // materials on the ground before new ones merge into old ones
+	static constexpr double MIN_GOLD_CHANCE = 0.5;  // the floor of a material value, as a share of its base
+	static constexpr int GOLD_SPRITE_COUNT = 11;    // material looks drawn from
+	static constexpr double STRUCTURE_AREA_ON_DEATH = 200.0; // landmines and tree turrets fall this close
+
+	// Scene settings: pick-up scenes, the structures that deaths queue, the
+	// material looks and the scene's sounds (content paths, loaded at set-up).
+	std::shared_ptr<const engine::PackedScene> gold_scene;
+	std::shared_ptr<const engine::PackedScene> consumable_scene;
+	std::shared_ptr<StructureEffect> turret_effect;
+	std::shared_ptr<StructureEffect> landmines_effect;
+	std::vector<engine::TextureRef> gold_sprites;
+	std::vector<std::string> gold_pickup_sounds;
+	std::vector<std::string> gold_alt_pickup_sounds;
+	std::string level_up_sound;
+	std::vector<std::string> run_won_sounds;
+	std::vector<std::string> run_lost_sounds;
+	std::vector<std::string> end_wave_sounds;
+
+	// The share of kills that drop materials: 1.0 before wave 5, then
+	// max(0.5, 1 - wave x 0.015), x 0.65 in a horde wave; 1.0 for a unit that
+	// always drops consumables.
+	static double get_material_chance(int wave, bool is_horde_wave, bool always_drop_consumables);
+	// What a drop of `base_value` materials is worth: co-op share, the
+	// players' averaged drop effects, at least MIN_GOLD_CHANCE of the base;
+	// with a unit, its behaviours' modifiers and the killer's distance bonus.
+	double get_gold_value(
+			EntityType entity_type, const Entity::DieArgs& args, double base_value, const Unit* unit = nullptr) const;
+	// The crate chance of one drop, `crates_dropped` crates having fallen this wave.
+	static double get_crate_chance(const Stats& stats, int crates_dropped);
+	// Deals `value` out one unit at a time from `first_player` on (a fraction
+	// counts as a whole unit); returns each player's share and leaves
+	// `first_player` on the player whose turn comes next.
+	static std::vector<int> hand_out(double value, int& first_player, int player_count);
+	// Who opens a shared crate: from `random_start`, each index from 0 up
+	// whose queue is strictly shorter than the receiver's takes it over.
+	static int get_shared_crate_receiver(const std::vector<int>& queue_sizes, int random_start);
+	// The experience bar's value and maximum: the whole experience modulo the
+	// need rounded up, out of the need; {0, 0} (an empty bar) for a need of 0 or less.
+	static std::pair<int, int> get_xp_bar_values(double current_xp, double max_xp);
+
+	void spawn_loot(Unit& unit, EntityType entity_type, const Entity::DieArgs& args);
+	void spawn_gold(double value, engine::Vector2 pos, double spread);
+	void spawn_consumables(Unit& unit);
+	void on_gold_picked_up(Item* gold, int player_index);
+	void on_consumable_picked_up(Item* consumable, int player_index);
+	void on_levelled_up(int player_index);
+	void on_xp_added(double current_xp, double max_xp, int player_index);
+	void on_player_wanted_to_spawn_gold(int value, engine::Vector2 pos, int spread);
+	void on_structure_wanted_to_spawn_fruit(engine::Vector2 pos);
+	// Handlers of every spawned enemy's `took_damage` and every tree's `died`.
+	void _on_enemy_took_damage(Unit* unit, int value, engine::Vector2 knockback_direction, double knockback_amount,
+			bool is_crit, bool is_dodge, bool is_protected, bool armor_did_something, const TakeDamageArgs& args,
+			HitType hit_type);
+	void _on_neutral_died(Entity* neutral, const Entity::DieArgs& args);
+
+	// Materials on the ground in spawn order (builder turrets wait until it is empty).
+	const std::vector<engine::NodeRef<Gold>>& get_golds() const { return _golds; }
+	int count_golds_on_ground() const;
+	const std::vector<engine::NodeRef<Consumable>>& get_consumables() const { return _consumables; }
+	const std::vector<std::shared_ptr<UpgradeToProcess>>& get_upgrades_to_process(int player_index) const;
+	const std::vector<std::shared_ptr<ConsumableToProcess>>& get_consumables_to_process(int player_index) const;
+	int get_items_spawned_this_wave() const { return _items_spawned_this_wave; }
+
+private:
+	void _set_up_loot();
+	void _connect_player_loot(Unit& player);
+	// The killed enemy's on-death effects and loot (a kill by a player, before the clean-up).
+	void _on_enemy_killed(Entity* enemy, const Entity::DieArgs& args);
+	// Live players' indexes in a fresh order of the chance generator.
+	std::vector<int> _get_shuffled_live_players() const;
+	void _deal_stat_damages(std::string_view effect_key, int player_index);
+	void _fire_projectiles_on_death(Unit& enemy, int player_index);
+	void _reload_weapons_on_gold(int player_index);
+	void _queue_structure(const std::shared_ptr<StructureEffect>& effect, engine::Vector2 near, int player_index);
+	Consumable* _spawn_consumable(std::shared_ptr<ConsumableData> data, engine::Vector2 pos);
+	// Pick-ups join their container, and get their look, at the end of the frame.
+	void _add_pickup_at_end_of_frame(std::unique_ptr<engine::Node> item, std::string_view container, engine::TextureRef texture);
+	void _add_pending_pickups();
+	void _play_sound(const std::vector<std::shared_ptr<engine::Sound>>& sounds, double volume, double pitch_rand,
+			bool always_play = false) const;
+
+	struct PendingPickup {
+		std::unique_ptr<engine::Node> item; // an Item
+		std::string container;
+		engine::TextureRef texture;
+	};
+	std::vector<engine::NodeRef<Gold>> _golds;
+	std::vector<engine::NodeRef<Consumable>> _consumables;
+	std::vector<PendingPickup> _pending_pickups;
+	std::array<std::vector<std::shared_ptr<UpgradeToProcess>>, 4> _upgrades_to_process;
+	std::array<std::vector<std::shared_ptr<ConsumableToProcess>>, 4> _consumables_to_process;
+	// Initialised stats of each player's "projectiles_on_death" entries, by entry index.
+	std::array<std::map<std::size_t, std::shared_ptr<RangedWeaponStats>>, 4> _proj_on_death_stat_caches;
+	int _items_spawned_this_wave = 0;
+	std::vector<std::shared_ptr<engine::Sound>> _gold_pickup_sounds;
+	std::vector<std::shared_ptr<engine::Sound>> _gold_alt_pickup_sounds;
+	std::shared_ptr<engine::Sound> _level_up_sound;
+
+public:
 
 	const std::vector<engine::NodeRef<Unit>>& get_players() const { return _players; }
 	const std::shared_ptr<ZoneData>& get_zone() const { return _zone; }
@@ -137,6 +258,49 @@ private:
 	engine::Node* _births = nullptr;
 	engine::Node* _effect_behaviors = nullptr;
 
+	// In-wave stat effects
+public:
+	static constexpr int GOLD_BUCKET_SIZE = 30;                 // gold-linked stats reload when gold / 30 changes
+	static constexpr double ENEMY_CHANGE_RELOAD_INTERVAL = 1.0; // seconds between reloads on enemy-count changes
+
+	// Requests of the run, passed to the player of that index.
+	void on_damage_effect(int value, int player_index, bool armor_applied, bool dodgeable);
+	void on_lifesteal_effect(int value, int player_index);
+	void on_healing_effect(int value, int player_index, std::string tracking_key);
+	void on_heal_over_time_effect(int total_healing, int duration, int player_index);
+	void on_player_healed(int value, int player_index);
+	void on_gold_changed(int new_value, int player_index);
+	void _on_HalfSecondTimer_timeout();
+	void _on_player_health_updated(Unit* player, int current, int max);
+	// Deals the entries [stat, percent, chance, tracking key] that succeed
+	// their roll, summed, to one random enemy no player has charmed; the
+	// damage dealt is shared among the tracking keys in order. {0, 0} when
+	// nothing was dealt.
+	DamageResult handle_stat_damages(const engine::Variant& stat_damages, int player_index);
+	// Adds or removes the player's "stats_below_half_health" when the health
+	// crosses half of the maximum; whether anything changed.
+	bool check_half_health_stats(int player_index);
+	bool is_under_half_health(int player_index) const;
+	engine::Timer* get_enemy_change_throttle() const { return _update_stats_on_enemies_changed_timer; }
+
+private:
+	void _set_up_stat_effects();
+	void _set_up_player_stat_effects(Unit& player, int player_index);
+	// Counts the spawned unit among the living and wires it to the wave's feedback.
+	void _wire_enemy_stat_effects(Entity& enemy);
+	void _wire_neutral_stat_effects(Entity& neutral);
+	void _on_living_enemy_died();
+	void _on_living_tree_died(Entity* neutral, const Entity::DieArgs& args);
+	void _reload_on_enemy_change();
+	void _on_update_stats_on_enemies_changed_timer_timeout();
+	void _reload_on_tree_change();
+	Player* _get_player_body(int player_index) const;
+
+	std::array<bool, 4> _player_is_under_half_health{};
+	std::array<int, 4> _last_gold_amount_used_to_reload_stats{};
+	engine::Timer* _update_stats_on_enemies_changed_timer = nullptr; // only when some stat follows living enemies
+	bool _enemy_change_while_throttled = false;
+
 	// Arena view
 public:
 	// The wave clock label turns red when the last seconds start ticking.
@@ -145,6 +309,11 @@ public:
 	void _on_Items_child_entered_tree(engine::Node* node);
 	// HUD records, index = player index.
 	const std::vector<PlayerUIElements>& get_players_ui() const { return _players_ui; }
+	// The HUD follows the run and the players: life, gold, level, bonus gold.
+	void _on_view_player_health_updated(Unit* player, int current, int max);
+	void _on_view_gold_changed(int new_value, int player_index);
+	void _on_view_levelled_up(int player_index);
+	void _on_view_bonus_gold_changed(int new_value);
 	static constexpr engine::Color CLOCK_TICKING_COLOR{1.0, 0.25, 0.2, 1.0};
 
 private:
@@ -152,8 +321,6 @@ private:
 	void _set_up_view();
 	// From `_on_EntitySpawner_players_spawned`: each player's HUD corner and the bar over the character.
 	void _set_up_players_view();
-	// An enemy's own signals to the effects and texts.
-	void _connect_enemy_view(Entity& enemy);
 	// At the fixed rate: the bars over the characters follow them, life bar colours, the clean-up's dim.
 	void _update_view();
 	// The world point under the bonus-gold counter's anchor, or the map's centre without a HUD.

@@ -1,6 +1,6 @@
 // The wave scene's view: the backdrop, the per-player HUD, the bars over the
 // characters, the wave clock's last seconds and the effects and texts that
-// follow enemies and materials.
+// follow materials.
 #include "game/main/main.h"
 
 #include "game/entities/units/enemies/enemy.h"
@@ -11,7 +11,11 @@
 #include "game/singletons/item_service.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/zone_service.h"
+#include "game/singletons/services.h"
+#include "game/singletons/settings.h"
+#include "game/ui/hud/ui_bonus_gold.h"
 #include "game/ui/hud/ui_dim_screen.h"
+#include "game/ui/hud/ui_gold.h"
 #include "game/ui/hud/ui_progress_bar.h"
 #include "game/ui/hud/ui_things_to_process_player_container.h"
 #include "game/ui/hud/ui_wave_timer_label.h"
@@ -85,6 +89,51 @@ void Main::_set_up_view() {
 	if (auto* items = get_node_or_null("Items")) {
 		items->child_entered_tree.connect(this, &Main::_on_Items_child_entered_tree);
 	}
+	run.gold_changed.connect(this, &Main::_on_view_gold_changed);
+	run.levelled_up.connect(this, &Main::_on_view_levelled_up);
+	run.bonus_gold_changed.connect(this, &Main::_on_view_bonus_gold_changed);
+	_on_view_bonus_gold_changed(run.bonus_gold);
+}
+
+void Main::_on_view_player_health_updated(Unit* player, int current, int max) {
+	const auto* body = dynamic_cast<const Player*>(player);
+	if (!body || body->player_index < 0 || body->player_index >= static_cast<int>(_players_ui.size())) {
+		return;
+	}
+	PlayerUIElements& ui = _players_ui[static_cast<std::size_t>(body->player_index)];
+	if (UIProgressBar* bar = ui.life_bar.get()) {
+		bar->update_value(current, max);
+	}
+	// The bar over the character only while hurt and alive, and when the player wants it.
+	if (UIProgressBar* over = ui.player_life_bar.get()) {
+		const bool shown = Services::get().settings().hp_bar_on_character && current < max && !body->dead;
+		over->set_visible(shown);
+		if (shown) {
+			over->update_value(current, max);
+		}
+	}
+	ui.update_life_label(*body);
+}
+
+void Main::_on_view_gold_changed(int new_value, int player_index) {
+	if (player_index >= 0 && player_index < static_cast<int>(_players_ui.size())) {
+		if (UIGold* gold = _players_ui[static_cast<std::size_t>(player_index)].gold.get()) {
+			gold->update_value(new_value);
+		}
+	}
+}
+
+void Main::_on_view_levelled_up(int player_index) {
+	if (player_index >= 0 && player_index < static_cast<int>(_players_ui.size())) {
+		_players_ui[static_cast<std::size_t>(player_index)].update_level_label();
+	}
+}
+
+void Main::_on_view_bonus_gold_changed(int new_value) {
+	if (auto* bonus = get_node<UIBonusGold>("UI/HUD/%LifeContainerP1/UIBonusGold")) {
+		bonus->update_value(new_value);
+		bonus->set_visible(new_value != 0); // shown again at the wave's end
+	}
 }
 
 void Main::on_tick_started() {
@@ -107,6 +156,7 @@ void Main::_set_up_players_view() {
 		elements.set_hud_visible(true);
 		elements.set_hud_position(i);
 		_players_ui.push_back(elements);
+		player->health_updated.connect(this, &Main::_on_view_player_health_updated);
 		auto* row = dynamic_cast<UIThingsToProcessPlayerContainer*>(
 				_hud->find_child("UIThingsToProcessPlayerContainer" + std::to_string(i + 1)));
 		if (row) {
@@ -114,24 +164,6 @@ void Main::_set_up_players_view() {
 		}
 	}
 	_update_view();
-}
-
-void Main::_connect_enemy_view(Entity& enemy) {
-	if (_effects_manager) {
-		enemy.stats_boosted.connect(_effects_manager, &EffectsManager::on_stats_boosted);
-	}
-	auto* unit = dynamic_cast<Unit*>(&enemy);
-	if (unit && _effects_manager) {
-		unit->speed_removed.connect(_effects_manager, &EffectsManager::on_enemy_speed_removed);
-	}
-	if (auto* body = dynamic_cast<Enemy*>(&enemy)) {
-		if (_effects_manager) {
-			body->healed.connect(_effects_manager, &EffectsManager::on_enemy_healed);
-		}
-		if (_floating_text_manager) {
-			body->state_changed.connect(_floating_text_manager, &FloatingTextManager::on_enemy_state_changed);
-		}
-	}
 }
 
 void Main::_on_Items_child_entered_tree(engine::Node* node) {

@@ -3,6 +3,8 @@
 #include "game/global/entity_birth.h"
 #include "game/global/entity_spawner.h"
 #include "game/global/my_tile_map_limits.h"
+#include "game/effects/effect_registry.h"
+#include "game/effects/items/structure_effect.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
 #include "game/ui/hud/wave_timer.h"
@@ -15,6 +17,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -32,6 +36,79 @@ std::shared_ptr<const engine::PackedScene> scene_at(const std::string& path, std
 		engine::log_warning(std::string(owner) + ": scene \"" + path + "\" cannot be loaded: " + error);
 	}
 	return scene;
+}
+
+// A scene's list of paths; entries that are no text are logged and left out.
+std::vector<std::string> paths_of(const engine::VariantList& list) {
+	std::vector<std::string> paths;
+	for (const engine::Variant& value : list) {
+		if (value.is_string()) {
+			paths.push_back(value.as_string());
+		} else {
+			engine::log_warning("Main: a path in a list is no text; skipped");
+		}
+	}
+	return paths;
+}
+
+engine::VariantList list_of(const std::vector<std::string>& paths) {
+	return engine::VariantList(paths.begin(), paths.end());
+}
+
+// A structure effect written in the scene as an effect record; anything else is logged and leaves none.
+std::shared_ptr<StructureEffect> structure_effect_of(const engine::VariantMap& record) {
+	auto effect = std::dynamic_pointer_cast<StructureEffect>(Services::get().effect_registry().instantiate(record));
+	if (!effect) {
+		engine::log_warning("Main: a structure effect of the scene is no structure effect record; none is spawned");
+	}
+	return effect;
+}
+
+engine::VariantMap record_of(const std::shared_ptr<StructureEffect>& effect) {
+	return effect ? effect->serialize() : engine::VariantMap();
+}
+
+// The loot settings of the wave scene: pick-up scenes, the structures that
+// deaths queue, the material looks and the scene's sounds.
+void register_loot_properties(engine::ClassDB::Builder<Main>& main) {
+	main.property(
+			"gold_scene", [](const Main&) { return std::string(); },
+			[](Main& m, const std::string& path) { m.gold_scene = scene_at(path, "Main"); });
+	main.property(
+			"consumable_scene", [](const Main&) { return std::string(); },
+			[](Main& m, const std::string& path) { m.consumable_scene = scene_at(path, "Main"); });
+	main.property(
+			"turret_effect", [](const Main& m) { return record_of(m.turret_effect); },
+			[](Main& m, const engine::VariantMap& record) { m.turret_effect = structure_effect_of(record); });
+	main.property(
+			"landmines_effect", [](const Main& m) { return record_of(m.landmines_effect); },
+			[](Main& m, const engine::VariantMap& record) { m.landmines_effect = structure_effect_of(record); });
+	main.property(
+			"gold_sprites",
+			[](const Main& m) {
+				engine::VariantList list;
+				for (const engine::TextureRef& texture : m.gold_sprites) {
+					list.emplace_back(texture.path());
+				}
+				return list;
+			},
+			[](Main& m, const engine::VariantList& list) {
+				m.gold_sprites.clear();
+				for (const std::string& path : paths_of(list)) {
+					m.gold_sprites.emplace_back(path);
+				}
+			});
+	main.property(
+			"level_up_sound", [](const Main& m) { return m.level_up_sound; },
+			[](Main& m, const std::string& path) { m.level_up_sound = path; });
+	for (auto [name, field] : {std::pair{"gold_pickup_sounds", &Main::gold_pickup_sounds},
+				 std::pair{"gold_alt_pickup_sounds", &Main::gold_alt_pickup_sounds},
+				 std::pair{"run_won_sounds", &Main::run_won_sounds}, std::pair{"run_lost_sounds", &Main::run_lost_sounds},
+				 std::pair{"end_wave_sounds", &Main::end_wave_sounds}}) {
+		main.property(
+				name, [field](const Main& m) { return list_of(m.*field); },
+				[field](Main& m, const engine::VariantList& list) { m.*field = paths_of(list); });
+	}
 }
 
 } // namespace
@@ -69,9 +146,11 @@ void register_main_types() {
 					[](EntitySpawner& spawner, const std::string& path) {
 						spawner.entity_birth_scene = scene_at(path, "EntitySpawner");
 					});
-	db.register_class<Main>().property(
+	auto main = db.register_class<Main>();
+	main.property(
 			"gold_bag_scene", [](const Main&) { return std::string(); },
-			[](Main& main, const std::string& path) { main.gold_bag_scene = scene_at(path, "Main"); });
+			[](Main& m, const std::string& path) { m.gold_bag_scene = scene_at(path, "Main"); });
+	register_loot_properties(main);
 }
 
 } // namespace game

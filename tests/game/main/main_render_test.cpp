@@ -37,6 +37,7 @@ protected:
 				engine::Renderer::Options{.content_dir = test::content_dir(), .logical_size = SIZE, .clear_colour = {0, 0, 0, 255}});
 		painter = std::make_unique<engine::UiPainter>(target->renderer(), &renderer->textures());
 		renderer->add_item_drawer(painter->item_drawer());
+		invulnerable = true; // the players stand through the whole picture-taking
 		services->utils().set_texture_size_source([this](const engine::TextureRef& texture) {
 			engine::PixelSize size = renderer->textures().get(texture).size;
 			return engine::Vector2(size.width, size.height);

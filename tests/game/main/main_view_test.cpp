@@ -8,7 +8,10 @@
 #include "game/global/my_camera.h"
 #include "game/items/materials/item.h"
 #include "game/singletons/zone_service.h"
+#include "game/singletons/settings.h"
 #include "game/ui/hud/player_ui_elements.h"
+#include "game/ui/hud/ui_bonus_gold.h"
+#include "game/ui/hud/ui_gold.h"
 #include "game/ui/hud/ui_dim_screen.h"
 #include "game/ui/hud/ui_progress_bar.h"
 #include "game/ui/hud/ui_things_to_process_player_container.h"
@@ -156,6 +159,45 @@ TEST_F(MainViewTest, EnemiesAndMaterialsShowTheirEffectsAndTexts) {
 	const int bursts_before = effects->current_graphical_effects;
 	gold.picked_up.emit(&gold, 0);
 	EXPECT_EQ(effects->current_graphical_effects, bursts_before + 1);
+}
+
+TEST_F(MainViewTest, TheHudFollowsLifeGoldLevelAndBonusGold) {
+	Main& main = open(3, 1);
+	auto& player = dynamic_cast<game::Player&>(*main.get_players()[0].get());
+	const game::PlayerUIElements& ui = main.get_players_ui().at(0);
+	const int max = player.max_stats.health;
+	EXPECT_FALSE(ui.player_life_bar.get()->is_visible()); // unhurt: no bar over the character
+
+	player.current_stats.health = max / 2;
+	player.health_updated.emit(&player, player.current_stats.health, max);
+	EXPECT_EQ(ui.life_label.get()->get_text(), game::PlayerUIElements::life_text(max / 2, max));
+	EXPECT_NEAR(ui.life_bar.get()->get_value(), 100.0 * (max / 2) / max, 1e-9);
+	EXPECT_TRUE(ui.life_bar.get()->is_flashing());
+	ASSERT_TRUE(ui.player_life_bar.get()->is_visible());
+	EXPECT_NEAR(ui.player_life_bar.get()->get_value(), 100.0 * (max / 2) / max, 1e-9);
+	services->settings().hp_bar_on_character = false;
+	player.health_updated.emit(&player, player.current_stats.health, max);
+	EXPECT_FALSE(ui.player_life_bar.get()->is_visible());
+	services->settings().hp_bar_on_character = true;
+	player.health_updated.emit(&player, max, max);
+	EXPECT_FALSE(ui.player_life_bar.get()->is_visible());
+
+	game::RunData& run = game::run_data();
+	const int gold = run.get_player_gold(0);
+	run.add_gold(12, 0);
+	EXPECT_EQ(ui.gold.get()->gold_label()->get_text(), std::to_string(gold + 12));
+	run.players_data[0].current_level = 4;
+	run.levelled_up.emit(0);
+	EXPECT_EQ(ui.level_label.get()->get_text(), "LV.4");
+
+	auto* bonus = main.get_node<game::UIBonusGold>("UI/HUD/%LifeContainerP1/UIBonusGold");
+	ASSERT_NE(bonus, nullptr);
+	EXPECT_FALSE(bonus->is_visible()); // none held yet
+	run.bonus_gold_changed.emit(7);
+	EXPECT_TRUE(bonus->is_visible());
+	EXPECT_EQ(bonus->gold_label()->get_text(), "7");
+	run.bonus_gold_changed.emit(0);
+	EXPECT_FALSE(bonus->is_visible());
 }
 
 } // namespace

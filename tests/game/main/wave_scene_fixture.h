@@ -83,6 +83,7 @@ protected:
 		options.players = players;
 		const std::string error = options.build_run();
 		EXPECT_EQ(error, "");
+		game::run_data().invulnerable = invulnerable;
 	}
 	game::Main& open_scene() {
 		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
@@ -104,6 +105,7 @@ protected:
 	engine::SceneTree tree;
 	game::Services* services = nullptr;
 	engine::Gui* gui = nullptr;
+	bool invulnerable = false; // the run's players take no damage
 };
 
 } // namespace wave_test
