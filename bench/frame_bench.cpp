@@ -5,8 +5,8 @@
 // materials on the floor, and both caps full: 100 graphical effects and 100
 // floating texts alive. A frame is one fixed-rate tick, the frame update and
 // the draw (the tree, the HUD and the interface overlays, read back so the
-// software renderer has finished). Reports milliseconds per frame for the
-// update (tick + frame update) and the draw apart.
+// software renderer has finished). Reports milliseconds of processor time
+// per frame for the update (tick + frame update) and the draw apart.
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
@@ -50,8 +50,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +66,13 @@ constexpr int PROJECTILES = 3000;
 constexpr int MATERIALS = 50;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr engine::PixelSize SCREEN{1920, 1080};
+
+// The processor time of this thread, so a busy machine does not inflate the figures.
+double thread_seconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::string content_dir() {
 #ifdef ARENA_SOURCE_CONTENT_DIR
@@ -252,20 +259,19 @@ void BM_LateWaveFrame(benchmark::State& state) {
 		state.SkipWithError("the late wave could not be built");
 		return;
 	}
-	using Clock = std::chrono::steady_clock;
 	double update_seconds = 0.0;
 	double draw_seconds = 0.0;
 	for (auto _ : state) {
 		state.PauseTiming();
 		wave.top_up();
 		state.ResumeTiming();
-		const Clock::time_point start = Clock::now();
+		const double start = thread_seconds();
 		wave.frame_update();
-		const Clock::time_point updated = Clock::now();
+		const double updated = thread_seconds();
 		wave.draw();
-		const Clock::time_point drawn = Clock::now();
-		update_seconds += std::chrono::duration<double>(updated - start).count();
-		draw_seconds += std::chrono::duration<double>(drawn - updated).count();
+		const double drawn = thread_seconds();
+		update_seconds += updated - start;
+		draw_seconds += drawn - updated;
 	}
 	const double frames = static_cast<double>(state.iterations());
 	state.counters["update_ms"] = update_seconds * 1000.0 / frames;

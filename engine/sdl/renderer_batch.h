@@ -34,6 +34,8 @@ public:
 	// logical pixels. Off by default.
 	void set_pixel_grid(bool snap, Vector2 scale = {1, 1}, Vector2 origin = {});
 
+	// SDL's software renderer: upright quads go straight to its blitter.
+	bool is_software() const { return _software; }
 	int calls() const { return _calls; }
 	int quads() const { return _quads; }
 	void reset_counts() { _calls = _quads = 0; }
