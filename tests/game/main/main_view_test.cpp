@@ -15,6 +15,7 @@
 #include "game/ui/hud/ui_dim_screen.h"
 #include "game/ui/hud/ui_progress_bar.h"
 #include "game/ui/hud/ui_things_to_process_player_container.h"
+#include "game/ui/hud/ui_upgrade_to_process_list.h"
 #include "game/ui/hud/ui_wave_timer_label.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/visual_effects/floating_text_manager.h"
@@ -187,8 +188,12 @@ TEST_F(MainViewTest, TheHudFollowsLifeGoldLevelAndBonusGold) {
 	run.add_gold(12, 0);
 	EXPECT_EQ(ui.gold.get()->gold_label()->get_text(), std::to_string(gold + 12));
 	run.players_data[0].current_level = 4;
+	ASSERT_TRUE(row(main, 1)->upgrades()->is_empty());
 	run.levelled_up.emit(0);
 	EXPECT_EQ(ui.level_label.get()->get_text(), "LV.4");
+	EXPECT_FALSE(row(main, 1)->upgrades()->is_empty()); // the loot code finds the row inside the HUD scene
+	run.xp_added.emit(5.0, 20.0, 0);
+	EXPECT_NEAR(ui.xp_bar.get()->get_value(), 25.0, 1e-9);
 
 	auto* bonus = main.get_node<game::UIBonusGold>("UI/HUD/%LifeContainerP1/UIBonusGold");
 	ASSERT_NE(bonus, nullptr);
