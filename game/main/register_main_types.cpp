@@ -7,6 +7,7 @@
 #include "game/effects/items/structure_effect.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
+#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/zones/wave_manager.h"
 
@@ -114,6 +115,7 @@ void register_loot_properties(engine::ClassDB::Builder<Main>& main) {
 } // namespace
 
 void register_main_types() {
+	register_hud_types(); // the wave scene holds the HUD
 	engine::ClassDB& db = engine::ClassDB::get();
 	db.register_class<WaveTimer>();
 	db.register_class<MyTileMapLimits>().property(

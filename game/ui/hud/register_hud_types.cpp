@@ -13,6 +13,7 @@
 #include "game/ui/hud/ui_upgrade_to_process_element.h"
 #include "game/ui/hud/ui_upgrade_to_process_list.h"
 #include "game/ui/hud/ui_wave_timer_label.h"
+#include "game/visual_effects/register_visual_effect_types.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/variant.h"
@@ -23,6 +24,7 @@
 namespace game {
 
 void register_hud_types() {
+	register_visual_effect_types(); // the bars' flashers
 	engine::ClassDB& db = engine::ClassDB::get();
 	if (db.class_exists("UIGold")) {
 		return;
