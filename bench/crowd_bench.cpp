@@ -1,9 +1,10 @@
 // A walled arena with 4 players circling, N enemies walking at the nearest
 // player (sliding along walls, pushing each other, never overlapping) and 3N
 // projectiles flying from the players into the enemies' hurtboxes. Reports
-// milliseconds per fixed-rate tick, hits and kills, and the worst overlap
-// left between two enemy bodies at the end (all of them, and leaving out
-// those re-entered in the last 10 ticks, which may land on another enemy).
+// milliseconds per fixed-rate tick (wall clock, and the thread's own CPU
+// time), hits and kills, the worst overlap left between two enemy bodies at
+// the end (all of them, and leaving out those re-entered in the last 10
+// ticks, which may land on another enemy), and the peak resident size.
 // BM_Crowd keeps a 2000 x 2000 floor at every N (at N=4000 the enemies cover
 // about 80 % of it, close to the packing of a random jam); BM_CrowdWideFloor
 // grows the floor with N so the enemies cover the share they cover at
@@ -18,11 +19,13 @@
 #include "engine/core/static_body_2d.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -241,23 +244,38 @@ struct Arena {
 	}
 };
 
+double thread_cpu_seconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void run_crowd(benchmark::State& state, const Floor& floor) {
 	const int enemy_count = static_cast<int>(state.range(0));
 	Arena arena(enemy_count, floor);
 	double seconds = 0.0;
+	double cpu_seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
+		const double cpu_start = thread_cpu_seconds();
 		for (int tick = 0; tick < TIMED_TICKS; ++tick) {
 			arena.tree.step(TICK);
 		}
+		cpu_seconds += thread_cpu_seconds() - cpu_start;
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	const double ticks = static_cast<double>(state.iterations()) * TIMED_TICKS;
 	state.counters["ms_per_tick"] = seconds * 1000.0 / ticks;
+	// The time this thread ran: on a machine shared with other work, the steadier figure to compare.
+	state.counters["cpu_ms_per_tick"] = cpu_seconds * 1000.0 / ticks;
 	state.counters["hits"] = static_cast<double>(arena.stats.hits);
 	state.counters["kills"] = static_cast<double>(arena.stats.kills);
 	state.counters["max_overlap_px"] = arena.worst_overlap(false);
 	state.counters["settled_overlap_px"] = arena.worst_overlap(true);
+	// The peak resident size of the process so far (the series runs from the smallest crowd up).
+	rusage usage{};
+	getrusage(RUSAGE_SELF, &usage);
+	state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_Crowd(benchmark::State& state) { run_crowd(state, Floor{}); }

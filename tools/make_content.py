@@ -458,6 +458,43 @@ MARKS = {
 }
 
 
+# ---------------------------------------------------------------- in-wave stat effects
+
+def stat_link(stat, value, source, step, text_key, english):
+    """A stat that follows a count of the wave (living enemies, trees, materials, burning enemies)."""
+    return special("gain_stat_for_every_stat", stat, value, text_key, english, stat_scaled=source,
+                   nb_stat_scaled=step, perm_stats_only=False)
+
+
+# Items whose effects act during a wave: damage dealt from a stat when healing,
+# stats held below half health, a conversion at half wave, and stats that
+# follow what is alive on the map or the materials held.
+IN_WAVE_ITEMS = {
+    "item_thorn_bandage": (1, [effect("stat_hp_regeneration", 2),
+                               special("chance_stat_damage", "stat_hp_regeneration", 200, "effect_dmg_when_heal",
+                                       "{0}% chance to deal {1} ({2}) to a random enemy when you heal",
+                                       custom_key="dmg_when_heal", chance=50)], ""),
+    "item_last_stand": (2, [effect("stat_max_hp", 3),
+                            while_listed("stats_below_half_health", "stat_percent_damage", 20,
+                                         "effect_stats_below_half_health", "+{0} {1} while below half health")],
+                        ""),
+    "item_half_moon": (1, [effect("stat_armor", 2),
+                           special("convert_stat", "stat_armor", 1, "effect_convert_stats_half_wave",
+                                   "At half wave, {0}% of your {1} turns into {2}: {4} for every {3}",
+                                   custom_key="convert_stats_half_wave", pct_converted=100.0,
+                                   to_stat="stat_percent_damage", to_value=3)], ""),
+    "item_war_drum": (2, [stat_link("stat_armor", 1, "living_enemy", 10, "effect_stat_per_living_enemy",
+                                    "+{0} {1} for every {2} living enemies (now {4})")], ""),
+    "item_bird_nest": (1, [stat_link("stat_hp_regeneration", 1, "living_tree", 1, "effect_stat_per_living_tree",
+                                     "+{0} {1} for every {2} tree(s) standing (now {4})")], ""),
+    "item_fat_wallet": (2, [stat_link("stat_percent_damage", 1, "materials", 30, "effect_stat_per_materials",
+                                      "+{0} {1} for every {2} materials you hold (now {4})")], ""),
+    "item_campfire": (1, [stat_link("stat_armor", 1, "burning_enemy", 3, "effect_stat_per_burning_enemy",
+                                    "+{0} {1} for every {2} burning enemies (now {4})")], ""),
+}
+SPECIAL_ITEMS.update(IN_WAVE_ITEMS)
+
+
 # ---------------------------------------------------------------- loot effects
 
 # What deaths and pick-ups set off: damage to a random enemy when an enemy

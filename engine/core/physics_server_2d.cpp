@@ -58,9 +58,9 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 	const bool by_step = _muted_slot >= 0;
 	const bool shifted = by_step || (moved_by && !watch.shape);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
-	for (int slot : watch.slots) {
+	watch.slots.for_each([&](int slot) {
 		if (slot == _muted_slot) {
-			continue;
+			return;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (shifted && !entry.dirty && (by_step || entry.plain)) {
@@ -70,7 +70,7 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		} else {
 			_mark(slot);
 		}
-	}
+	});
 }
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
@@ -271,6 +271,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	entry.overlapping = false;
 	_free_slots.push_back(slot);
 	_order_dirty = true;
+	_seen_dirty = _seen_dirty || is_area;
 	--_live_count;
 }
 
@@ -449,15 +450,17 @@ void PhysicsServer2D::_sync_shapes() {
 		}
 	}
 	_dirty.clear();
-	for (int slot : _rigid_by_id) {
-		_entries[static_cast<std::size_t>(slot)].moved = Vector2();
-	}
-	_seen = 0;
-	for (int slot : _areas_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.monitoring && entry.shape_count > 0) {
-			_seen |= entry.mask;
+	// Worked out again only when an area was read again or left: most steps
+	// move areas only, which is no reason to walk over all of them.
+	if (_seen_dirty) {
+		_seen = 0;
+		for (int slot : _areas_by_id) {
+			const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+			if (entry.monitoring && entry.shape_count > 0) {
+				_seen |= entry.mask;
+			}
 		}
+		_seen_dirty = false;
 	}
 	if (_obstacles_dirty) {
 		_obstacle_shapes.clear();
@@ -477,6 +480,9 @@ void PhysicsServer2D::_read_entry(int slot) {
 	entry.dirty = false;
 	if (!entry.object) {
 		return;
+	}
+	if (entry.kind == Kind::AREA) {
+		_seen_dirty = true;
 	}
 	const bool was_obstacle = entry.shape_count > 0 && _is_obstacle(entry);
 	const int old_count = entry.shape_count;
@@ -561,6 +567,7 @@ void PhysicsServer2D::_pack_shapes() {
 	_repack = false;
 	_dead_shapes = 0;
 	_obstacles_dirty = true;
+	_seen_dirty = true;
 }
 
 bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
@@ -616,20 +623,20 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
 			_grid.query(mine.aabb, [&](std::int32_t other_shape, const Rect2&) {
-				const int other_slot = _shape_entry[static_cast<std::size_t>(other_shape)];
+				// The layer it is seen on (none for an area that is not
+				// monitorable) and the shape first: the object itself is read
+				// only for what overlaps.
+				const auto at = static_cast<std::size_t>(other_shape);
+				if ((mask & _shape_layer[at]) == 0 || !shapes_overlap(mine, _shapes[at])) {
+					return;
+				}
+				const int other_slot = _shape_entry[at];
 				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
 					return;
 				}
 				const Entry& other = _entries[static_cast<std::size_t>(other_slot)];
-				const bool other_is_area = other.kind == Kind::AREA;
-				if ((mask & other.layer) == 0 || (other_is_area && !other.monitorable)) {
-					return;
-				}
-				if (!shapes_overlap(mine, _shapes[static_cast<std::size_t>(other_shape)])) {
-					return;
-				}
 				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
-				found.push_back({other.id, other_slot, other_is_area});
+				found.push_back({other.id, other_slot, other.kind == Kind::AREA});
 			});
 		}
 		std::sort(found.begin(), found.end(),

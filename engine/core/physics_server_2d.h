@@ -140,16 +140,26 @@ private:
 		int second_shape = 0;
 		int first_order = 0; // places among the rigid bodies
 		int second_order = 0;
+		bool circles = false; // two bodies of one circle each: met through their copies in Solver
 	};
-	// Push-apart state by place among the rigid bodies, packed for the solver's passes.
+	// Push-apart state by place among the rigid bodies, packed for the solver's
+	// passes. A body of one circle keeps a copy of it here through the step,
+	// moved with its shape, so the travel and the passes read neighbours from
+	// this short list; a pass moves the copy only, and hands the way moved
+	// (`pending`) on to the shape once the pass is over.
 	struct Solver {
+		Vector2 center;
+		double radius = -1.0; // below zero: a body of other shapes, met through the shape list
 		double inverse_mass = 0.0;
+		Vector2 pending;
 		int moved_pass = -1;       // the last pass that moved it
 		bool against_wall = false; // pushed out of a wall during this step
 		bool set_down = false;     // moved to a free point before the travel
-		// Clearance from the obstacles, measured with the body at `gap_from`.
-		bool gap_measured = false;
-		Vector2 gap_from;
+	};
+	// Clearance from the obstacles by place among the rigid bodies, measured with the body at `from`.
+	struct Gap {
+		bool measured = false;
+		Vector2 from;
 		double gap = 0.0;
 	};
 
@@ -171,9 +181,53 @@ private:
 
 	// The nodes whose transforms place an object's shapes: the object, its
 	// shapes and its 2D ancestors, each with the objects it places.
-	struct Watch {
+	// The objects one node places. Most nodes place one or two objects (a
+	// body and an area below it), kept in place, so telling of a move reads
+	// no list kept elsewhere in memory.
+	class SlotList {
+	public:
+		std::size_t size() const { return static_cast<std::size_t>(_size); }
+		bool empty() const { return _size == 0; }
+		int operator[](std::size_t i) const { return i < IN_PLACE ? _in_place[i] : _rest[i - IN_PLACE]; }
+		int& operator[](std::size_t i) { return i < IN_PLACE ? _in_place[i] : _rest[i - IN_PLACE]; }
+		void push_back(int slot) {
+			if (_size < static_cast<int>(IN_PLACE)) {
+				_in_place[_size] = slot;
+			} else {
+				_rest.push_back(slot);
+			}
+			++_size;
+		}
+		void pop_back() {
+			if (_size > static_cast<int>(IN_PLACE)) {
+				_rest.pop_back();
+			}
+			--_size;
+		}
+		void clear() {
+			_rest.clear();
+			_size = 0;
+		}
+		template <class F>
+		void for_each(F&& visit) const {
+			const int in_place = std::min(_size, static_cast<int>(IN_PLACE));
+			for (int i = 0; i < in_place; ++i) {
+				visit(_in_place[i]);
+			}
+			for (std::size_t i = 0; _size > static_cast<int>(IN_PLACE) && i < _rest.size(); ++i) {
+				visit(_rest[i]);
+			}
+		}
+
+	private:
+		static constexpr std::size_t IN_PLACE = 2;
+		int _in_place[IN_PLACE] = {-1, -1};
+		int _size = 0;
+		std::vector<int> _rest;
+	};
+	struct alignas(64) Watch { // one cache line each
 		const Node2D* node = nullptr; // null once destroyed
-		std::vector<int> slots;
+		SlotList slots;
 		bool shape = false; // a shape node: it places only some of an object's shapes
 	};
 	void _transform_changed(int token, const Vector2* moved_by) override;
@@ -208,8 +262,16 @@ private:
 	// _append_shapes for the commonest object; false (and nothing added) for any other.
 	bool _append_plain_circle(const CollisionObject2D& object);
 	void _move_rigid_bodies(double delta);
+	void _prefetch_rigid_entry(std::size_t place) const {
+		if (place < _rigid_by_id.size()) {
+			__builtin_prefetch(&_entries[static_cast<std::size_t>(_rigid_by_id[place])]);
+		}
+	}
 	void _file_rigid_shapes(double reach);
-	void _find_rigid_pairs();
+	// The pairs of filed shapes within `reach` of each other (the reach they were filed with).
+	void _find_rigid_pairs(double reach);
+	// Those of the bodies set down since they were filed, where they are now.
+	void _pair_set_down(double reach);
 	// Moves the rigid bodies put down on top of another since the last step
 	// to a free point near by; true when any moved.
 	bool _set_down_on_free_points();
@@ -229,6 +291,10 @@ private:
 		return _entries[static_cast<std::size_t>(_shape_entry[static_cast<std::size_t>(shape)])];
 	}
 	void _translate(int slot, Vector2 offset);
+	// Moves a rigid body in a pass of the push-apart: a circle's copy only
+	// (handed on by _settle_pending), any other body at once.
+	void _nudge(int order, int slot, Vector2 offset);
+	void _settle_pending(int order);
 	bool _push_out_of_obstacles(int slot);
 	double _obstacle_gap(const Entry& entry) const;
 	void _build_grid();
@@ -272,6 +338,7 @@ private:
 	std::vector<std::uint32_t> _shape_layer; // the layer monitors see it on (0: not seen)
 	std::vector<int> _obstacle_shapes;       // shapes of bodies the server does not move
 	std::uint32_t _seen = 0;                 // every layer some monitoring area looks for
+	bool _seen_dirty = true;                 // to be worked out again at the next step
 	struct Obstacle {
 		Rect2 box;
 		std::uint32_t layer = 0;
@@ -290,9 +357,12 @@ private:
 		std::uint32_t mask = 0;
 	};
 	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
+	std::vector<int> _filed_begin;         // by place among the rigid bodies: its first number there (-1: not filed)
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
+	std::vector<Gap> _gaps;
+	std::vector<Vector2> _motion; // by place among the rigid bodies: its velocity times the tick
 	std::vector<int> _set_down; // rigid bodies moved to a free point in this step
 	// The boxes of those, by the cells of the grid they cover, looked up while more are set down.
 	class PlacedCells {

@@ -24,6 +24,33 @@ inline void PhysicsServer2D::_translate(int slot, Vector2 offset) {
 		}
 	}
 	entry.moved += offset;
+	Solver& state = _solver[static_cast<std::size_t>(entry.order)];
+	if (state.radius >= 0.0) {
+		state.center += offset;
+	}
+}
+
+inline void PhysicsServer2D::_nudge(int order, int slot, Vector2 offset) {
+	Solver& state = _solver[static_cast<std::size_t>(order)];
+	if (state.radius >= 0.0) {
+		state.center += offset;
+		state.pending += offset;
+	} else {
+		_translate(slot, offset);
+	}
+}
+
+inline void PhysicsServer2D::_settle_pending(int order) {
+	Solver& state = _solver[static_cast<std::size_t>(order)];
+	if (state.pending == Vector2()) {
+		return;
+	}
+	Entry& entry = _entries[static_cast<std::size_t>(_rigid_by_id[static_cast<std::size_t>(order)])];
+	WorldShape2D& shape = _shapes[static_cast<std::size_t>(entry.shape_begin)];
+	shape.points[0] = state.center;
+	shape.aabb.position += state.pending;
+	entry.moved += state.pending;
+	state.pending = Vector2();
 }
 
 double PhysicsServer2D::_obstacle_gap(const Entry& entry) const {
@@ -65,16 +92,16 @@ bool PhysicsServer2D::_push_out_of_obstacles(int slot) {
 	if (entry.shape_count > 0) {
 		// Most bodies are nowhere near a wall: while a body has moved less than
 		// its clearance since that was measured, no obstacle box can touch it.
-		Solver& state = _solver[static_cast<std::size_t>(entry.order)];
+		Gap& state = _gaps[static_cast<std::size_t>(entry.order)];
 		const Vector2 at = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb.position;
-		if (state.gap_measured) {
-			const double moved = std::max(std::abs(at.x - state.gap_from.x), std::abs(at.y - state.gap_from.y));
+		if (state.measured) {
+			const double moved = std::max(std::abs(at.x - state.from.x), std::abs(at.y - state.from.y));
 			if (moved < state.gap) {
 				return false;
 			}
 		}
-		state.gap_measured = true;
-		state.gap_from = at;
+		state.measured = true;
+		state.from = at;
 		state.gap = _obstacle_gap(entry);
 		if (state.gap > 0.0) {
 			return false;
@@ -123,11 +150,13 @@ void PhysicsServer2D::_file_rigid_shapes(double reach) {
 	// numbered in order of their place among the rigid bodies.
 	_rigid_grid.clear();
 	_rigid_shapes.clear();
+	_filed_begin.assign(_rigid_by_id.size(), -1);
 	for (int slot : _rigid_by_id) {
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.inverse_mass <= 0.0) {
 			continue;
 		}
+		_filed_begin[static_cast<std::size_t>(entry.order)] = static_cast<int>(_rigid_shapes.size());
 		for (int i = 0; i < entry.shape_count; ++i) {
 			_rigid_grid.insert(_shapes[static_cast<std::size_t>(entry.shape_begin + i)].aabb.grow(reach),
 					static_cast<std::int32_t>(_rigid_shapes.size()));
@@ -446,22 +475,73 @@ void PhysicsServer2D::_move_occupancy(std::optional<Vector2> from, Vector2 to) {
 	}
 }
 
-void PhysicsServer2D::_find_rigid_pairs() {
+void PhysicsServer2D::_pair_set_down(double reach) {
+	auto add = [this](std::int32_t a, std::int32_t b) {
+		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(a)];
+		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(b)];
+		if ((first.mask & second.layer) != 0 || (second.mask & first.layer) != 0) {
+			_touching.push_back({std::min(a, b), std::max(a, b)});
+		}
+	};
+	auto box_of = [this, reach](std::int32_t filed) {
+		return _shapes[static_cast<std::size_t>(_rigid_shapes[static_cast<std::size_t>(filed)].shape)].aabb.grow(reach);
+	};
+	for (std::size_t i = 0; i < _set_down.size(); ++i) {
+		const Entry& entry = _entries[static_cast<std::size_t>(_set_down[i])];
+		const int begin = _filed_begin[static_cast<std::size_t>(entry.order)];
+		for (int k = 0; k < entry.shape_count; ++k) {
+			const std::int32_t mine = begin + k;
+			const Rect2 box = box_of(mine);
+			// With the bodies left where they were filed...
+			_rigid_grid.query(box, [&](std::int32_t other, const Rect2&) {
+				if (!_solver[static_cast<std::size_t>(_rigid_shapes[static_cast<std::size_t>(other)].order)].set_down) {
+					add(mine, other);
+				}
+			});
+			// ...and with the others set down, each pair once.
+			for (std::size_t j = i + 1; j < _set_down.size(); ++j) {
+				const Entry& other = _entries[static_cast<std::size_t>(_set_down[j])];
+				const int other_begin = _filed_begin[static_cast<std::size_t>(other.order)];
+				for (int m = 0; m < other.shape_count; ++m) {
+					if (SpatialGrid::touches(box, box_of(other_begin + m))) {
+						add(mine, other_begin + m);
+					}
+				}
+			}
+		}
+	}
+}
+
+void PhysicsServer2D::_find_rigid_pairs(double reach) {
 	// The pairs of filed shapes whose boxes touch, of two bodies that meet.
+	// Bodies set down since they were filed are paired where they are now:
+	// filed again when many, looked up one by one when few.
+	constexpr std::size_t FEW_SET_DOWN = 64;
+	if (_set_down.size() > FEW_SET_DOWN) {
+		_file_rigid_shapes(reach);
+	}
+	const bool look_up = !_set_down.empty() && _set_down.size() <= FEW_SET_DOWN;
 	_pairs.clear();
 	_touching.clear();
-	_rigid_grid.for_each_touching_pair([this](std::int32_t a, std::int32_t b) {
+	_rigid_grid.for_each_touching_pair([this, look_up](std::int32_t a, std::int32_t b) {
 		const std::int32_t low = std::min(a, b), high = std::max(a, b);
 		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
 		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
 		if (first.order == second.order) {
 			return; // two shapes of one body
 		}
+		if (look_up && (_solver[static_cast<std::size_t>(first.order)].set_down ||
+							   _solver[static_cast<std::size_t>(second.order)].set_down)) {
+			return; // met where it is now, below
+		}
 		if ((first.mask & second.layer) == 0 && (second.mask & first.layer) == 0) {
 			return;
 		}
 		_touching.push_back({low, high});
 	});
+	if (look_up) {
+		_pair_set_down(reach);
+	}
 	// The solver's order, independent of the grid's: by the first body and
 	// its shape (a counting sort on the filed number), then by the other shape.
 	const std::size_t filed = _rigid_shapes.size();
@@ -477,8 +557,10 @@ void PhysicsServer2D::_find_rigid_pairs() {
 	for (const auto& [low, high] : _touching) {
 		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
 		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
+		const bool circles = _solver[static_cast<std::size_t>(first.order)].radius >= 0.0 &&
+							 _solver[static_cast<std::size_t>(second.order)].radius >= 0.0;
 		_pairs[static_cast<std::size_t>(_cursor[static_cast<std::size_t>(low)]++)] = {
-				first.shape, second.shape, first.order, second.order};
+				first.shape, second.shape, first.order, second.order, circles};
 	}
 	for (std::size_t i = 0; i < filed; ++i) {
 		const auto from = _pairs.begin() + _touching_begin[i];
@@ -514,9 +596,15 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	// neighbours are walked into and shoved aside by the push-apart.
 	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	const auto order = static_cast<std::size_t>(entry.order);
+	const Solver& own = _solver[order];
+	// A neighbour: two circles by their centres and the sum of their radii, any other pair by its shapes.
+	// Filled one by one as found (no initializers: the list is not cleared on every call).
 	struct Near {
-		const WorldShape2D* mine;
-		const WorldShape2D* theirs;
+		double mine_x, mine_y, their_x, their_y, reach;
+		const WorldShape2D* mine_shape;
+		const WorldShape2D* their_shape;
+		Vector2 mine() const { return {mine_x, mine_y}; }
+		Vector2 theirs() const { return {their_x, their_y}; }
 	};
 	constexpr int MAX_NEAR = 48;
 	Near near[MAX_NEAR];
@@ -525,24 +613,33 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	for (int k = _adjacent_begin[order]; k < _adjacent_begin[order + 1] && count < MAX_NEAR; ++k) {
 		const Pair& pair = _pairs[static_cast<std::size_t>(_adjacent[static_cast<std::size_t>(k)])];
 		const bool first = pair.first_order == entry.order;
-		const int theirs = first ? pair.second_shape : pair.first_shape;
 		const int their_order = first ? pair.second_order : pair.first_order;
-		if (_solver[static_cast<std::size_t>(their_order)].inverse_mass > entry.inverse_mass) {
+		const Solver& other = _solver[static_cast<std::size_t>(their_order)];
+		if (other.inverse_mass > entry.inverse_mass) {
+			continue;
+		}
+		Near& n = near[count++];
+		if (pair.circles) {
+			n = {own.center.x, own.center.y, other.center.x, other.center.y, own.radius + other.radius, nullptr, nullptr};
 			continue;
 		}
 		const WorldShape2D& a = _shapes[static_cast<std::size_t>(first ? pair.first_shape : pair.second_shape)];
-		const WorldShape2D& b = _shapes[static_cast<std::size_t>(theirs)];
-		circles = circles && a.count == 1 && b.count == 1;
-		near[count++] = {&a, &b};
+		const WorldShape2D& b = _shapes[static_cast<std::size_t>(first ? pair.second_shape : pair.first_shape)];
+		if (a.count == 1 && b.count == 1) {
+			n = {a.points[0].x, a.points[0].y, b.points[0].x, b.points[0].y, a.radius + b.radius, nullptr, nullptr};
+		} else {
+			n = {0.0, 0.0, 0.0, 0.0, 0.0, &a, &b};
+			circles = false;
+		}
 	}
 	if (count == 0) {
 		return motion;
 	}
 	// The normal from a neighbour that touches (or nearly) the body moved by `offset`.
 	auto touching = [](const Near& n, Vector2 offset, double gap, Vector2& normal) {
-		if (n.mine->count == 1 && n.theirs->count == 1) {
-			const Vector2 d = n.mine->points[0] + offset - n.theirs->points[0];
-			const double reach = n.mine->radius + n.theirs->radius + gap;
+		if (!n.mine_shape) {
+			const Vector2 d = n.mine() + offset - n.theirs();
+			const double reach = n.reach + gap;
 			const double distance_squared = d.length_squared();
 			if (distance_squared >= reach * reach) {
 				return false;
@@ -551,12 +648,12 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 			normal = distance > 0.0 ? d / distance : Vector2(1.0, 0.0);
 			return true;
 		}
-		WorldShape2D probe = *n.mine;
+		WorldShape2D probe = *n.mine_shape;
 		probe.translate(offset);
 		probe.radius += gap;
 		probe.update_aabb();
 		Contact2D contact;
-		if (!shapes_contact(probe, *n.theirs, contact) || contact.depth <= (gap > 0.0 ? 0.0 : CONTACT_SLOP)) {
+		if (!shapes_contact(probe, *n.their_shape, contact) || contact.depth <= (gap > 0.0 ? 0.0 : CONTACT_SLOP)) {
 			return false;
 		}
 		normal = contact.normal;
@@ -592,10 +689,10 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	auto clear_at = [&](Vector2 offset) {
 		for (int i = 0; i < count; ++i) {
 			const Near& n = near[i];
-			if (n.mine->count == 1 && n.theirs->count == 1) {
-				const Vector2 from = n.mine->points[0] - n.theirs->points[0];
+			if (!n.mine_shape) {
+				const Vector2 from = n.mine() - n.theirs();
 				const Vector2 d = from + offset;
-				const double apart = n.mine->radius + n.theirs->radius;
+				const double apart = n.reach;
 				const double from_squared = from.length_squared();
 				const double reach = (from_squared >= apart * apart ? apart : std::sqrt(from_squared)) - CONTACT_SLOP;
 				if (d.length_squared() < reach * reach) {
@@ -603,12 +700,12 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 				}
 				continue;
 			}
-			WorldShape2D probe = *n.mine;
+			WorldShape2D probe = *n.mine_shape;
 			Contact2D now;
-			const double depth_now = shapes_contact(probe, *n.theirs, now) ? now.depth : 0.0;
+			const double depth_now = shapes_contact(probe, *n.their_shape, now) ? now.depth : 0.0;
 			probe.translate(offset);
 			Contact2D then;
-			if (shapes_contact(probe, *n.theirs, then) && then.depth > std::max(depth_now, 0.0) + CONTACT_SLOP) {
+			if (shapes_contact(probe, *n.their_shape, then) && then.depth > std::max(depth_now, 0.0) + CONTACT_SLOP) {
 				return false;
 			}
 		}
@@ -623,8 +720,8 @@ Vector2 PhysicsServer2D::_unblocked_motion(int slot, Vector2 motion) const {
 	if (circles) {
 		double first = 1.0;
 		for (int i = 0; i < count; ++i) {
-			const Vector2 d = near[i].mine->points[0] - near[i].theirs->points[0];
-			const double reach = near[i].mine->radius + near[i].theirs->radius;
+			const Vector2 d = near[i].mine() - near[i].theirs();
+			const double reach = near[i].reach;
 			const double a = motion.length_squared();
 			const double b = 2.0 * d.dot(motion);
 			const double c = d.length_squared() - reach * reach;
@@ -671,14 +768,39 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	double fastest = 0.0;
 	int order = 0;
 	_solver.assign(_rigid_by_id.size(), Solver());
-	for (int slot : _rigid_by_id) {
+	_gaps.assign(_rigid_by_id.size(), Gap());
+	_motion.assign(_rigid_by_id.size(), Vector2());
+	// The bodies' nodes lie all over memory: each velocity is fetched a few
+	// bodies ahead, and the entry that leads to it a few more ahead.
+	constexpr std::size_t NODES_AHEAD = 8, ENTRIES_AHEAD = 16;
+	const std::size_t rigid_count = _rigid_by_id.size();
+	for (std::size_t i = 0; i < rigid_count; ++i) {
+		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
+		if (i + NODES_AHEAD < rigid_count) {
+			if (const CollisionObject2D* ahead =
+							_entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])].object) {
+				__builtin_prefetch(&static_cast<const RigidBody2D*>(ahead)->linear_velocity);
+			}
+		}
+		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		_solver[static_cast<std::size_t>(order)].inverse_mass = entry.inverse_mass;
-		entry.order = order++;
+		entry.moved = Vector2();
+		Solver& state = _solver[static_cast<std::size_t>(order)];
+		state.inverse_mass = entry.inverse_mass;
+		if (entry.shape_count == 1) {
+			const WorldShape2D& shape = _shapes[static_cast<std::size_t>(entry.shape_begin)];
+			if (shape.count == 1) {
+				state.center = shape.points[0];
+				state.radius = shape.radius;
+			}
+		}
 		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
 			any = true;
-			fastest = std::max(fastest, static_cast<const RigidBody2D&>(*entry.object).linear_velocity.length() * delta);
+			const Vector2 motion = static_cast<const RigidBody2D&>(*entry.object).linear_velocity * delta;
+			_motion[static_cast<std::size_t>(order)] = motion;
+			fastest = std::max(fastest, motion.length());
 		}
+		entry.order = order++;
 	}
 	if (!any) {
 		return;
@@ -698,10 +820,8 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	// Every pair that can touch by the end of the step: they close in by at most twice the fastest motion.
 	const double reach = SOLVER_SKIN + fastest;
 	_file_rigid_shapes(reach);
-	if (_set_down_on_free_points()) {
-		_file_rigid_shapes(reach); // again, where they were set down
-	}
-	_find_rigid_pairs();
+	_set_down_on_free_points();
+	_find_rigid_pairs(reach);
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
 	for (int slot : _rigid_by_id) {
@@ -709,7 +829,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
 			continue;
 		}
-		Vector2 motion = static_cast<const RigidBody2D&>(*entry.object).linear_velocity * delta;
+		Vector2 motion = _motion[static_cast<std::size_t>(entry.order)];
 		if (motion != Vector2()) {
 			motion = _unblocked_motion(slot, motion);
 		}
@@ -791,10 +911,27 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 			Solver& a_state = _solver[static_cast<std::size_t>(pair.first_order)];
 			Solver& b_state = _solver[static_cast<std::size_t>(pair.second_order)];
 			Contact2D contact;
-			if (!shapes_contact(_shapes[static_cast<std::size_t>(pair.first_shape)],
-						_shapes[static_cast<std::size_t>(pair.second_shape)], contact) ||
-					contact.depth <= CONTACT_SLOP) {
-				continue;
+			if (pair.circles) {
+				const double apart = a_state.radius + b_state.radius;
+				const Vector2 d = a_state.center - b_state.center;
+				const double distance_squared = d.length_squared();
+				if (distance_squared >= apart * apart) {
+					continue;
+				}
+				const double distance = std::sqrt(distance_squared);
+				contact.normal = distance > 0.0 ? d / distance : Vector2(1.0, 0.0);
+				contact.depth = apart - distance;
+				if (contact.depth <= CONTACT_SLOP) {
+					continue;
+				}
+			} else {
+				_settle_pending(pair.first_order);
+				_settle_pending(pair.second_order);
+				if (!shapes_contact(_shapes[static_cast<std::size_t>(pair.first_shape)],
+							_shapes[static_cast<std::size_t>(pair.second_shape)], contact) ||
+						contact.depth <= CONTACT_SLOP) {
+					continue;
+				}
 			}
 			// A body held by a wall gives no way: the other one moves, so the
 			// wall does not push it straight back into its neighbour.
@@ -808,8 +945,8 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 			const int slot_a = _rigid_by_id[static_cast<std::size_t>(pair.first_order)];
 			const int slot_b = _rigid_by_id[static_cast<std::size_t>(pair.second_order)];
 			const double share = contact.depth / (wa + wb);
-			_translate(slot_a, contact.normal * (share * wa));
-			_translate(slot_b, contact.normal * (-share * wb));
+			_nudge(pair.first_order, slot_a, contact.normal * (share * wa));
+			_nudge(pair.second_order, slot_b, contact.normal * (-share * wb));
 			const int first_order = pair.first_order, second_order = pair.second_order;
 			for (auto [slot, state, body_order] :
 					{std::tuple{slot_a, &a_state, first_order}, std::tuple{slot_b, &b_state, second_order}}) {
@@ -822,6 +959,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 		bool walled = false;
 		for (int slot : touched) {
+			_settle_pending(_entries[static_cast<std::size_t>(slot)].order);
 			if (_push_out_of_obstacles(slot)) {
 				_solver[static_cast<std::size_t>(_entries[static_cast<std::size_t>(slot)].order)].against_wall = true;
 				walled = true;
@@ -850,7 +988,15 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 	}
 
-	for (int slot : _rigid_by_id) {
+	for (std::size_t i = 0; i < rigid_count; ++i) {
+		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
+		if (i + NODES_AHEAD < rigid_count) {
+			if (const CollisionObject2D* ahead =
+							_entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])].object) {
+				ahead->_prefetch_fields();
+			}
+		}
+		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
 			// Its shapes are already where it goes; what hangs below it moves as far.

@@ -32,11 +32,12 @@ struct Shape2D {
 // a segment or a box, in order around it) grown by a radius. Circles, capsules
 // and segments are cores with a radius; a rectangle is a box core with none.
 // Holds only positions, so moving it is a translation of its points.
-struct WorldShape2D {
-	Vector2 points[4];
+// Laid out so a circle (one point) is read from one cache line.
+struct alignas(64) WorldShape2D {
 	int count = 1;
 	double radius = 0.0;
 	Rect2 aabb;
+	Vector2 points[4];
 
 	// The shape under `transform`. Non-uniform scale stretches the core; the
 	// radius takes the larger of the two scales.

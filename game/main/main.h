@@ -176,7 +176,6 @@ private:
 	void _on_enemy_killed(Entity* enemy, const Entity::DieArgs& args);
 	// Live players' indexes in a fresh order of the chance generator.
 	std::vector<int> _get_shuffled_live_players() const;
-	void _deal_stat_damages(std::string_view effect_key, int player_index);
 	void _fire_projectiles_on_death(Unit& enemy, int player_index);
 	void _reload_weapons_on_gold(int player_index);
 	void _queue_structure(const std::shared_ptr<StructureEffect>& effect, engine::Vector2 near, int player_index);

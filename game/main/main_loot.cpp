@@ -9,7 +9,6 @@
 #include "game/entities/structures/builder_turret.h"
 #include "game/entities/structures/structure.h"
 #include "game/entities/units/enemies/boss.h"
-#include "game/entities/units/enemies/enemy.h"
 #include "game/entities/units/neutral/neutral.h"
 #include "game/entities/units/player/player.h"
 #include "game/entities/units/unit/stats.h"
@@ -128,6 +127,9 @@ void Main::_set_up_loot() {
 		if (auto* built = dynamic_cast<Structure*>(structure)) {
 			built->wanted_to_spawn_fruit.connect(this, &Main::on_structure_wanted_to_spawn_fruit);
 		}
+		if (auto* builder = dynamic_cast<BuilderTurret*>(structure)) {
+			builder->count_materials_on_ground = [this] { return count_golds_on_ground(); };
+		}
 	});
 }
 
@@ -157,7 +159,7 @@ void Main::_on_enemy_killed(Entity* enemy, const Entity::DieArgs& args) {
 	}
 	const std::vector<int> order = _get_shuffled_live_players();
 	for (int i : order) {
-		_deal_stat_damages("dmg_when_death", i);
+		handle_stat_damages(RunData::get().get_player_effect("dmg_when_death", i), i);
 	}
 	for (int i : order) {
 		_fire_projectiles_on_death(*unit, i);
@@ -246,57 +248,6 @@ void Main::_queue_structure(const std::shared_ptr<StructureEffect>& effect, engi
 	request.position = _entity_spawner->get_spawn_pos_in_area(near, static_cast<int>(STRUCTURE_AREA_ON_DEATH));
 	request.data = engine::Variant(effect);
 	_entity_spawner->queues_to_spawn_structures[static_cast<std::size_t>(player_index)].push_back(std::move(request));
-}
-
-void Main::_deal_stat_damages(std::string_view effect_key, int player_index) {
-	const engine::VariantList& entries = RunData::get().get_player_effect(effect_key, player_index).as_list();
-	if (entries.empty() || !_entity_spawner) {
-		return;
-	}
-	std::vector<Unit*> targets;
-	for (Entity* entity : _entity_spawner->get_all_enemies(true)) {
-		auto* enemy = dynamic_cast<Enemy*>(entity);
-		if (enemy && !enemy->dead && enemy->get_charmed_by_player_index() == -1) {
-			targets.push_back(enemy);
-		}
-	}
-	if (targets.empty()) {
-		return;
-	}
-	int total = 0;
-	std::vector<std::pair<std::string, int>> tracked; // tracking key -> damage, in first-seen order
-	for (const engine::Variant& value : entries) {
-		const engine::VariantList* entry = as_entry(value, 3);
-		if (!entry || !(*entry)[0].is_string() || engine::global_rng().randf() >= (*entry)[2].as_real() / 100.0) {
-			continue;
-		}
-		const double base = std::max(1.0, (*entry)[1].as_real() / 100.0 * Utils::get().get_stat((*entry)[0].as_string(), player_index));
-		const int damage = WeaponService::get().apply_damage_bonus(static_cast<int>(base), player_index);
-		total += damage;
-		const std::string key = entry->size() > 3 && (*entry)[3].is_string() ? (*entry)[3].as_string() : "";
-		if (key.empty()) {
-			continue;
-		}
-		auto it = std::find_if(tracked.begin(), tracked.end(), [&key](const auto& pair) { return pair.first == key; });
-		if (it == tracked.end()) {
-			tracked.emplace_back(key, damage);
-		} else {
-			it->second += damage;
-		}
-	}
-	if (total <= 0) {
-		return;
-	}
-	Unit* target = targets[static_cast<std::size_t>(Utils::get().randi_range(0, static_cast<std::int64_t>(targets.size()) - 1))];
-	int left = target->take_damage(total, TakeDamageArgs(player_index)).damage_dealt;
-	for (const auto& [key, damage] : tracked) {
-		const int share = std::min(damage, left);
-		RunData::get().add_tracked_value(player_index, key, share);
-		left -= share;
-		if (share < damage) {
-			break;
-		}
-	}
 }
 
 // Drops.
@@ -392,6 +343,10 @@ void Main::spawn_gold(double value, engine::Vector2 pos, double spread) {
 	std::erase_if(_golds, [](const engine::NodeRef<Gold>& ref) { return !ref.is_valid(); });
 	RunData& run = RunData::get();
 	Utils& utils = Utils::get();
+	bool someone_attracts = false;
+	for (int i = 0; i < run.get_player_count(); ++i) {
+		someone_attracts = someone_attracts || run.get_player_effect("instant_gold_attracting", i).as_real() != 0.0;
+	}
 	for (int n = 0; n < count; ++n) {
 		if (static_cast<int>(_golds.size()) > MAX_GOLDS) {
 			// Too many on the ground: an old one is worth more and grows instead.
@@ -424,7 +379,7 @@ void Main::spawn_gold(double value, engine::Vector2 pos, double spread) {
 		}
 		const double distance = engine::global_rng().randf_range(50.0, 100.0 + spread);
 		gold->push_back_destination = ZoneService::get().get_rand_pos_in_area(pos, distance, 0);
-		for (int i : _get_shuffled_live_players()) {
+		for (int i : someone_attracts ? _get_shuffled_live_players() : std::vector<int>()) {
 			const double attracting = run.get_player_effect("instant_gold_attracting", i).as_real();
 			if (attracting != 0.0 && engine::global_rng().randf() < attracting / 100.0) {
 				gold->attracted_by = _players[static_cast<std::size_t>(i)].get();
@@ -579,7 +534,7 @@ void Main::on_gold_picked_up(Item* item, int player_index) {
 	if (Utils::get_chance_success(run.get_player_effect("heal_when_pickup_gold", player_index).as_real() / 100.0)) {
 		run.healing_effect.emit(1, player_index, "item_cute_monkey");
 	}
-	_deal_stat_damages("dmg_when_pickup_gold", player_index);
+	handle_stat_damages(run.get_player_effect("dmg_when_pickup_gold", player_index), player_index);
 	_reload_weapons_on_gold(player_index);
 	const std::vector<int> shares = hand_out(value, _next_gold_player, run.get_player_count());
 	for (int i = 0; i < static_cast<int>(shares.size()); ++i) {

@@ -287,6 +287,69 @@ TEST_F(PhysicsBody, CrowdsStayApartAtAnySizeWithReEntriesOnOccupiedPoints) {
 	}
 }
 
+TEST_F(PhysicsBody, CrowdsOfCirclesBoxesAndTwoCircleBodiesEndApart) {
+	// Circle bodies are pushed apart through their own packed copies, others
+	// through their shapes: every mix of the two must end apart.
+	add_box(200);
+	engine::RandomNumberGenerator rng(11);
+	std::vector<Seeker*> crowd;
+	for (int i = 0; i < 60; ++i) {
+		auto& body = tree.root().add_child(std::make_unique<Seeker>());
+		body.set_position({rng.randf_range(-190, 190), rng.randf_range(-190, 190)});
+		body.goal = {150, 150};
+		switch (i % 3) {
+		case 0:
+			body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(14)));
+			break;
+		case 1:
+			body.add_child(std::make_unique<CollisionShape2D>(Shape2D::rectangle({26, 26})));
+			break;
+		default: {
+			auto& left = body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(9)));
+			left.set_position({-7, 0});
+			auto& right = body.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(9)));
+			right.set_position({7, 0});
+			break;
+		}
+		}
+		crowd.push_back(&body);
+	}
+	auto world_shapes = [](const Seeker& body) {
+		std::vector<engine::WorldShape2D> shapes;
+		for (const CollisionShape2D* shape : body.get_shapes()) {
+			shapes.push_back(engine::WorldShape2D::make(shape->get_shape(), shape->get_global_transform()));
+		}
+		return shapes;
+	};
+	auto worst = [&] {
+		double deepest = 0.0;
+		for (std::size_t i = 0; i < crowd.size(); ++i) {
+			for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+				for (const engine::WorldShape2D& a : world_shapes(*crowd[i])) {
+					for (const engine::WorldShape2D& b : world_shapes(*crowd[j])) {
+						engine::Contact2D contact;
+						if (engine::shapes_contact(a, b, contact)) {
+							deepest = std::max(deepest, contact.depth);
+						}
+					}
+				}
+			}
+		}
+		return deepest;
+	};
+	step(30); // the random start is untangled first
+	double deepest = 0.0;
+	for (int tick = 0; tick < 120; ++tick) {
+		step();
+		deepest = std::max(deepest, worst());
+	}
+	EXPECT_LT(deepest, 0.05);
+	for (const Seeker* body : crowd) {
+		EXPECT_LE(std::abs(body->get_position().x), 200.0);
+		EXPECT_LE(std::abs(body->get_position().y), 200.0);
+	}
+}
+
 TEST_F(PhysicsBody, TheLighterBodyGivesWayMore) {
 	auto& heavy = add_body<RigidBody2D>({0, 0}, 10);
 	heavy.set_mass(3.0);

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -354,6 +355,68 @@ TEST_F(MainLootTest, AFelledTreeLeavesTurretsButNotDuringTheCleanUp) {
 	cleaning.cleaning_up = true;
 	main._on_neutral_died(tree_unit.get(), cleaning);
 	EXPECT_EQ(spawner->queues_to_spawn_structures[0].size(), 2u);
+}
+
+TEST_F(MainLootTest, AKillByAPlayerSetsOffOnDeathEffectsAndDropsLoot) {
+	Main& main = open();
+	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
+	auto dummy = loader.load_as<engine::PackedScene>("scenes/units/test_dummy.json");
+	ASSERT_NE(dummy, nullptr);
+	auto& run = game::run_data();
+	run.get_player_effects(0)["dmg_when_death"] = engine::VariantList{engine::VariantList{"stat_max_hp", 20, 100}};
+	auto* first = dynamic_cast<game::Unit*>(spawner->spawn_entity(*dummy, {{300.0, 300.0}, game::EntityType::ENEMY}));
+	auto* second = dynamic_cast<game::Unit*>(spawner->spawn_entity(*dummy, {{900.0, 900.0}, game::EntityType::ENEMY}));
+	ASSERT_TRUE(first && second);
+	second->current_stats.health = second->max_stats.health = 100;
+	const int health = second->current_stats.health;
+
+	game::Entity::DieArgs by_nobody;
+	by_nobody.enemy_killed_by_player = false;
+	first->die(by_nobody);
+	EXPECT_TRUE(main.get_golds().empty()) << "no loot without a player's kill";
+	EXPECT_EQ(second->current_stats.health, health);
+
+	auto* third = dynamic_cast<game::Unit*>(spawner->spawn_entity(*dummy, {{300.0, 300.0}, game::EntityType::ENEMY}));
+	third->die();
+	EXPECT_FALSE(main.get_golds().empty()) << "wave 1 always drops";
+	EXPECT_LT(second->current_stats.health, health) << "the stat damage hit the one enemy left";
+}
+
+TEST_F(MainLootTest, AKillingBlowCanQueueALandmineForTheKiller) {
+	Main& main = open();
+	auto* spawner = main.get_node<game::EntitySpawner>("EntitySpawner");
+	auto dummy = loader.load_as<engine::PackedScene>("scenes/units/test_dummy.json");
+	game::run_data().get_player_effects(1)["landmines_on_death_chance"] =
+			engine::VariantList{engine::VariantList{"stat_elemental_damage", 100}};
+	auto* enemy = dynamic_cast<game::Unit*>(spawner->spawn_entity(*dummy, {{400.0, 400.0}, game::EntityType::ENEMY}));
+	ASSERT_NE(enemy, nullptr);
+	enemy->current_stats.health = enemy->max_stats.health = 20;
+	game::TakeDamageArgs burn(1);
+	burn.is_burning = true;
+	enemy->take_damage(5, burn);
+	EXPECT_TRUE(spawner->queues_to_spawn_structures[1].empty()) << "only a killing blow";
+	enemy->take_damage(1000, burn);
+	ASSERT_EQ(spawner->queues_to_spawn_structures[1].size(), 1u);
+	EXPECT_EQ(spawner->queues_to_spawn_structures[1][0].type, game::EntityType::STRUCTURE);
+	EXPECT_TRUE(spawner->queues_to_spawn_structures[0].empty());
+}
+
+TEST_F(MainLootTest, AStructuresFruitLandsInASquareAroundIt) {
+	Main& main = open();
+	const engine::Vector2 at(100.0, 100.0); // near a corner: the square may reach past the walls
+	for (int i = 0; i < 5; ++i) {
+		main.on_structure_wanted_to_spawn_fruit(at);
+	}
+	ASSERT_EQ(main.get_consumables().size(), 5u);
+	for (const auto& ref : main.get_consumables()) {
+		const game::Consumable* fruit = ref.get();
+		ASSERT_NE(fruit->consumable_data, nullptr);
+		EXPECT_EQ(fruit->consumable_data->tier, 0) << "a common consumable";
+		EXPECT_LE(std::abs(fruit->push_back_destination.x - at.x), 150.0);
+		EXPECT_LE(std::abs(fruit->push_back_destination.y - at.y), 150.0);
+	}
+	tree.step(TICK);
+	EXPECT_EQ(main.get_node_or_null("Consumables")->get_child_count(), 5);
 }
 
 } // namespace

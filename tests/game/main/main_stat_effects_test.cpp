@@ -240,9 +240,12 @@ TEST_F(MainStatEffectsTest, APlayerStartingBelowHalfHealthHasTheStatsFromTheStar
 }
 
 TEST_F(MainStatEffectsTest, LivingCountersFollowSpawnsAndDeaths) {
-	open();
 	auto& run = game::run_data();
+	run.current_living_enemies = 7; // left over from an earlier wave
+	run.current_living_trees = 3;
+	open();
 	EXPECT_EQ(run.current_living_enemies, 0);
+	EXPECT_EQ(run.current_living_trees, 0);
 	EXPECT_EQ(main->get_enemy_change_throttle(), nullptr) << "no stat follows living enemies";
 	game::Unit& first = dummy();
 	dummy();
@@ -349,6 +352,74 @@ TEST_F(MainStatEffectsTest, AWeaponAskingForTurretReloadsReadiesOffensiveTurrets
 	ASSERT_FALSE(player(0).get_current_weapons().empty());
 	player(0).get_current_weapons().front()->wanted_to_reset_turrets_cooldown.emit();
 	EXPECT_DOUBLE_EQ(turret->get_cooldown(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, TheInWaveItemsGiveTheEffectsTheWaveReads) {
+	auto& run = game::run_data();
+	auto give = [&](const char* item_id, int player_index) {
+		auto item = game::ItemService::get_element(game::ItemService::get().items, item_id);
+		ASSERT_NE(item, nullptr) << item_id;
+		run.add_item(item, player_index);
+	};
+	give("item_war_drum", 0);
+	give("item_last_stand", 0);
+	give("item_thorn_bandage", 1);
+	give("item_half_moon", 1);
+	give("item_fat_wallet", 1);
+	open();
+	EXPECT_NE(main->get_enemy_change_throttle(), nullptr) << "a stat follows the living enemies";
+	EXPECT_TRUE(game::LinkedStats::get().update_for_player_on_enemy_change[0]);
+	EXPECT_TRUE(game::LinkedStats::get().update_for_player_on_gold_change[1]);
+
+	const engine::VariantList& below = run.get_player_effect("stats_below_half_health", 0).as_list();
+	ASSERT_EQ(below.size(), 1u);
+	EXPECT_EQ(below[0].as_list()[0].as_string(), "stat_percent_damage");
+	set_health(0, 1);
+	EXPECT_GT(game::TempStats::get().get_stat("stat_percent_damage", 0), 0.0);
+
+	const engine::VariantList& on_heal = run.get_player_effect("dmg_when_heal", 1).as_list();
+	ASSERT_EQ(on_heal.size(), 1u);
+	EXPECT_EQ(on_heal[0].as_list()[0].as_string(), "stat_hp_regeneration");
+	EXPECT_EQ(run.get_player_effect("convert_stats_half_wave", 1).as_list().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, HalfSecondLinksAreRecomputedTwiceASecond) {
+	link(1, "burning_enemy", 1);
+	open();
+	step(2); // past the set-up's own reloads
+	const auto before = main->get_reload_counts();
+	step(60);
+	EXPECT_EQ(main->get_reload_counts()[1], before[1] + 2);
+	EXPECT_EQ(main->get_reload_counts()[0], before[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainStatEffectsTest, TheRunsDamageAndHealRequestsReachThePlayerOfThatIndex) {
+	open();
+	auto& run = game::run_data();
+	set_health(0, 50);
+	set_health(1, 50);
+	run.damage_effect.emit(7, 1, false, false);
+	EXPECT_EQ(player(1).current_stats.health, 43);
+	EXPECT_EQ(player(0).current_stats.health, 50);
+	run.lifesteal_effect.emit(1, 0);
+	EXPECT_EQ(player(0).current_stats.health, 51);
+	run.heal_over_time_effect.emit(3, 1, 1);
+	step(90);
+	EXPECT_EQ(player(1).current_stats.health, 46);
+	EXPECT_EQ(player(0).current_stats.health, 51);
+	run.healing_effect.emit(5, 7, ""); // no such player: nothing happens
 }
 
 } // namespace
