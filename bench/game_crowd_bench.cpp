@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -162,6 +163,10 @@ struct Arena {
 	long long hits = 0;
 	long long kills = 0;
 	long long topped_up = 0;
+	// The player projectiles under the world, followed as they enter and leave
+	// the tree so that counting them does not walk every node of the arena.
+	std::vector<const game::PlayerProjectile*> projectiles;
+	std::unordered_map<const engine::Node*, std::size_t> projectile_slots;
 
 	explicit Arena(int enemy_count) : projectile_target(3 * enemy_count) {
 		engine::register_core_types();
@@ -172,6 +177,27 @@ struct Arena {
 		engine::PhysicsServer2D::of(tree);
 		world = &tree.root().add_child(std::make_unique<Node2D>());
 		world->set_name("Main");
+		tree.node_added.connect([this](engine::Node* node) {
+			if (node->get_parent() == world) {
+				if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
+					projectile_slots.emplace(node, projectiles.size());
+					projectiles.push_back(projectile);
+				}
+			}
+		});
+		tree.node_removed.connect([this](engine::Node* node) {
+			const auto slot = projectile_slots.find(node);
+			if (slot == projectile_slots.end()) {
+				return;
+			}
+			const std::size_t index = slot->second;
+			projectile_slots.erase(slot);
+			if (index + 1 < projectiles.size()) {
+				projectiles[index] = projectiles.back();
+				projectile_slots[projectiles[index]] = index;
+			}
+			projectiles.pop_back();
+		});
 		tree.set_current_scene(world);
 		game::Services::get().attach_scene_tree(&tree);
 		game::Services::get().attach_resource_loader(&loader);
@@ -222,6 +248,11 @@ struct Arena {
 		top_up_stats->projectile_speed = 600;
 		top_up_stats->scaling_stats = {};
 		top_up();
+	}
+
+	~Arena() {
+		tree.node_added.disconnect_all();
+		tree.node_removed.disconnect_all();
 	}
 
 	void arm(Carrier& carrier) {
@@ -282,9 +313,12 @@ struct Arena {
 	// Fills the arena up to 3N player projectiles from random players in random directions.
 	void top_up() {
 		int flying = 0;
-		for (engine::Node* child : world->get_children()) {
-			auto* projectile = dynamic_cast<game::PlayerProjectile*>(child);
-			if (projectile && !projectile->to_be_destroyed) {
+		constexpr std::size_t AHEAD = 8;
+		for (std::size_t i = 0; i < projectiles.size(); ++i) {
+			if (i + AHEAD < projectiles.size()) {
+				__builtin_prefetch(&projectiles[i + AHEAD]->to_be_destroyed);
+			}
+			if (!projectiles[i]->to_be_destroyed) {
 				++flying;
 			}
 		}

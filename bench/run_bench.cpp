@@ -6,10 +6,11 @@
 // ticks, and the mean and worst tick.
 //
 // BM_Wave20Crowd: wave 20's scene (Main, loot, texts, the HUD's nodes, the
-// bot steering), held at 1,000 enemies of the wave's own kinds and 3,000
-// player projectiles: the enemies are forced in through the entity spawner
-// (its cap raised), the projectiles through WeaponService::spawn_projectile
-// from player 1. Reports the mean and worst tick while held.
+// bot steering), held at 1,000 enemies and 3,000 player projectiles: the
+// enemies, of the wave's own kinds, are forced in through the entity spawner
+// (its cap raised, the wave's own groups left out, so no boss ends the wave),
+// the projectiles through WeaponService::spawn_projectile from player 1. Reports the mean and worst tick while held, and the
+// turnover: enemies and projectiles brought in per tick to hold the counts.
 #include "game/entities/units/unit/unit.h"
 #include "game/global/entity_spawner.h"
 #include "game/main/headless_arena.h"
@@ -17,6 +18,7 @@
 #include "game/main/run_simulation.h"
 #include "game/projectiles/player_projectile.h"
 #include "game/singletons/debug_service.h"
+#include "game/singletons/progress_data.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +51,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int CROWD_ENEMIES = 1000;
 constexpr int CROWD_PROJECTILES = 3000;
+constexpr int CROWD_SETTLE_TICKS = 10;
 constexpr int CROWD_WARM_UP_TICKS = 120;
+constexpr double CROWD_MIN_DISTANCE = 200.0; // from player 1, as the spawner keeps them
 constexpr int CROWD_TIMED_TICKS = 300;
 constexpr int LAST_WAVE = 20;
 
@@ -57,11 +62,21 @@ struct Bench {
 	game::Services services;
 	std::unique_ptr<game::HeadlessArena> arena;
 
+	std::filesystem::path save_dir;
+
 	Bench() {
 		game::DebugService::get().flags.invulnerable = true;
 		arena = std::make_unique<game::HeadlessArena>(ARENA_SOURCE_CONTENT_DIR);
+		// The won run's records go to a folder of the benchmark's own.
+		save_dir = std::filesystem::temp_directory_path() /
+				("arena-run-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+		game::ProgressData::get().start_up(save_dir);
 	}
-	~Bench() { arena.reset(); }
+	~Bench() {
+		arena.reset();
+		std::error_code ignored;
+		std::filesystem::remove_all(save_dir, ignored);
+	}
 };
 
 struct TickTimes {
@@ -141,6 +156,10 @@ public:
 
 	bool ready() const { return !_scenes.empty(); }
 
+	// Bodies brought in to keep the counts up: the crowd's turnover.
+	long long enemies_added = 0;
+	long long projectiles_added = 0;
+
 	void hold() {
 		game::Main* main = _simulation.current_wave();
 		auto* spawner = main ? main->get_node<game::EntitySpawner>("EntitySpawner") : nullptr;
@@ -149,14 +168,20 @@ public:
 		}
 		const engine::Rect2 zone = game::ZoneService::get().get_current_zone_rect();
 		auto live = spawner->get_all_enemies(false);
-		for (auto count = live.size(); count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
-			const auto& scene = _scenes[_rng.randi() % _scenes.size()];
-			const engine::Vector2 at(zone.position.x + _rng.randf() * zone.size.x, zone.position.y + _rng.randf() * zone.size.y);
-			spawner->spawn_entity(*scene, game::SpawnEntityArgs(at, game::EntityType::ENEMY));
-		}
 		game::Unit* player = main->get_players().front().get();
 		if (!player) {
 			return;
+		}
+		const engine::Vector2 player_at = player->get_global_position();
+		for (auto count = live.size(); count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
+			const auto& scene = _scenes[_rng.randi() % _scenes.size()];
+			engine::Vector2 at;
+			do {
+				at = engine::Vector2(
+						zone.position.x + _rng.randf() * zone.size.x, zone.position.y + _rng.randf() * zone.size.y);
+			} while (at.distance_squared_to(player_at) < CROWD_MIN_DISTANCE * CROWD_MIN_DISTANCE);
+			spawner->spawn_entity(*scene, game::SpawnEntityArgs(at, game::EntityType::ENEMY));
+			++enemies_added;
 		}
 		int flying = 0;
 		_count_projectiles(*main, flying);
@@ -165,6 +190,7 @@ public:
 			game::WeaponServiceSpawnProjectileArgs args;
 			args.from_player_index = 0;
 			weapons.spawn_projectile(player->get_global_position(), *_projectile, _rng.randf() * engine::TAU, player, args);
+			++projectiles_added;
 		}
 	}
 
@@ -205,8 +231,11 @@ private:
 void BM_Wave20Crowd(benchmark::State& state) {
 	for (auto _ : state) {
 		Bench bench;
-		// Long enough to stay in the wave, with room for the whole crowd.
-		game::DebugService::get().flags.custom_wave_duration = 600.0;
+		// Long enough to stay in the wave, with room for the whole crowd; the
+		// wave's own groups stay out, so no boss falls and ends it.
+		game::DebugFlags& debug = game::DebugService::get().flags;
+		debug.custom_wave_duration = 600.0;
+		debug.no_enemies = true;
 		if (auto wave = game::ZoneService::get().get_wave_data(0, LAST_WAVE)) {
 			wave->max_enemies = CROWD_ENEMIES * 2;
 		}
@@ -223,11 +252,17 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			state.SkipWithError("wave 20 has no enemy kinds");
 			return;
 		}
+		// The scene settles first (the players' switches take effect at the end of a tick).
+		for (int tick = 0; tick < CROWD_SETTLE_TICKS; ++tick) {
+			simulation.step();
+		}
 		for (int tick = 0; tick < CROWD_WARM_UP_TICKS; ++tick) {
 			crowd.hold();
 			simulation.step();
 		}
 		TickTimes times;
+		crowd.enemies_added = 0;
+		crowd.projectiles_added = 0;
 		for (int tick = 0; tick < CROWD_TIMED_TICKS && !simulation.finished(); ++tick) {
 			crowd.hold();
 			times.time([&] { simulation.step(); });
@@ -235,6 +270,9 @@ void BM_Wave20Crowd(benchmark::State& state) {
 		times.report(state);
 		state.counters["enemies"] = crowd.enemies();
 		state.counters["projectiles"] = crowd.projectiles();
+		const double ticks = std::max<double>(1.0, static_cast<double>(times.count));
+		state.counters["enemies_in_per_tick"] = static_cast<double>(crowd.enemies_added) / ticks;
+		state.counters["projectiles_in_per_tick"] = static_cast<double>(crowd.projectiles_added) / ticks;
 	}
 }
 

@@ -36,6 +36,7 @@
 #include "game/main/run_simulation.h"
 #include "game/projectiles/combat_nodes.h"
 #include "game/singletons/crash_reporter.h"
+#include "game/singletons/debug_flags.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/mod_loader.h"
@@ -228,7 +229,9 @@ const OptionSpec OPTIONS[] = {
 				read_players},
 		{"--start-wave", "N",
 				"the wave that run is at, from 1 to its zone's last wave;\n"
-				"without --dev-scene: build a run and play its wave N",
+				"without --dev-scene: build a run and play on from wave N, with\n"
+				"every choice between waves made by itself, to the run's end\n"
+				"(headless, the program then ends)",
 				[](std::string_view name, std::string_view value, Line& line) {
 					int wave = 0;
 					if (!read_number(value, wave) || wave < 1) {
@@ -531,6 +534,10 @@ int App::_start_wave() {
 		engine::log_info("App: wave start seeded with " + std::to_string(seed) + " (repeat it with --seed=" +
 				std::to_string(seed) + ")");
 	}
+	// A developer run plays from wave to wave by itself, to the run's end.
+	DebugFlags& flags = _services->debug_flags();
+	flags.auto_play_between_waves = true;
+	flags.quit_at_run_end = _options.headless;
 	const std::string error = _options.start_wave.build_run();
 	if (!error.empty()) {
 		std::fprintf(stderr, "arena: %s\n", error.c_str());
@@ -549,12 +556,20 @@ int App::_start_wave() {
 }
 
 int App::_simulate_run() {
-	// A simulated run touches no save folder unless one is named.
-	if (ProgressData* store = ProgressData::find(); store && !_options.save_dir.empty()) {
+	// A simulated run never touches the player's progress: without --save-dir
+	// it saves to a folder of its own, removed when it ends.
+	std::filesystem::path save_dir = _options.save_dir;
+	bool scratch_save_dir = false;
+	if (save_dir.empty()) {
+		const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+		save_dir = std::filesystem::temp_directory_path() / ("arena-simulated-run-" + std::to_string(stamp));
+		scratch_save_dir = true;
+	}
+	if (ProgressData* store = ProgressData::find()) {
 		_settings_target = std::make_unique<AppSettingsTarget>(
 				_tree->get_server<engine::AudioServer>(), nullptr, engine::Gui::of(*_tree), true);
 		store->set_settings_target(_settings_target.get());
-		store->start_up(_options.save_dir);
+		store->start_up(save_dir);
 	}
 	_hold_settings_for_run();
 	RunSimulation::Options options;
@@ -568,6 +583,10 @@ int App::_simulate_run() {
 	const RunSimulation::Result& result = simulation.run();
 	std::fputs(result.to_text(options.seed).c_str(), stdout);
 	std::fflush(stdout);
+	if (scratch_save_dir) {
+		std::error_code ignored;
+		std::filesystem::remove_all(save_dir, ignored);
+	}
 	if (result.waves.empty() && !result.error.empty()) {
 		std::fprintf(stderr, "arena: %s\n", result.error.c_str());
 		return 2;

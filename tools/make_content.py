@@ -553,6 +553,49 @@ for loot_item, loot_effects in LOOT_REACTIONS.items():
     REACTIONS[loot_item] = REACTIONS.get(loot_item, []) + loot_effects
 
 
+# ---------------------------------------------------------------- wave end
+
+# What the end of a wave reads: stats gained at the end of every wave, and
+# harvesting bonuses for the enemies still alive (pacifist, in percent of
+# them) and the trees still standing (cryptid, materials per tree).
+EFFECT_TEXTS.update({
+    "pacifist": ("effect_pacifist", "At the end of a wave, gain {0}% of the enemies still alive as materials"),
+    "cryptid": ("effect_cryptid", "At the end of a wave, gain {0} materials for each tree still standing"),
+})
+ORDINARY_ITEMS += [
+    ("item_peace_sign", 2, [("pacifist", 20), ("stat_percent_damage", -5)]),
+    ("item_bigfoot_print", 1, [("cryptid", 2), ("trees", 1)]),
+]
+# Effects added after an item's others.
+WAVE_END_EFFECTS = {
+    "item_vigilante_ring": [while_listed("stats_end_of_wave", "stat_percent_damage", 1, "effect_stats_end_of_wave",
+                                         "+{0} {1} at the end of each wave")],
+}
+
+
+# Challenges the end of a wave completes: (id, name, description, threshold, icon).
+WAVE_END_CHALLENGES = [
+    ("chal_rookie", "Rookie", "Lose a run", 1, "art/icons/stats/stat_max_hp.svg"),
+    ("chal_reckless", "Reckless", "End a wave with exactly 1 HP left", 1, "art/icons/stats/stat_max_hp.svg"),
+    ("chal_forest", "Forest", "End a wave with 10 trees or more standing", 10, "art/icons/stats/stat_harvesting.svg"),
+] + [("chal_difficulty_%d" % d, "Danger %d" % d, "Win a run in danger %d" % d, 1,
+      "art/icons/difficulties/difficulty_%d.svg" % d) for d in range(6)]
+
+
+def make_wave_end_content():
+    """The challenges of a wave's end and the texts of the screens between waves and at the run's end."""
+    for my_id, english, description, threshold, icon in WAVE_END_CHALLENGES:
+        write("challenges/%s.json" % my_id, {
+            "type": "ChallengeData", "my_id": my_id, "name": text(my_id.upper(), english),
+            "description": text(my_id.upper() + "_DESC", description), "icon": icon, "value": threshold,
+        })
+    text("SHOP_NEXT_WAVE", "Next: wave {0}")
+    text("END_RUN_TITLE", "{0} - wave {1}")
+    text("RUN_WON", "Run won")
+    text("RUN_LOST", "Run lost")
+    text("RETRY_WAVE_QUESTION", "Retry the wave?")
+
+
 def make_items():
     ids = []
     for group_ids in ITEM_GROUPS.values():
@@ -571,6 +614,7 @@ def make_items():
             tier, pairs = next((t, p) for i, t, p in ORDINARY_ITEMS if i == my_id)
             effects = [effect(k, v) for k, v in pairs]
         effects = STRUCTURES.get(my_id, []) + effects + REACTIONS.get(my_id, []) + MARKS.get(my_id, [])
+        effects += WAVE_END_EFFECTS.get(my_id, [])
         numbers = item_numbers(my_id)
         if numbers:
             tags.append(GROUP_STATS[numbers[2]])
@@ -1474,6 +1518,7 @@ def main():
     make_challenges()
     make_zone()
     make_named_icons()
+    make_wave_end_content()
     make_translations()
     print("content written to", os.path.normpath(ROOT))
 

@@ -427,6 +427,17 @@ def sfx_wave_end(buf, rng):
     buf.tone(0.24, 0.22, midi_hz(72), 0.25, triangle, attack=0.002, release=0.12)
 
 
+def sfx_run_won(buf, rng):
+    blip(buf, [72, 76, 79, 84], 0.07, 0.5, volume=0.4, length_scale=1.3)
+    buf.tone(0.28, 0.18, midi_hz(88), 0.35, lambda p: square(p, 0.25), attack=0.002, release=0.12,
+             vibrato=0.015)
+
+
+def sfx_run_lost(buf, rng):
+    blip(buf, [67, 63, 60], 0.1, 0.5, volume=0.4, length_scale=1.2)
+    buf.tone(0.3, 0.16, midi_hz(55), 0.35, triangle, attack=0.002, release=0.12, slide=-6)
+
+
 def sfx_explosion(buf, rng):
     buf.noise(0.0, 0.45, 0.8, rng, decay_rate=7.0, smooth=0.8, hold=3)
     buf.noise(0.0, 0.1, 0.4, rng, decay_rate=30.0, smooth=0.2)
@@ -505,6 +516,8 @@ SOUNDS = [
     ("tick_2", 0.08, sfx_tick(1180.0), 0.6),
     ("wave_start", 0.38, sfx_wave_start, 0.8),
     ("wave_end", 0.48, sfx_wave_end, 0.8),
+    ("run_won", 0.48, sfx_run_won, 0.8),
+    ("run_lost", 0.48, sfx_run_lost, 0.8),
     ("explosion", 0.46, sfx_explosion, 0.95),
     ("shoot", 0.12, sfx_shoot, 0.55),
     ("heal", 0.28, sfx_heal, 0.6),

@@ -252,6 +252,11 @@ private:
 	bool _input_enabled = false;
 	bool _unhandled_input_enabled = false;
 	bool _flags_touched[4] = {false, false, false, false};
+
+protected:
+	// Set by Node2D: lets a child find its 2D parent without a type test.
+	bool _is_node_2d = false;
+	friend class Node2D;
 };
 
 } // namespace engine

@@ -8,8 +8,6 @@ Node2D::~Node2D() {
 	}
 }
 
-Node2D* Node2D::get_parent_2d() const { return dynamic_cast<Node2D*>(get_parent()); }
-
 void Node2D::set_transform(const Transform2D& transform) {
 	_position = transform.origin;
 	_rotation = transform.get_rotation();
@@ -34,10 +32,22 @@ void Node2D::set_global_transform(const Transform2D& transform) {
 }
 
 Vector2 Node2D::get_global_position() const {
-	if (Node2D* parent = get_parent_2d()) {
+	Node2D* parent = get_parent_2d();
+	if (parent == nullptr) {
+		return _position;
+	}
+	// Ancestors that are only moved add their positions, in the order the
+	// composed transform would; any turned or scaled one takes the full product.
+	Vector2 origin = parent->_position;
+	bool moved_only = parent->_is_translation();
+	for (const Node2D* node = parent->get_parent_2d(); moved_only && node; node = node->get_parent_2d()) {
+		moved_only = node->_is_translation();
+		origin = origin + node->_position;
+	}
+	if (!moved_only) {
 		return parent->get_global_transform().xform(_position);
 	}
-	return _position;
+	return _position + origin;
 }
 
 void Node2D::set_global_position(Vector2 position) {

@@ -25,6 +25,7 @@ public:
 		~TransformListener() = default;
 	};
 
+	Node2D() { _is_node_2d = true; }
 	~Node2D() override;
 
 	Vector2 get_position() const { return _position; }
@@ -75,7 +76,10 @@ public:
 	int get_effective_z_index() const;
 
 	// The 2D parent, if the parent is one.
-	Node2D* get_parent_2d() const;
+	Node2D* get_parent_2d() const {
+		Node* parent = get_parent();
+		return parent != nullptr && parent->_is_node_2d ? static_cast<Node2D*>(parent) : nullptr;
+	}
 
 	// Plumbing: where the transform is kept, for walks over many nodes that
 	// fetch it ahead of reading it.
@@ -89,6 +93,8 @@ public:
 	int _get_transform_listener_token() const { return _listener_token; }
 
 private:
+	// Only moved: the transform is a translation by the position.
+	bool _is_translation() const { return _rotation == 0.0 && _scale.x == 1.0 && _scale.y == 1.0; }
 	void _changed() {
 		if (_listener) {
 			_listener->_transform_changed(_listener_token, nullptr);

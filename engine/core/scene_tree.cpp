@@ -132,23 +132,41 @@ std::array<bool, 4> list_membership(const Node& node) {
 
 } // namespace
 
+bool SceneTree::_list_on(const Node& node, int list) {
+	if (node.is_queued_for_deletion()) {
+		return false;
+	}
+	switch (list) {
+	case PROCESS:
+		return node.is_processing();
+	case PHYSICS:
+		return node.is_physics_processing();
+	case INPUT:
+		return node.is_processing_input();
+	default:
+		return node.is_processing_unhandled_input();
+	}
+}
+
 void SceneTree::_callbacks_changed(const Node* node) {
-	if (_lists_dirty) {
+	if (node == nullptr) {
+		_lists_dirty = true;
 		return;
 	}
-	if (node == nullptr || !node->is_inside_tree()) {
-		_lists_dirty = node == nullptr;
+	if (!node->is_inside_tree()) {
 		return;
 	}
-	const bool enabled[LIST_COUNT] = {node->is_processing(), node->is_physics_processing(),
-			node->is_processing_input(), node->is_processing_unhandled_input()};
+	// Placed entries follow the node at once, even with a rebuild pending:
+	// a pass may still be walking the current lists.
 	for (int list = 0; list < LIST_COUNT; ++list) {
 		const int slot = node->_list_slot[list];
 		const bool placed = slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() &&
-				_lists[list][static_cast<std::size_t>(slot)] == node;
-		if (enabled[list] && !placed) {
+				_lists[list][static_cast<std::size_t>(slot)].node == node;
+		const bool on = _list_on(*node, list);
+		if (placed) {
+			_lists[list][static_cast<std::size_t>(slot)].on = on;
+		} else if (on) {
 			_lists_dirty = true;
-			return;
 		}
 	}
 }
@@ -158,7 +176,7 @@ void SceneTree::_append_to_lists(Node& node) {
 	for (int list = 0; list < LIST_COUNT; ++list) {
 		if (enabled[static_cast<std::size_t>(list)] && !node.is_queued_for_deletion()) {
 			node._list_slot[list] = static_cast<int>(_lists[list].size());
-			_lists[list].push_back(&node);
+			_lists[list].push_back({&node, _list_on(node, list)});
 		} else {
 			node._list_slot[list] = -1;
 		}
@@ -169,8 +187,8 @@ void SceneTree::_node_exiting(Node& node) {
 	--_node_count;
 	for (int list = 0; list < LIST_COUNT; ++list) {
 		int slot = node._list_slot[list];
-		if (slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() && _lists[list][slot] == &node) {
-			_lists[list][slot] = nullptr;
+		if (slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() && _lists[list][slot].node == &node) {
+			_lists[list][slot] = ListEntry{};
 			++_empty_list_slots;
 		}
 		node._list_slot[list] = -1;
@@ -186,7 +204,7 @@ void SceneTree::_collect(Node& node) {
 		for (int list = 0; list < LIST_COUNT; ++list) {
 			if (enabled[static_cast<std::size_t>(list)]) {
 				node._list_slot[list] = static_cast<int>(_lists[list].size());
-				_lists[list].push_back(&node);
+				_lists[list].push_back({&node, _list_on(node, list)});
 			} else {
 				node._list_slot[list] = -1;
 			}
@@ -227,9 +245,9 @@ void SceneTree::input_event(InputEvent& event) {
 	_current_input = &event;
 	// Walk copies: handlers may add and remove nodes.
 	std::vector<NodeRef<Node>> receivers;
-	for (Node* node : _lists[INPUT]) {
-		if (node) {
-			receivers.emplace_back(node);
+	for (const ListEntry& entry : _lists[INPUT]) {
+		if (entry.node) {
+			receivers.emplace_back(entry.node);
 		}
 	}
 	for (auto it = receivers.rbegin(); it != receivers.rend() && !event.handled; ++it) {
@@ -244,9 +262,9 @@ void SceneTree::input_event(InputEvent& event) {
 	if (!event.handled) {
 		_rebuild_lists();
 		receivers.clear();
-		for (Node* node : _lists[UNHANDLED_INPUT]) {
-			if (node) {
-				receivers.emplace_back(node);
+		for (const ListEntry& entry : _lists[UNHANDLED_INPUT]) {
+			if (entry.node) {
+				receivers.emplace_back(entry.node);
 			}
 		}
 		for (auto it = receivers.rbegin(); it != receivers.rend() && !event.handled; ++it) {
@@ -265,18 +283,36 @@ void SceneTree::set_input_as_handled() {
 	}
 }
 
+void SceneTree::_run_pass(List list, double delta) {
+	// A node removed mid-pass has its entry cleared; one added waits for the
+	// next pass. An entry that is on names a node inside the tree, switched on
+	// and not queued for deletion, so only a paused tree asks the node first.
+	// The pass is bound by reading the nodes: those a few entries ahead are
+	// fetched while the current one runs.
+	constexpr std::size_t AHEAD = 8;
+	std::vector<ListEntry>& entries = _lists[list];
+	const std::size_t count = entries.size();
+	for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
+		if (i + AHEAD < entries.size() && entries[i + AHEAD].on) {
+			__builtin_prefetch(entries[i + AHEAD].node);
+		}
+		const ListEntry entry = entries[i];
+		if (!entry.on || (_paused && !entry.node->can_process())) {
+			continue;
+		}
+		if (list == PHYSICS) {
+			entry.node->_propagate_physics_process(delta);
+		} else {
+			entry.node->_propagate_process(delta);
+		}
+	}
+}
+
 void SceneTree::physics_step(double delta) {
 	++_physics_frames;
 	physics_frame.emit();
 	_rebuild_lists();
-	// A node removed mid-pass has its slot cleared; one added waits for the next pass.
-	const std::size_t count = _lists[PHYSICS].size();
-	for (std::size_t i = 0; i < count && i < _lists[PHYSICS].size(); ++i) {
-		Node* node = _lists[PHYSICS][i];
-		if (node && node->is_physics_processing() && node->can_process()) {
-			node->_propagate_physics_process(delta);
-		}
-	}
+	_run_pass(PHYSICS, delta);
 	for (auto& server : _servers) {
 		server->physics_step(delta);
 	}
@@ -289,13 +325,7 @@ void SceneTree::process_frame(double delta) {
 	++_frames;
 	process_frame_started.emit();
 	_rebuild_lists();
-	const std::size_t count = _lists[PROCESS].size();
-	for (std::size_t i = 0; i < count && i < _lists[PROCESS].size(); ++i) {
-		Node* node = _lists[PROCESS][i];
-		if (node && node->is_processing() && node->can_process()) {
-			node->_propagate_process(delta);
-		}
-	}
+	_run_pass(PROCESS, delta);
 	for (auto& server : _servers) {
 		server->frame_step(delta);
 	}

@@ -147,6 +147,7 @@ public:
 private:
 	enum List { PROCESS, PHYSICS, INPUT, UNHANDLED_INPUT, LIST_COUNT };
 	void _rebuild_lists();
+	void _run_pass(List list, double delta);
 	bool _is_last_in_tree_order(const Node& node) const;
 	void _append_to_lists(Node& node);
 	void _collect(Node& node);
@@ -161,7 +162,14 @@ private:
 	bool _scene_change_pending = false;
 	SceneLoader _scene_loader;
 	std::vector<std::unique_ptr<TreeServer>> _servers;
-	std::vector<Node*> _lists[LIST_COUNT];
+	// A list entry keeps whether its node's callback runs (switched on, not
+	// queued for deletion), so the passes skip idle nodes without reading them.
+	struct ListEntry {
+		Node* node = nullptr;
+		bool on = false;
+	};
+	static bool _list_on(const Node& node, int list);
+	std::vector<ListEntry> _lists[LIST_COUNT];
 	bool _lists_dirty = true;
 	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild
 	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;

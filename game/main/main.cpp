@@ -196,6 +196,7 @@ void Main::_ready() {
 		(void)made;
 		_effect_behaviors->add_child(std::move(behavior));
 	}
+	_set_up_wave_end();
 	// 29: the players.
 	if (_entity_spawner && _entities && _births && _wave_timer) {
 		_entity_spawner->init(*_entities, *_births, zones.current_zone_min_position, zones.current_zone_max_position,
@@ -268,15 +269,13 @@ void Main::_on_EntitySpawner_enemy_spawned(Entity* enemy) {
 
 void Main::_on_enemy_died(Entity* enemy, const Entity::DieArgs& args) {
 	_on_living_enemy_died();
-	RunData& run = RunData::get();
-	if (_cleaning_up || !enemy || !_entity_spawner || !_wave_timer || args.cleaning_up ||
-			!args.enemy_killed_by_player || run.current_wave != run.nb_of_waves || run.is_endless_run) {
+	if (_cleaning_up || !enemy || !_entity_spawner || args.cleaning_up || !args.enemy_killed_by_player) {
 		return;
 	}
 	const bool is_boss = std::any_of(_entity_spawner->bosses.begin(), _entity_spawner->bosses.end(),
 			[enemy](const engine::NodeRef<Entity>& boss) { return boss.get() == enemy; });
-	if (is_boss && _entity_spawner->get_nb_bosses_and_elites_alive() <= 1) {
-		_wave_timer->start(LAST_BOSS_WAVE_END_DELAY); // the final wave ends just after its last boss
+	if (is_boss) {
+		_apply_last_boss_rule();
 	}
 }
 

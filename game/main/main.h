@@ -6,6 +6,7 @@
 #include "game/main/consumable_to_process.h"
 #include "game/main/upgrade_to_process.h"
 #include "game/ui/hud/player_ui_elements.h"
+#include "game/ui/menus/ingame/upgrades_ui.h"
 
 #include "engine/core/math.h"
 #include "engine/core/node_2d.h"
@@ -32,6 +33,9 @@ namespace game {
 class Consumable;
 class ConsumableData;
 class DamageVignette;
+class ItemParentData;
+class RetryWavePanel;
+class UpgradeData;
 class EffectsManager;
 class EntitySpawner;
 class FloatingTextManager;
@@ -300,6 +304,83 @@ private:
 	engine::Timer* _update_stats_on_enemies_changed_timer = nullptr; // only when some stat follows living enemies
 	bool _enemy_change_while_throttled = false;
 
+	// Wave end and run outcome
+public:
+	static constexpr double LOST_RETRY_END_WAVE_DELAY = 1.5; // seconds, a lost wave that can be retried
+	static constexpr double LOST_END_WAVE_DELAY = 2.5;
+	static constexpr double WON_END_WAVE_DELAY = 3.0;
+	static constexpr int LAST_BOSS_EXTRA_GROUPS_DURATION = 90; // seconds the endless extra groups spread over
+	static constexpr std::string_view COOP_SHOP_SCENE = "scenes/ui/shop/coop_shop.json";
+	static constexpr std::string_view END_RUN_SCENE = "scenes/ui/menus/run/end_run.json";
+	static constexpr std::string_view COOP_END_RUN_SCENE = "scenes/ui/menus/run/coop_end_run.json";
+
+	// The end of the wave, one way: playing until the clock runs out, every
+	// player is dead or the last boss falls; cleaning up while the end-of-wave
+	// delay runs; then the retry panel, or the upgrades screen and the
+	// challenge pop-up waited for in turn, and the next scene.
+	enum class WaveEndState { PLAYING, CLEANING_UP, RETRY_OFFERED, PROCESSING_OPTIONS, WAITING_CHALLENGE_POPUP, LEFT };
+
+	// The current wave is the zone's last; never in an endless run.
+	bool is_last_wave() const;
+	void _on_player_died(Entity* player, const Entity::DieArgs& args);
+	void _on_WaveTimer_timeout();
+	void clean_up_room(bool is_last_wave, bool is_run_lost, bool is_run_won);
+	// Records the won run; runs once per won run.
+	void apply_run_won();
+	void manage_harvesting();
+	void _on_HarvestingTimer_timeout();
+	void _on_EndWaveTimer_timeout();
+	void on_upgrade_selected(std::shared_ptr<UpgradeData> upgrade_data, std::shared_ptr<UpgradeToProcess> upgrade);
+	void on_item_box_take_button_pressed(
+			std::shared_ptr<ItemParentData> item_data, std::shared_ptr<ConsumableToProcess> consumable);
+	void on_item_box_discard_button_pressed(
+			std::shared_ptr<ItemParentData> item_data, std::shared_ptr<ConsumableToProcess> consumable);
+	// The upgrades screen has nothing left to choose.
+	void on_options_processed();
+	// The challenge pop-up is gone; the end of the wave goes on if it waited for it.
+	void on_challenge_popup_finished();
+
+	bool is_run_lost() const { return _is_run_lost; }
+	bool is_run_won() const { return _is_run_won; }
+	WaveEndState get_wave_end_state() const { return _wave_end_state; }
+	// The scene entered at the end of the wave; empty until it is chosen.
+	const std::string& get_next_scene() const { return _next_scene; }
+
+private:
+	void _set_up_wave_end();
+	void _connect_players_for_wave_end(std::shared_ptr<const Entity::PlayerList> players);
+	// The last boss or elite of the final wave fell to a player.
+	void _apply_last_boss_rule();
+	void _apply_stats_end_of_wave(int player_index);
+	void _convert_stats_end_of_wave(int player_index);
+	void _record_endless_wave();
+	// What the gold bag gathers: cashed at once or flown in.
+	void _gather_leftover_materials();
+	void _deal_leftover_consumables();
+	void _hand_builder_turrets_the_bag();
+	// What the enemies charmed by some player are worth, as drops without a unit.
+	double _charmed_enemies_harvest() const;
+	// Goes as far as the flags allow: the upgrades screen, the challenge pop-up, the next scene.
+	void _advance_wave_end();
+	bool _is_challenge_popup_shown() const;
+	UpgradesUI* _get_upgrades_ui() const;
+	int _live_player_count() const;
+	void _play_random(const std::vector<std::string>& sounds, double volume_db, bool always_play) const;
+
+	bool _is_run_lost = false;
+	bool _is_run_won = false;
+	bool _run_won_applied = false;
+	bool _end_wave_timer_timedout = false;
+	bool _options_processed = false;
+	bool _showing_options = false;
+	WaveEndState _wave_end_state = WaveEndState::PLAYING;
+	std::string _next_scene;
+	engine::Timer* _end_wave_timer = nullptr;
+	engine::Timer* _harvesting_timer = nullptr;
+	UpgradesUI* _upgrades_ui = nullptr;
+	UpgradesUI* _coop_upgrades_ui = nullptr;
+	RetryWavePanel* _retry_wave = nullptr;
+
 	// Arena view
 public:
 	// The wave clock label turns red when the last seconds start ticking.
@@ -320,7 +401,7 @@ private:
 	void _set_up_view();
 	// From `_on_EntitySpawner_players_spawned`: each player's HUD corner and the bar over the character.
 	void _set_up_players_view();
-	// At the fixed rate: the bars over the characters follow them, life bar colours, the clean-up's dim.
+	// At the fixed rate: the bars over the characters follow them and take their colours.
 	void _update_view();
 	// The world point under the bonus-gold counter's anchor, or the map's centre without a HUD.
 	engine::Vector2 _view_gold_bag_pos() const;
@@ -331,7 +412,6 @@ private:
 	UIWaveTimerLabel* _wave_timer_label = nullptr;
 	engine::ObjectRef _gold_bag_anchor; // a Control of the HUD
 	engine::Node* _player_life_bars = nullptr;
-	bool _view_cleaned_up = false;
 };
 
 } // namespace game

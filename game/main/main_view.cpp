@@ -200,19 +200,6 @@ void Main::_update_view() {
 			container->set_position(anchor->get_global_position() - container->get_size() / 2.0);
 		}
 	}
-	if (_cleaning_up && !_view_cleaned_up) {
-		// Whatever way the wave ends, no new effects or texts, and the arena darkens.
-		_view_cleaned_up = true;
-		if (_effects_manager) {
-			_effects_manager->clean_up_room();
-		}
-		if (_floating_text_manager) {
-			_floating_text_manager->clean_up_room();
-		}
-		if (_dim_screen && _dim_screen->get_opacity() == 0.0) {
-			_dim_screen->dim();
-		}
-	}
 }
 
 engine::Vector2 Main::_view_gold_bag_pos() const {

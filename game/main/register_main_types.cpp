@@ -9,6 +9,10 @@
 #include "game/singletons/services.h"
 #include "game/ui/hud/register_hud_types.h"
 #include "game/ui/hud/wave_timer.h"
+#include "game/ui/menus/ingame/auto_upgrades_ui.h"
+#include "game/ui/menus/ingame/retry_wave_panel.h"
+#include "game/ui/menus/run/end_run_screen.h"
+#include "game/ui/menus/shop/shop_screen.h"
 #include "game/zones/wave_manager.h"
 
 #include "engine/core/class_db.h"
@@ -112,6 +116,21 @@ void register_loot_properties(engine::ClassDB::Builder<Main>& main) {
 	}
 }
 
+// The screens between waves and at the run's end.
+void register_between_waves_types(engine::ClassDB& db) {
+	db.register_class<UpgradesUI>();
+	db.register_class<AutoUpgradesUI>().property(
+			"is_coop_ui", [](const AutoUpgradesUI& ui) { return ui.is_coop_ui; },
+			[](AutoUpgradesUI& ui, bool value) { ui.is_coop_ui = value; });
+	db.register_class<RetryWavePanel>();
+	db.register_class<ShopScreen>().property(
+			"is_coop", [](const ShopScreen& shop) { return shop.is_coop; },
+			[](ShopScreen& shop, bool value) { shop.is_coop = value; });
+	db.register_class<EndRunScreen>().property(
+			"is_coop", [](const EndRunScreen& screen) { return screen.is_coop; },
+			[](EndRunScreen& screen, bool value) { screen.is_coop = value; });
+}
+
 } // namespace
 
 void register_main_types() {
@@ -153,6 +172,7 @@ void register_main_types() {
 			"gold_bag_scene", [](const Main&) { return std::string(); },
 			[](Main& m, const std::string& path) { m.gold_bag_scene = scene_at(path, "Main"); });
 	register_loot_properties(main);
+	register_between_waves_types(db);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/items/materials/gold.h"
 #include "game/main/main.h"
 #include "game/main/start_wave_options.h"
+#include "game/singletons/debug_service.h"
 #include "game/singletons/menu_data.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/utils.h"
@@ -108,6 +109,10 @@ bool RunSimulation::start() {
 		_requested_scene = std::string(path);
 		return _own_loader(path);
 	});
+	// The wave scene and the screens after it make the choices between waves themselves.
+	DebugFlags& flags = DebugService::get().flags;
+	flags.auto_play_between_waves = true;
+	flags.quit_at_run_end = false;
 	Utils& utils = Utils::get();
 	utils.seed_gameplay(_options.seed);
 	utils.cosmetic_rng().seed(_options.seed ^ COSMETIC_SEED_MIX);
@@ -171,7 +176,7 @@ void RunSimulation::_begin_wave(Main& main) {
 	_current = WaveSummary();
 	_current.wave = RunData::get().current_wave;
 	_player_seen_alive = false;
-	_materials.clear();
+	_health_frozen = false;
 	// Wave clock plus the slack of the end of the wave.
 	double duration = WAVE_OVERTIME;
 	if (const auto* clock = main.get_node<engine::Timer>("WaveTimer")) {
@@ -200,13 +205,17 @@ void RunSimulation::_observe() {
 		// Player 1's health while the wave plays; a dead player counts 0.
 		const auto& players = main->get_players();
 		Unit* player = players.empty() ? nullptr : players.front().get();
+		// Once the clean-up has begun with the player standing, the health
+		// stays as it was: a later death does not lose the wave.
 		if (player && !player->dead) {
 			_player_seen_alive = true;
-			if (!main->is_cleaning_up()) {
+			if (main->is_cleaning_up()) {
+				_health_frozen = true;
+			} else {
 				_current.health = player->current_stats.health;
 				_current.max_health = player->max_stats.health;
 			}
-		} else if (_player_seen_alive && !main->is_cleaning_up()) {
+		} else if (_player_seen_alive && !_health_frozen) {
 			_current.health = 0;
 		}
 		if (_current.ticks >= _wave_tick_limit) {
@@ -224,6 +233,10 @@ void RunSimulation::_observe() {
 		_end_wave();
 		if (lost || won) {
 			_finish(_current.ending);
+			return;
+		}
+		if (_options.max_waves > 0 && static_cast<int>(_result.waves.size()) >= _options.max_waves) {
+			_finish(Ending::UNFINISHED); // stopped where asked, without a fault
 			return;
 		}
 		_between_ticks = 0;
@@ -266,9 +279,6 @@ void RunSimulation::_on_node_added(engine::Node* node) {
 		return;
 	}
 	_wave_nodes.emplace_back(node);
-	if (auto* gold = dynamic_cast<Gold*>(node)) {
-		_materials.emplace_back(gold);
-	}
 }
 
 void RunSimulation::_steer() {
@@ -318,12 +328,9 @@ void RunSimulation::_steer() {
 	} else {
 		// Gathering: the nearest materials still lying free.
 		double best = std::numeric_limits<double>::max();
-		_materials.erase(std::remove_if(_materials.begin(), _materials.end(),
-								 [](const engine::NodeRef<engine::Node>& node) { return !node.get(); }),
-				_materials.end());
-		for (const auto& ref : _materials) {
-			const auto* gold = static_cast<const Gold*>(ref.get());
-			if (!gold->is_inside_tree() || !gold->is_visible() || gold->attracted_by.get()) {
+		for (const engine::NodeRef<Gold>& ref : main->get_golds()) {
+			const Gold* gold = ref.get();
+			if (!gold || !gold->is_inside_tree() || !gold->is_visible() || gold->attracted_by.get()) {
 				continue;
 			}
 			const engine::Vector2 to_gold = gold->get_global_position() - position;

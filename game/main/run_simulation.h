@@ -56,6 +56,7 @@ public:
 		int difficulty = 0;
 		std::uint64_t seed = 1;
 		int start_wave = 1;
+		int max_waves = 0; // above 0: the run stops, unfinished, after that many cleared waves
 		bool track_nodes = true; // count the nodes that outlive their wave (a little slower)
 	};
 
@@ -137,8 +138,8 @@ private:
 	WaveSummary _current;
 	long long _wave_tick_limit = 0;
 	bool _player_seen_alive = false;
+	bool _health_frozen = false; // the clean-up began with player 1 standing
 	std::vector<engine::NodeRef<engine::Node>> _wave_nodes;
-	std::vector<engine::NodeRef<engine::Node>> _materials;
 };
 
 } // namespace game

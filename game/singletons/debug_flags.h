@@ -53,6 +53,8 @@ struct DebugFlags {
 	bool always_curse = false;                  // every curse roll succeeds
 	bool spawn_horde = false;                   // the run's first elite event is a horde at starting_wave
 	bool display_fps = true;                    // the wave scene shows "FPS: "
+	bool auto_play_between_waves = false;       // the screens between waves choose by themselves and go on
+	bool quit_at_run_end = false;               // with auto_play_between_waves: the end-of-run screen ends the program
 
 	// Per-player guards of the debug equipment, for one run.
 	std::array<bool, 4> debug_items_added{};

@@ -71,6 +71,38 @@ TEST(Node2D, SettingGlobalValuesUnderATransformedParent) {
 	EXPECT_NEAR(leaf.get_global_rotation(), 1.0, 1e-9);
 }
 
+TEST(Node2D, GlobalPositionIsTheParentTransformOfThePositionExactly) {
+	// Moved-only ancestors add their positions; a turned or scaled one anywhere
+	// in the chain takes the full product. Either way the result is the
+	// parent's global transform applied to the position, to the last bit.
+	struct Case {
+		const char* name;
+		double top_rotation;
+		Vector2 middle_scale;
+	};
+	const Case cases[] = {
+			{"all moved", 0.0, {1, 1}},
+			{"top turned", 0.7, {1, 1}},
+			{"middle scaled", 0.0, {1.5, 0.5}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Node2D top;
+		top.set_position({0.1, -7.3});
+		top.set_rotation(c.top_rotation);
+		auto& middle = top.add_child(std::make_unique<Node2D>());
+		middle.set_position({1e-3, 0.3});
+		middle.set_scale(c.middle_scale);
+		auto& parent = middle.add_child(std::make_unique<Node2D>());
+		parent.set_position({123.456, 0.2});
+		auto& leaf = parent.add_child(std::make_unique<Node2D>());
+		leaf.set_position({-0.7, 1e5});
+		const Vector2 expected = parent.get_global_transform().xform(leaf.get_position());
+		EXPECT_EQ(leaf.get_global_position().x, expected.x);
+		EXPECT_EQ(leaf.get_global_position().y, expected.y);
+	}
+}
+
 TEST(Node2D, AChainEndsAtANodeThatIsNot2D) {
 	Node2D world;
 	world.set_position({500, 500});

@@ -25,10 +25,28 @@ private:
 	std::vector<std::string>& _log;
 };
 
+// Logs like a Ticker, then runs the switch it was given.
+class Switcher final : public Node {
+	ENGINE_NODE(Switcher, Node)
+public:
+	Switcher(std::vector<std::string>& log, std::function<void()> on_tick) : _log(log), _on_tick(std::move(on_tick)) {}
+
+protected:
+	void _physics_process(double) {
+		_log.push_back(get_name());
+		_on_tick();
+	}
+
+private:
+	std::vector<std::string>& _log;
+	std::function<void()> _on_tick;
+};
+
 // The names of the physics-processing nodes in tree order (parents first),
 // which is the order every update pass must follow.
 void expected_order(const Node& node, std::vector<std::string>& out) {
-	if (dynamic_cast<const Ticker*>(&node) && node.is_physics_processing() && !node.is_queued_for_deletion()) {
+	const bool logs = dynamic_cast<const Ticker*>(&node) != nullptr || dynamic_cast<const Switcher*>(&node) != nullptr;
+	if (logs && node.is_physics_processing() && !node.is_queued_for_deletion()) {
 		out.push_back(node.get_name());
 	}
 	for (int i = 0; i < node.get_child_count(); ++i) {
@@ -91,6 +109,36 @@ TEST_F(SceneTreeLists, UpdatesFollowTreeOrderThroughAdditionsRemovalsAndSwitches
 		check_tick();
 		check_tick();
 	}
+}
+
+TEST_F(SceneTreeLists, SwitchesDuringAPassApplyToTheRestOfIt) {
+	Node& main = add(tree.root(), "Main");
+	Node* switched_off = nullptr;
+	Node* switched_on = nullptr;
+	Node* freed = nullptr;
+	bool switch_now = false;
+	auto& switcher = main.add_child(std::make_unique<Switcher>(log, [&] {
+		if (!switch_now) {
+			return;
+		}
+		switch_now = false;
+		add(main, "Inserted", 0); // a rebuild is due, the pass goes on over the lists it started with
+		switched_off->set_physics_process(false);
+		switched_on->set_physics_process(true);
+		freed->queue_free();
+	}));
+	switcher.set_name("Switcher");
+	switched_off = &add(main, "Off");
+	switched_on = &add(main, "On");
+	freed = &add(main, "Freed");
+	add(main, "After");
+	switched_on->set_physics_process(false);
+	tree.step(1.0 / 60.0);
+	log.clear();
+	switch_now = true;
+	tree.step(1.0 / 60.0);
+	EXPECT_EQ(log, (std::vector<std::string>{"Main", "Switcher", "On", "After"}));
+	check_tick();
 }
 
 } // namespace
