@@ -47,6 +47,7 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
 #include "game/ui/hud/register_hud_types.h"
+#include "game/ui/menus/global/game_theme.h"
 #include "game/ui/menus/global/register_global_menu_types.h"
 #include "game/visual_effects/register_visual_effect_types.h"
 
@@ -617,9 +618,10 @@ void App::_start_services() {
 	_input->attach(*_tree);
 	engine::PhysicsServer2D::of(*_tree); // made now, not while the tree steps its servers
 	engine::ProjectSettings& settings = engine::ProjectSettings::get();
-	engine::Gui::install(*_tree, {.content_dir = _content_dir,
-								  .font_dir = {},
-								  .viewport_size = engine::Vector2(settings.base_width, settings.base_height)});
+	engine::Gui& gui = engine::Gui::install(*_tree, {.content_dir = _content_dir,
+													.font_dir = {},
+													.viewport_size = engine::Vector2(settings.base_width, settings.base_height)});
+	gui.set_default_theme(GameTheme::make(_content_dir + "/fonts")); // the wave's HUD and every screen
 	if (!_options.headless) {
 		_devices = std::make_unique<engine::InputDevices>();
 		_devices->load_mappings(_content_dir);

@@ -184,8 +184,13 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 	}
 	inner.modulate = walk.modulate * item.modulate;
 	++_stats.items;
+	// A control placed under a 2D node (a bar over a unit) draws through that
+	// node's transform; its own position and its children stay the control's.
+	const bool placed_in_2d = kind.node_2d || walk.in_2d;
+	const Transform2D& placed = kind.node_2d ? inner.transform : walk.transform;
 	_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
-			Item{&item, inner.transform, inner.modulate * item.self_modulate, inner.z, kind.node_2d, kind.drawable});
+			Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
+					placed_in_2d, kind.drawable});
 	_collect_children(node, inner, kind.y_sort);
 }
 

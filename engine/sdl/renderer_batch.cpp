@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,11 +20,81 @@ SDL_Vertex vertex(Vector2 p, SDL_Color colour, Vector2 uv) {
 
 SDL_Color to_sdl_color(const Color& colour) { return SDL_Color{colour.r8(), colour.g8(), colour.b8(), colour.a8()}; }
 
+GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {
+	SDL_RendererInfo info;
+	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void GeometryBatch::_use(SDL_Texture* texture) {
 	if (texture != _texture || _vertices.size() >= MAX_VERTICES) {
 		flush();
 		_texture = texture;
 	}
+}
+
+bool GeometryBatch::_copy_upright(
+		SDL_Texture* texture, const Vector2 (&c)[4], const Vector2 (&uv)[4], SDL_Color colour) {
+	// Corners clockwise from the top-left of the picture with the first edge
+	// level: the picture is not turned (a flip keeps it upright).
+	if (!(c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
+			!(uv[0].y == uv[1].y && uv[1].x == uv[2].x && uv[2].y == uv[3].y && uv[3].x == uv[0].x)) {
+		return false;
+	}
+	double left = std::min(c[0].x, c[1].x);
+	double right = std::max(c[0].x, c[1].x);
+	double top = std::min(c[0].y, c[3].y);
+	double bottom = std::max(c[0].y, c[3].y);
+	if (_snap) {
+		left = _snap_x(left);
+		right = _snap_x(right);
+		top = _snap_y(top);
+		bottom = _snap_y(bottom);
+	}
+	if (right <= left || bottom <= top) {
+		return true; // nothing to cover
+	}
+	int width = 0;
+	int height = 0;
+	if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) {
+		return false;
+	}
+	if (texture != _texture || _vertices.size() >= MAX_VERTICES) {
+		flush();
+		_texture = texture;
+	} else if (!_indices.empty()) {
+		_flush_geometry(); // what was queued before draws first
+	}
+	const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+			static_cast<float>(bottom - top)};
+	if (!texture) {
+		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+		SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+		SDL_RenderFillRectF(_renderer, &dst);
+		_copied = true;
+		++_quads;
+		return true;
+	}
+	const double u0 = std::min(uv[0].x, uv[1].x);
+	const double u1 = std::max(uv[0].x, uv[1].x);
+	const double v0 = std::min(uv[0].y, uv[3].y);
+	const double v1 = std::max(uv[0].y, uv[3].y);
+	const SDL_Rect src{static_cast<int>(std::lround(u0 * width)), static_cast<int>(std::lround(v0 * height)),
+			static_cast<int>(std::lround((u1 - u0) * width)), static_cast<int>(std::lround((v1 - v0) * height))};
+	if (src.w <= 0 || src.h <= 0) {
+		return true;
+	}
+	// The picture's left edge on the screen's right, or its top at the bottom: flipped.
+	const bool flip_h = (uv[1].x < uv[0].x) != (c[1].x < c[0].x);
+	const bool flip_v = (uv[3].y < uv[0].y) != (c[3].y < c[0].y);
+	const auto flip = static_cast<SDL_RendererFlip>((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
+	SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+	SDL_SetTextureAlphaMod(texture, colour.a);
+	SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, flip);
+	SDL_SetTextureColorMod(texture, 255, 255, 255);
+	SDL_SetTextureAlphaMod(texture, 255);
+	_copied = true;
+	++_quads;
+	return true;
 }
 
 void GeometryBatch::set_pixel_grid(bool snap, Vector2 scale, Vector2 origin) {
@@ -42,6 +113,9 @@ double GeometryBatch::_snap_y(double y) const {
 
 void GeometryBatch::quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour) {
 	if (colour.a == 0) {
+		return;
+	}
+	if (_software && _copy_upright(texture, corners, uv, colour)) {
 		return;
 	}
 	_use(texture);
@@ -85,6 +159,14 @@ void GeometryBatch::triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour) 
 }
 
 void GeometryBatch::flush() {
+	if (_copied) {
+		_copied = false;
+		++_calls;
+	}
+	_flush_geometry();
+}
+
+void GeometryBatch::_flush_geometry() {
 	if (_indices.empty()) {
 		_vertices.clear();
 		return;

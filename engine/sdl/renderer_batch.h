@@ -11,9 +11,14 @@ namespace engine {
 // Collects triangles that share one texture (or none) and hands them to SDL
 // in one call; a change of texture, or anyone drawing around it, flushes.
 // Part of Renderer, usable on its own for immediate drawing.
+//
+// On SDL's software renderer an upright quad (unturned, whatever its scale
+// or flip) is copied at once as a rectangle instead: the software triangle
+// filler costs several times the blitter per pixel. A run of such copies of
+// one texture still counts as one call.
 class GeometryBatch {
 public:
-	explicit GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {}
+	explicit GeometryBatch(SDL_Renderer* renderer);
 
 	// A textured quad: the corners in screen pixels (top-left, top-right,
 	// bottom-right, bottom-left) and the matching texture coordinates 0..1.
@@ -29,12 +34,19 @@ public:
 	// logical pixels. Off by default.
 	void set_pixel_grid(bool snap, Vector2 scale = {1, 1}, Vector2 origin = {});
 
+	// SDL's software renderer: upright quads go straight to its blitter.
+	bool is_software() const { return _software; }
 	int calls() const { return _calls; }
 	int quads() const { return _quads; }
 	void reset_counts() { _calls = _quads = 0; }
 
 private:
 	void _use(SDL_Texture* texture);
+	void _flush_geometry();
+	// The quad copied as a rectangle when the renderer is the software one; false when it cannot be.
+	bool _copy_upright(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour);
+	bool _software = false;
+	bool _copied = false; // a rectangle went to SDL since the last counted call
 	double _snap_x(double x) const;
 	double _snap_y(double y) const;
 	SDL_Renderer* _renderer;

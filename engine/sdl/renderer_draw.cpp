@@ -40,6 +40,9 @@ void corners_of(const Rect2& local, const Transform2D& transform, Vector2 (&out)
 	out[3] = transform.xform(local.position + Vector2(0.0, local.size.y));
 }
 
+// Pictures at least this big (in pixels) are faded in advance when drawn see-through in software.
+constexpr double LARGE_FADED_PIXELS = 512.0 * 512.0;
+
 // A rough scale of the transform, for how finely to cut circles.
 double scale_of(const Transform2D& transform) { return std::max(transform.x.length(), transform.y.length()); }
 } // namespace
@@ -279,7 +282,19 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 	corners_of(local, transform, corners);
 
 	if (!material || material->is_plain()) {
-		_batch->quad(entry.texture.sdl_texture(), corners, uv, to_sdl_color(colour));
+		SDL_Color tint = to_sdl_color(colour);
+		SDL_Texture* picture = entry.texture.sdl_texture();
+		// A large see-through overlay (the damage vignette): the software
+		// blitter is several times slower with an opacity per copy than with
+		// the opacity baked into the picture.
+		if (_batch->is_software() && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+				size.x * size.y >= LARGE_FADED_PIXELS) {
+			if (const Texture& faded = _textures->faded(entry, tint.a)) {
+				picture = faded.sdl_texture();
+				tint.a = 255;
+			}
+		}
+		_batch->quad(picture, corners, uv, tint);
 		return;
 	}
 

@@ -225,6 +225,24 @@ const Texture& TextureCache::silhouette(Entry& entry) {
 	return entry.silhouette;
 }
 
+const Texture& TextureCache::faded(Entry& entry, std::uint8_t alpha) {
+	if (entry.faded && entry.faded_alpha == alpha) {
+		return entry.faded;
+	}
+	entry.faded = Texture();
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (slot && &slot->entry == &entry && slot->surface) {
+		SurfacePtr copy(SDL_DuplicateSurface(slot->surface.get()), free_surface);
+		if (copy) {
+			const unsigned scale = alpha;
+			for_each_pixel(copy.get(), [scale](Rgba8& c) { c.a = static_cast<std::uint8_t>((c.a * scale + 127u) / 255u); });
+			entry.faded = Texture::from_surface(_renderer, copy.get());
+			entry.faded_alpha = alpha;
+		}
+	}
+	return entry.faded;
+}
+
 TextureCache::Outline TextureCache::outline(Entry& entry, const PixelRect& source, const std::array<Rgba8, 5>& colours,
 		int band_count, double width) {
 	if (entry.index >= _slots.size() || &_slots[entry.index]->entry != &entry || !_slots[entry.index]->surface ||

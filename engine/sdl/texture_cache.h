@@ -40,6 +40,8 @@ public:
 		std::string resolved; // the file read, empty when missing
 		Texture texture;
 		Texture silhouette; // made on first use
+		Texture faded;      // the last see-through copy asked for, and its opacity
+		std::uint8_t faded_alpha = 255;
 		bool missing = false;
 		PixelSize size;
 		std::uint32_t index = 0; // the cache's own bookkeeping
@@ -55,6 +57,10 @@ public:
 	Entry& get(const TextureRef& ref);
 	// White where the image is opaque, with its alpha: tint it to any colour.
 	const Texture& silhouette(Entry& entry);
+	// The image with every pixel's opacity times alpha / 255, so a software
+	// renderer blends it without its slow per-copy opacity. One copy per
+	// image is kept: asking for another opacity replaces it.
+	const Texture& faded(Entry& entry, std::uint8_t alpha);
 	// The outline bands around (a part of) an image, without the image: band
 	// i holds the pixels within (i + 1) x `width` of an opaque pixel (alpha
 	// 128 or more) and not nearer bands, in `colours[i]` (transparent

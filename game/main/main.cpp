@@ -105,7 +105,8 @@ void Main::_ready() {
 	run.on_wave_start();
 	_convert_stats_half_wave_proced = false;
 	_next_gold_player = static_cast<int>(Utils::get().randi() % static_cast<std::uint32_t>(std::max(1, run.get_player_count())));
-	// 8: the floor takes the run's background.
+	// 8: the backdrop, the HUD and the floor take the run's background.
+	_set_up_view();
 	if (_tile_map) {
 		if (auto background = std::dynamic_pointer_cast<BackgroundData>(run.get_background())) {
 			_tile_map->set_floor_texture(background->tiles_sprite);
@@ -222,6 +223,7 @@ void Main::_on_EntitySpawner_players_spawned(std::shared_ptr<const Entity::Playe
 		RunData::get().levelled_up.connect(_floating_text_manager, &FloatingTextManager::on_levelled_up);
 	}
 	EffectBehaviorService::get().update_active_effect_behaviors();
+	_set_up_players_view();
 	RunData& run = RunData::get();
 	if (_damage_vignette && _players.size() > 1) {
 		_damage_vignette->active = false;
@@ -340,6 +342,7 @@ void Main::_apply_start_wave_gold(int player_index) {
 
 void Main::_physics_process(double) {
 	_aim_with_gamepad();
+	_update_view();
 	if (_convert_stats_half_wave_proced || !_wave_timer || _wave_timer->is_stopped()) {
 		return;
 	}
@@ -493,7 +496,7 @@ engine::Vector2 Main::get_gold_bag_pos() const {
 	if (override_gold_bag_pos != engine::Vector2()) {
 		return override_gold_bag_pos;
 	}
-	return ZoneService::get().get_map_center();
+	return _view_gold_bag_pos();
 }
 
 void Main::_change_scene(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "game/entities/units/unit/hit_type.h"
 #include "game/main/consumable_to_process.h"
 #include "game/main/upgrade_to_process.h"
+#include "game/ui/hud/player_ui_elements.h"
 #include "game/ui/menus/ingame/upgrades_ui.h"
 
 #include "engine/core/math.h"
@@ -46,6 +47,8 @@ class MyTileMapLimits;
 class Player;
 class RangedWeaponStats;
 class Screenshaker;
+class UIDimScreen;
+class UIWaveTimerLabel;
 class Stats;
 class StructureEffect;
 class TakeDamageArgs;
@@ -377,6 +380,38 @@ private:
 	UpgradesUI* _upgrades_ui = nullptr;
 	UpgradesUI* _coop_upgrades_ui = nullptr;
 	RetryWavePanel* _retry_wave = nullptr;
+
+	// Arena view
+public:
+	// The wave clock label turns red when the last seconds start ticking.
+	void on_tick_started();
+	// A child added under `Items`: a material's pick-up shows its burst and its boost.
+	void _on_Items_child_entered_tree(engine::Node* node);
+	// HUD records, index = player index.
+	const std::vector<PlayerUIElements>& get_players_ui() const { return _players_ui; }
+	// The HUD follows the run and the players: life, gold, level, bonus gold.
+	void _on_view_player_health_updated(Unit* player, int current, int max);
+	void _on_view_gold_changed(int new_value, int player_index);
+	void _on_view_levelled_up(int player_index);
+	void _on_view_bonus_gold_changed(int new_value);
+	static constexpr engine::Color CLOCK_TICKING_COLOR{1.0, 0.25, 0.2, 1.0};
+
+private:
+	// From `_ready`, once the arena is laid: backdrop, HUD, clock label and ticking, rows, dim overlay.
+	void _set_up_view();
+	// From `_on_EntitySpawner_players_spawned`: each player's HUD corner and the bar over the character.
+	void _set_up_players_view();
+	// At the fixed rate: the bars over the characters follow them and take their colours.
+	void _update_view();
+	// The world point under the bonus-gold counter's anchor, or the map's centre without a HUD.
+	engine::Vector2 _view_gold_bag_pos() const;
+
+	std::vector<PlayerUIElements> _players_ui;
+	engine::Node* _hud = nullptr;
+	UIDimScreen* _dim_screen = nullptr;
+	UIWaveTimerLabel* _wave_timer_label = nullptr;
+	engine::ObjectRef _gold_bag_anchor; // a Control of the HUD
+	engine::Node* _player_life_bars = nullptr;
 };
 
 } // namespace game

@@ -621,7 +621,7 @@ void Main::on_consumable_picked_up(Item* item, int player_index) {
 		}
 		auto record = std::make_shared<ConsumableToProcess>(ConsumableToProcess{data, receiver});
 		_consumables_to_process[static_cast<std::size_t>(receiver)].push_back(record);
-		const std::string row_name = "%UIThingsToProcessPlayerContainer" + std::to_string(receiver + 1);
+		const std::string row_name = "UI/HUD/%UIThingsToProcessPlayerContainer" + std::to_string(receiver + 1);
 		if (auto* row = get_node<UIThingsToProcessPlayerContainer>(row_name); row && row->consumables()) {
 			row->consumables()->add_element(data, record);
 		}
@@ -660,7 +660,7 @@ void Main::on_levelled_up(int player_index) {
 	const int level = run.get_player_level(player_index);
 	auto record = std::make_shared<UpgradeToProcess>(UpgradeToProcess{level, player_index});
 	_upgrades_to_process[static_cast<std::size_t>(player_index)].push_back(record);
-	const std::string row_name = "%UIThingsToProcessPlayerContainer" + std::to_string(player_index + 1);
+	const std::string row_name = "UI/HUD/%UIThingsToProcessPlayerContainer" + std::to_string(player_index + 1);
 	if (auto* row = get_node<UIThingsToProcessPlayerContainer>(row_name); row && row->upgrades()) {
 		row->upgrades()->add_element(ItemService::get().get_icon("icon_upgrade_to_process"), level, record);
 	}
@@ -700,7 +700,7 @@ std::pair<int, int> Main::get_xp_bar_values(double current_xp, double max_xp) {
 }
 
 void Main::on_xp_added(double current_xp, double max_xp, int player_index) {
-	if (auto* bar = get_node<UIProgressBar>("%UIXPBarP" + std::to_string(player_index + 1))) {
+	if (auto* bar = get_node<UIProgressBar>("UI/HUD/%UIXPBarP" + std::to_string(player_index + 1))) {
 		const auto [value, need] = get_xp_bar_values(current_xp, max_xp);
 		bar->update_value(value, need);
 	}

@@ -110,7 +110,7 @@ void Main::_set_up_wave_end() {
 		// Player 1's waiting row empties in step with the solo screen: the
 		// element of the very record chosen leaves (two crates of one kind are two records).
 		_upgrades_ui->consumable_selected.connect(this, [this](std::shared_ptr<UpgradesUI::ConsumableToProcess> crate) {
-			auto* row = get_node<UIThingsToProcessPlayerContainer>("%UIThingsToProcessPlayerContainer1");
+			auto* row = get_node<UIThingsToProcessPlayerContainer>("UI/HUD/%UIThingsToProcessPlayerContainer1");
 			if (!row || !row->consumables() || RunData::get().is_coop_run || !crate) {
 				return;
 			}
@@ -120,7 +120,7 @@ void Main::_set_up_wave_end() {
 		});
 		_upgrades_ui->upgrade_selected.connect(
 				this, [this](std::shared_ptr<UpgradeData>, std::shared_ptr<UpgradesUI::UpgradeToProcess> level_up) {
-					auto* row = get_node<UIThingsToProcessPlayerContainer>("%UIThingsToProcessPlayerContainer1");
+					auto* row = get_node<UIThingsToProcessPlayerContainer>("UI/HUD/%UIThingsToProcessPlayerContainer1");
 					if (!row || !row->upgrades() || RunData::get().is_coop_run || !level_up) {
 						return;
 					}
@@ -188,7 +188,7 @@ void Main::_on_player_died(Entity* player, const Entity::DieArgs&) {
 		if (auto* bar = get_node<engine::CanvasItem>("%PlayerLifeBarContainerP" + number)) {
 			bar->hide();
 		}
-		if (auto* hud_bar = get_node<UIProgressBar>("%UILifeBarP" + number); hud_bar && run.is_coop_run) {
+		if (auto* hud_bar = get_node<UIProgressBar>("UI/HUD/%UILifeBarP" + number); hud_bar && run.is_coop_run) {
 			hud_bar->set_value(100.0);
 			hud_bar->set_modulate(engine::Color(1.0, 1.0, 1.0, 1.0));
 			if (auto* flasher = hud_bar->get_node<Flasher>("HideFlasher")) {

@@ -7,6 +7,7 @@
 #include "game/effects/items/structure_effect.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
+#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/ui/menus/ingame/auto_upgrades_ui.h"
 #include "game/ui/menus/ingame/retry_wave_panel.h"
@@ -133,6 +134,7 @@ void register_between_waves_types(engine::ClassDB& db) {
 } // namespace
 
 void register_main_types() {
+	register_hud_types(); // the wave scene holds the HUD
 	engine::ClassDB& db = engine::ClassDB::get();
 	db.register_class<WaveTimer>();
 	db.register_class<MyTileMapLimits>().property(

@@ -27,7 +27,13 @@ DamageVignette::DamageVignette() {
 void DamageVignette::_ready() {
 	Utils& utils = Utils::get();
 	screen_size = engine::Vector2(utils.project_width, utils.project_height);
-	set_scale(engine::Vector2(screen_size.x / VIGNETTE_SIZE, screen_size.y / VIGNETTE_SIZE));
+	// Made at the screen's own size: a stretched full-screen overlay costs a
+	// software renderer several times an unstretched one.
+	engine::VignetteTexture look;
+	look.width = std::clamp(utils.project_width, 1, engine::VignetteTexture::MAX_SIZE);
+	look.height = std::clamp(utils.project_height, 1, engine::VignetteTexture::MAX_SIZE);
+	texture = engine::TextureRef(look.path());
+	set_scale(engine::Vector2(screen_size.x / look.width, screen_size.y / look.height));
 	if (!active) {
 		hide();
 	}

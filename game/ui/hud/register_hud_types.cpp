@@ -13,6 +13,7 @@
 #include "game/ui/hud/ui_upgrade_to_process_element.h"
 #include "game/ui/hud/ui_upgrade_to_process_list.h"
 #include "game/ui/hud/ui_wave_timer_label.h"
+#include "game/visual_effects/register_visual_effect_types.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/variant.h"
@@ -23,14 +24,12 @@
 namespace game {
 
 void register_hud_types() {
+	register_visual_effect_types(); // the bars' flashers
 	engine::ClassDB& db = engine::ClassDB::get();
 	if (db.class_exists("UIGold")) {
 		return;
 	}
-	// The bars are shared with the bosses, which may have registered them first with more.
-	if (!db.class_exists("UIProgressBar")) {
-		db.register_class<UIProgressBar>();
-	}
+	UIProgressBar::register_type(db); // shared with the bosses, which may have registered it first
 	db.register_class<UIGold>();
 	db.register_class<UIBonusGold>();
 	db.register_class<UIItemList>().property(

@@ -2,6 +2,7 @@
 
 #include "engine/core/animated_sprite_2d.h"
 #include "engine/core/camera_2d.h"
+#include "engine/core/gradient_texture.h"
 #include "engine/core/canvas_layer.h"
 #include "engine/core/line_2d.h"
 #include "engine/core/log.h"
@@ -461,6 +462,34 @@ TEST_F(RendererTest, SkipsWhatIsOffScreenAndOffersOthersToDrawers) {
 	EXPECT_EQ(renderer->stats().culled, 1);
 	EXPECT_EQ(offered, 1);
 	EXPECT_EQ(at(5, 5), (Rgba8{0, 0, 255, 255}));
+}
+
+// A big see-through overlay (the damage vignette) is drawn from a copy with
+// its opacity baked in; the copy follows the opacity and looks the same.
+TEST_F(RendererTest, ALargeSeeThroughPictureLooksTheSameFromItsFadedCopy) {
+	engine::GradientTexture white;
+	white.from = white.to = engine::Color(1, 1, 1, 1);
+	white.width = white.height = 600;
+	auto& overlay = add(std::make_unique<engine::Sprite2D>());
+	overlay.texture = engine::TextureRef(white.path());
+	overlay.centered = false;
+	overlay.set_scale({SIZE / 600.0, SIZE / 600.0});
+	auto& small = square({150, 150});
+	for (double opacity : {0.5, 0.25}) {
+		SCOPED_TRACE(opacity);
+		overlay.modulate.a = opacity;
+		small.modulate.a = opacity;
+		draw();
+		const auto mix = [opacity](int under, int over) {
+			return static_cast<std::uint8_t>(std::lround(under + (over - under) * opacity));
+		};
+		EXPECT_TRUE(near(at(20, 20), Rgba8{mix(10, 255), mix(20, 255), mix(30, 255), 255})) << at(20, 20);
+		engine::TextureCache::Entry& entry = renderer->textures().get(overlay.texture);
+		EXPECT_EQ(entry.faded_alpha, static_cast<std::uint8_t>(std::lround(opacity * 255)));
+		EXPECT_TRUE(entry.faded);
+	}
+	// A small picture keeps its per-copy opacity: no copy made.
+	EXPECT_FALSE(renderer->textures().get(small.texture).faded);
 }
 
 } // namespace

@@ -55,8 +55,9 @@ TEST(ArenaViewRender, FloorWithItsRimUnderABurstAndTheVignette) {
 	burst.advance(0.1);
 
 	auto& layer = tree.root().add_child(std::make_unique<engine::CanvasLayer>());
+	game::Utils::get().project_width = 960;
+	game::Utils::get().project_height = 540;
 	auto& vignette = layer.add_child(std::make_unique<game::DamageVignette>());
-	vignette.set_scale({960.0 / 256.0, 540.0 / 256.0});
 	vignette.update_from_hp(10, 100);
 
 	renderer->draw_tree(tree);
@@ -68,8 +69,12 @@ TEST(ArenaViewRender, FloorWithItsRimUnderABurstAndTheVignette) {
 	EXPECT_NEAR(middle.r, 0x2b, 8);
 	Rgba8 rim = target->pixel(96 - 32, 270);
 	EXPECT_GT(rim.r, 0x50);
-	// Beyond the rim nothing is drawn but the vignette over black.
-	EXPECT_EQ(target->pixel(5, 5), CLEAR);
+	// Beyond the rim nothing is drawn but the vignette over black (the
+	// picture's own alpha is not shown, and the blitter rounds it).
+	const Rgba8 beyond = target->pixel(5, 5);
+	EXPECT_EQ(beyond.r, CLEAR.r);
+	EXPECT_EQ(beyond.g, CLEAR.g);
+	EXPECT_EQ(beyond.b, CLEAR.b);
 	// The rim darker in the screen's corner than at the top's middle: the vignette at low health.
 	EXPECT_LT(target->pixel(40, 20).r + 20, target->pixel(480, 40).r);
 	EXPECT_GE(renderer->stats().batches, 1);

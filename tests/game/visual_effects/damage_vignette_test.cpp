@@ -54,9 +54,13 @@ TEST(DamageVignette, KeepsTheOldValuesAndAppliesThemOnceMoreAfterItsTimer) {
 	tree.physics_step(1.0 / 60.0);
 	EXPECT_NEAR(vignette.get_multiplier(), 0.6, 1e-12);
 	EXPECT_TRUE(vignette.reset);
-	// It covers the screen.
-	EXPECT_NEAR(vignette.get_scale().x * 256.0, 1920.0, 1e-9);
-	EXPECT_NEAR(vignette.get_scale().y * 256.0, 1080.0, 1e-9);
+	// It covers the screen, with a picture of the screen's own size.
+	engine::VignetteTexture look;
+	look.width = 1920;
+	look.height = 1080;
+	EXPECT_EQ(vignette.texture.path(), look.path());
+	EXPECT_NEAR(vignette.get_scale().x * 1920.0, 1920.0, 1e-9);
+	EXPECT_NEAR(vignette.get_scale().y * 1080.0, 1080.0, 1e-9);
 }
 
 } // namespace

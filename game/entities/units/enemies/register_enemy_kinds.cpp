@@ -115,7 +115,7 @@ void register_enemy_kinds() {
 	register_bosses(db);
 	auto neutral = db.register_class<Neutral>();
 	field(neutral, "number_of_hits_before_dying", &Neutral::number_of_hits_before_dying);
-	db.register_class<UIProgressBar>();
+	UIProgressBar::register_type(db);
 }
 
 } // namespace game

@@ -90,6 +90,9 @@ std::shared_ptr<engine::Theme> GameTheme::make(const std::string& font_dir) {
 	theme->set_stylebox("HudLifeBar", "fill", box(Color::from_html("#d8353b"), Color::from_html("#d8353b"), 0, 4, 0, 0));
 	theme->set_stylebox("HudXPBar", "background", box(bar_back, bar_rim, 2, 5, 2, 2));
 	theme->set_stylebox("HudXPBar", "fill", box(Color::from_html("#3fb950"), Color::from_html("#3fb950"), 0, 4, 0, 0));
+	// The small bar over a character: a dark rim that reads on the floor.
+	theme->set_stylebox("PlayerLifeBar", "background", box(bar_back, Color(0.02, 0.02, 0.03), 2, 3, 0, 0));
+	theme->set_stylebox("PlayerLifeBar", "fill", box(Color::from_html("#d8353b"), Color::from_html("#d8353b"), 0, 2, 0, 0));
 	theme->set_font("HudLabel", "font", bold);
 	theme->set_font_size("HudLabel", "font_size", 24);
 	theme->set_color("HudLabel", "font_color", white);

@@ -1,6 +1,7 @@
 #include "game/singletons/sound_manager.h"
 #include "game/ui/hud/tick_timer.h"
 #include "game/ui/hud/ui_wave_timer_label.h"
+#include "game/ui/hud/wave_timer.h"
 #include "tests/game/ui/hud/hud_fixture.h"
 
 #include "engine/core/silent_audio_server.h"
@@ -146,6 +147,33 @@ TEST_F(TickTimerTest, NeverTicksOnTheShortClockAfterTheFinalBoss) {
 	EXPECT_TRUE(ticks->is_stopped());
 	EXPECT_EQ(started, 0);
 	EXPECT_FALSE(ticks->has_ticked());
+}
+
+// The wave clock drives its own child tick timer: no one else reports the time left.
+TEST_F(TickTimerTest, TheWaveClockOwnsItsTickingAndSaysWhenItStarts) {
+	tree.root().remove_child(*ticks);
+	auto clock = std::make_unique<game::WaveTimer>();
+	clock->one_shot = true;
+	clock->set_wait_time(8.0);
+	std::unique_ptr<engine::Node> child = loader.load_as<engine::PackedScene>("scenes/ui/hud/tick_timer.json")->instantiate();
+	child->set_name("TickTimer");
+	clock->add_child(std::move(child));
+	game::WaveTimer& wave = tree.root().add_child(std::move(clock));
+	int forwarded = 0;
+	wave.tick_started.connect([&forwarded] { ++forwarded; });
+	wave.start();
+	ASSERT_NE(wave.get_tick_timer(), nullptr);
+	for (int i = 0; i < 60 * 2; ++i) {
+		tree.step(TICK);
+	}
+	EXPECT_TRUE(wave.get_tick_timer()->is_stopped()); // 6 s left
+	for (int i = 0; i < 60 * 7; ++i) {
+		tree.step(TICK);
+	}
+	EXPECT_EQ(forwarded, 1);
+	EXPECT_TRUE(wave.is_stopped());
+	EXPECT_TRUE(wave.get_tick_timer()->is_stopped());
+	EXPECT_EQ(game::SoundManager::get().sounds_to_play().size(), 5u);
 }
 
 } // namespace
