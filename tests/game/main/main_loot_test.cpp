@@ -20,6 +20,7 @@
 #include "game/singletons/settings.h"
 #include "game/singletons/utils.h"
 #include "game/visual_effects/register_visual_effect_types.h"
+#include "tests/game/main/main_scene_test.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -41,7 +42,7 @@
 namespace {
 
 using game::Main;
-constexpr double TICK = 1.0 / 60.0;
+using main_test::TICK;
 
 TEST(LootRules, MaterialChanceFallsWithTheWaves) {
 	struct Case {
@@ -84,42 +85,11 @@ TEST(LootRules, ExperienceBar) {
 }
 
 // The real wave scene over the base catalogue: two hikers, co-op, wave 1.
-class MainLootTest : public ::testing::Test {
+class MainLootTest : public main_test::MainSceneTest {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		engine::register_ui_types();
-		game::register_entity_types();
-		game::register_visual_effect_types();
-		game::register_main_types();
-		services = &game::Services::reset_for_tests();
-		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
-		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
-		services->attach_resource_loader(&loader);
-		services->attach_scene_tree(&tree);
-		engine::global_rng().seed(1);
-		game::utils().rng().seed(2);
-		auto& run = game::run_data();
-		run.reset();
-		run.set_player_count(2, true);
-		run.is_coop_run = true;
-		run.current_wave = 1;
-		for (int i = 0; i < 2; ++i) {
-			run.add_character(game::ItemService::get().find_character("character_hiker"), i);
-			run.get_player_effects(i)["stat_max_hp"] = 30;
-		}
-	}
-	void TearDown() override {
-		services->attach_scene_tree(nullptr);
-		services->attach_resource_loader(nullptr);
-	}
-	Main& open() {
-		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
-		EXPECT_NE(scene, nullptr);
-		Main& added = tree.root().add_child(scene->instantiate_as<Main>());
-		tree.step(TICK);
-		return added;
+		MainSceneTest::SetUp();
+		start_coop_hikers(1, 30);
 	}
 	static std::vector<int> values(const Main& main) {
 		std::vector<int> out;
@@ -136,10 +106,6 @@ protected:
 	std::shared_ptr<game::ConsumableData> crate() {
 		return game::ItemService::get_element(game::ItemService::get().consumables, "consumable_item_box");
 	}
-
-	engine::ResourceLoader loader{test::content_dir()};
-	game::Services* services = nullptr;
-	engine::SceneTree tree;
 };
 
 TEST_F(MainLootTest, TheSceneGivesEveryLootSetting) {

@@ -22,6 +22,7 @@
 #include "game/weapons/ranged_weapon_stats.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_stats.h"
+#include "tests/game/main/main_scene_test.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -42,47 +43,20 @@
 namespace {
 
 using game::Main;
-constexpr double TICK = 1.0 / 60.0;
+using main_test::TICK;
 
 // The real wave scene over the base zone and catalogue: two hikers at wave 1
 // with no spawn groups, so that only the units a test places are alive.
-class MainStatEffectsTest : public ::testing::Test {
+class MainStatEffectsTest : public main_test::MainSceneTest {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		engine::register_ui_types();
-		game::register_entity_types();
-		game::register_visual_effect_types();
-		game::register_main_types();
-		services = &game::Services::reset_for_tests();
-		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
-		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
-		services->attach_resource_loader(&loader);
-		services->attach_scene_tree(&tree);
-		engine::global_rng().seed(1);
-		game::utils().rng().seed(2);
+		MainSceneTest::SetUp();
 		game::DebugService::get().flags.no_enemies = true;
-		auto& run = game::run_data();
-		run.reset();
-		run.set_player_count(2, true);
-		run.is_coop_run = true;
-		run.current_wave = 1;
-		for (int i = 0; i < 2; ++i) {
-			run.add_character(game::ItemService::get().find_character("character_hiker"), i);
-			run.get_player_effects(i)["stat_max_hp"] = 100;
-		}
-	}
-	void TearDown() override {
-		services->attach_scene_tree(nullptr);
-		services->attach_resource_loader(nullptr);
+		start_coop_hikers(1, 100);
 	}
 	Main& open() {
-		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
-		EXPECT_NE(scene, nullptr);
-		main = &tree.root().add_child(scene->instantiate_as<Main>());
+		main = &MainSceneTest::open();
 		spawner = main->get_node<game::EntitySpawner>("EntitySpawner");
-		tree.step(TICK);
 		return *main;
 	}
 	void step(int ticks) {
@@ -121,10 +95,6 @@ protected:
 		body.current_stats.health = health;
 		body.health_updated.emit(&body, health, body.max_stats.health);
 	}
-
-	engine::ResourceLoader loader{test::content_dir()};
-	game::Services* services = nullptr;
-	engine::SceneTree tree;
 	Main* main = nullptr;
 	game::EntitySpawner* spawner = nullptr;
 };

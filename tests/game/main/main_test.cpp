@@ -25,6 +25,7 @@
 #include "game/zones/wave_data.h"
 #include "game/zones/zone_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/game/main/main_scene_test.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -45,7 +46,7 @@
 namespace {
 
 using game::Main;
-constexpr double TICK = 1.0 / 60.0;
+using main_test::TICK;
 
 TEST(MainRules, MapSizeAndClock) {
 	game::Services::reset_for_tests();
@@ -73,51 +74,14 @@ TEST(MainRules, MapSizeAndClock) {
 
 // The real wave scene file over the base zone and catalogue: two hikers at
 // wave 1, each with 30 maximum health.
-class MainTest : public ::testing::Test {
+class MainTest : public main_test::MainSceneTest {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		engine::register_ui_types();
-		game::register_entity_types();
-		game::register_visual_effect_types();
-		game::register_main_types();
-		services = &game::Services::reset_for_tests();
-		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
-		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
-		services->attach_resource_loader(&loader);
-		services->attach_scene_tree(&tree);
-		engine::global_rng().seed(1);
-		game::utils().rng().seed(2);
+		MainSceneTest::SetUp();
 		start_run(1);
 	}
-	void TearDown() override {
-		services->attach_scene_tree(nullptr);
-		services->attach_resource_loader(nullptr);
-	}
-	void start_run(int wave) {
-		auto& run = game::run_data();
-		run.reset();
-		run.set_player_count(2, true);
-		run.is_coop_run = true;
-		run.current_wave = wave;
-		for (int i = 0; i < 2; ++i) {
-			run.add_character(game::ItemService::get().find_character("character_hiker"), i);
-			run.get_player_effects(i)["stat_max_hp"] = 30;
-		}
-	}
-	Main& open() {
-		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
-		EXPECT_NE(scene, nullptr);
-		Main& added = tree.root().add_child(scene->instantiate_as<Main>());
-		tree.step(TICK);
-		return added;
-	}
+	static void start_run(int wave) { start_coop_hikers(wave, 30); }
 	game::Unit& player(Main& main, int i) { return *main.get_players()[static_cast<std::size_t>(i)].get(); }
-
-	engine::ResourceLoader loader{test::content_dir()};
-	game::Services* services = nullptr;
-	engine::SceneTree tree;
 };
 
 TEST_F(MainTest, SetUpSizesTheArenaStartsTheClockAndPlacesThePlayers) {

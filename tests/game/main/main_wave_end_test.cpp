@@ -29,6 +29,7 @@
 #include "game/zones/wave_group_data.h"
 #include "game/zones/wave_manager.h"
 #include "tests/support/temp_dir.h"
+#include "tests/game/main/main_scene_test.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -48,37 +49,19 @@
 namespace {
 
 using game::Main;
-constexpr double TICK = 1.0 / 60.0;
+using main_test::TICK;
 
 // The real wave scene over the base zone and catalogue, with the scene
 // changes of the end of a wave carried out by the tree.
-class MainWaveEndTest : public ::testing::Test {
+class MainWaveEndTest : public main_test::MainSceneTest {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		engine::register_ui_types();
-		game::register_entity_types();
-		game::register_visual_effect_types();
-		game::register_global_menu_types();
-		game::register_hud_types();
-		game::register_main_types();
-		services = &game::Services::reset_for_tests();
-		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
-		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
-		services->attach_resource_loader(&loader);
-		services->attach_scene_tree(&tree);
+		MainSceneTest::SetUp();
 		tree.set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 			auto scene = loader.load_as<engine::PackedScene>(path);
 			return scene ? scene->instantiate() : nullptr;
 		});
 		game::DebugService::get().flags.disable_saving = true;
-		engine::global_rng().seed(1);
-		game::utils().rng().seed(2);
-	}
-	void TearDown() override {
-		services->attach_scene_tree(nullptr);
-		services->attach_resource_loader(nullptr);
 	}
 	void start_run(int wave, int players, bool endless = false) {
 		auto& run = game::run_data();
@@ -91,14 +74,7 @@ protected:
 			run.add_character(game::ItemService::get().find_character("character_hiker"), i);
 		}
 	}
-	Main& open() {
-		auto scene = loader.load_as<engine::PackedScene>("scenes/main.json");
-		EXPECT_NE(scene, nullptr);
-		Main& added = tree.root().add_child(scene->instantiate_as<Main>());
-		tree.set_current_scene(&added);
-		tree.step(TICK);
-		return added;
-	}
+	Main& open() { return MainSceneTest::open(true); }
 	void step(double seconds) {
 		for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
 			tree.step(TICK);
@@ -125,10 +101,6 @@ protected:
 		info.zones_difficulty_info.front().zone_id = game::run_data().current_zone;
 		return info;
 	}
-
-	engine::ResourceLoader loader{test::content_dir()};
-	game::Services* services = nullptr;
-	engine::SceneTree tree;
 };
 
 TEST_F(MainWaveEndTest, TheOutcomeChoosesTheDelayAndTheNextScreen) {
