@@ -33,7 +33,7 @@ void Node::set_name(std::string_view name) {
 std::string Node::_unique_child_name(std::string_view wanted) const {
 	std::string base(wanted);
 	if (base.empty()) {
-		return "@Node@" + std::to_string(_children.size());
+		return "@Node@" + std::to_string(get_child_count());
 	}
 	if (!_child_names.contains(base)) {
 		return base;
@@ -77,6 +77,7 @@ void Node::_attach(std::unique_ptr<Node> child) {
 	Node& node = *child;
 	node._name = _unique_child_name(node._name);
 	node._parent = this;
+	node._slot = _children.size();
 	_child_names[node._name] = &node;
 	_children.push_back(std::move(child));
 	if (_tree) {
@@ -99,12 +100,42 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
 		child_exiting_tree.emit(&child);
 		child._propagate_exit_tree();
 	}
-	auto it = std::find_if(_children.begin(), _children.end(), [&child](const auto& c) { return c.get() == &child; });
-	std::unique_ptr<Node> owned = std::move(*it);
-	_children.erase(it);
+	// The slot is emptied, not erased: the siblings after it keep their slots.
+	std::unique_ptr<Node> owned = std::move(_children[child._slot]);
+	if (child._slot + 1 == _children.size()) {
+		_children.pop_back();
+		while (!_children.empty() && !_children.back()) {
+			_children.pop_back();
+			--_child_holes;
+		}
+	} else {
+		++_child_holes;
+		if (_child_holes > 32 && _child_holes * 2 > _children.size()) {
+			_compact_children();
+		}
+	}
 	_child_names.erase(child._name);
 	child._parent = nullptr;
+	child._slot = 0;
 	return owned;
+}
+
+void Node::_compact_children() const {
+	if (_child_holes == 0) {
+		return;
+	}
+	std::size_t kept = 0;
+	for (std::size_t i = 0; i < _children.size(); ++i) {
+		if (_children[i]) {
+			if (i != kept) {
+				_children[kept] = std::move(_children[i]);
+				_children[kept]->_slot = kept;
+			}
+			++kept;
+		}
+	}
+	_children.resize(kept);
+	_child_holes = 0;
 }
 
 void Node::move_child(Node& child, int index) {
@@ -120,6 +151,9 @@ void Node::move_child(Node& child, int index) {
 	auto owned = std::move(_children[static_cast<std::size_t>(from)]);
 	_children.erase(_children.begin() + from);
 	_children.insert(_children.begin() + index, std::move(owned));
+	for (int i = std::min(from, index), last = std::max(from, index); i <= last; ++i) {
+		_children[static_cast<std::size_t>(i)]->_slot = static_cast<std::size_t>(i);
+	}
 	if (_tree) {
 		_tree->_callbacks_changed(nullptr); // the order changed
 	}
@@ -141,6 +175,7 @@ Node* Node::get_child(int index) const {
 	if (index < 0 || index >= count) {
 		return nullptr;
 	}
+	_compact_children();
 	return _children[static_cast<std::size_t>(index)].get();
 }
 
@@ -148,20 +183,17 @@ int Node::get_index() const {
 	if (!_parent) {
 		return 0;
 	}
-	const auto& siblings = _parent->_children;
-	for (std::size_t i = 0; i < siblings.size(); ++i) {
-		if (siblings[i].get() == this) {
-			return static_cast<int>(i);
-		}
-	}
-	return -1;
+	_parent->_compact_children();
+	return static_cast<int>(_slot);
 }
 
 std::vector<Node*> Node::get_children() const {
 	std::vector<Node*> result;
 	result.reserve(_children.size());
 	for (const auto& child : _children) {
-		result.push_back(child.get());
+		if (child) {
+			result.push_back(child.get());
+		}
 	}
 	return result;
 }
@@ -177,6 +209,9 @@ Node* Node::_find_unique(std::string_view name) const {
 			const Node* node = stack.back();
 			stack.pop_back();
 			for (const auto& child : node->_children) {
+				if (!child) {
+					continue;
+				}
 				if (child->_unique_name && child->_owner == scene) {
 					owns_unique = true;
 					if (child->_name == name) {
@@ -235,6 +270,9 @@ Node* Node::get_node_or_null(std::string_view path) const {
 
 Node* Node::find_child(std::string_view name, bool recursive) const {
 	for (const auto& child : _children) {
+		if (!child) {
+			continue;
+		}
 		if (child->_name == name) {
 			return child.get();
 		}
@@ -266,9 +304,9 @@ bool Node::is_ancestor_of(const Node& node) const {
 bool Node::is_greater_than(const Node& other) const {
 	// Compare the index paths from the common root.
 	auto path_of = [](const Node* node) {
-		std::vector<int> path;
+		std::vector<std::size_t> path;
 		for (; node->_parent; node = node->_parent) {
-			path.push_back(node->get_index());
+			path.push_back(node->_slot); // slots order siblings as indexes do
 		}
 		std::reverse(path.begin(), path.end());
 		return path;
@@ -402,7 +440,9 @@ void Node::_propagate_enter_tree(SceneTree* tree) {
 	tree_entered.emit();
 	++_blocked;
 	for (std::size_t i = 0; i < _children.size(); ++i) {
-		_children[i]->_propagate_enter_tree(tree);
+		if (_children[i]) {
+			_children[i]->_propagate_enter_tree(tree);
+		}
 	}
 	--_blocked;
 }
@@ -410,7 +450,9 @@ void Node::_propagate_enter_tree(SceneTree* tree) {
 void Node::_propagate_ready() {
 	++_blocked;
 	for (std::size_t i = 0; i < _children.size(); ++i) {
-		_children[i]->_propagate_ready();
+		if (_children[i]) {
+			_children[i]->_propagate_ready();
+		}
 	}
 	--_blocked;
 	if (!_ready_done) {
@@ -437,7 +479,9 @@ void Node::_propagate_ready() {
 void Node::_propagate_exit_tree() {
 	++_blocked;
 	for (std::size_t i = _children.size(); i-- > 0;) {
-		_children[i]->_propagate_exit_tree();
+		if (i < _children.size() && _children[i]) {
+			_children[i]->_propagate_exit_tree();
+		}
 	}
 	--_blocked;
 	tree_exiting.emit();

@@ -4,6 +4,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,7 +136,7 @@ public:
 	void reparent(Node& new_parent);
 
 	Node* get_parent() const { return _parent; }
-	int get_child_count() const { return static_cast<int>(_children.size()); }
+	int get_child_count() const { return static_cast<int>(_children.size() - _child_holes); }
 	// Negative indexes count from the end. Null when out of range.
 	Node* get_child(int index) const;
 	int get_index() const;
@@ -205,6 +206,13 @@ public:
 	void _mark_queued() { _queued_for_deletion = true; }
 	int _list_slot[4] = {-1, -1, -1, -1}; // positions in the tree's callback lists
 	unsigned _callback_hooks() const { return _chain_hooks(); } // the callbacks its class chain defines
+	// The children's slots: in child order, with empty slots where children
+	// left since the last compaction.
+	const std::vector<std::unique_ptr<Node>>& _child_slots() const { return _children; }
+	// This node's slot among its parent's child slots: it orders siblings the
+	// way their indexes do.
+	std::size_t _slot_in_parent() const { return _slot; }
+	bool _list_pending = false; // waiting to be placed in the tree's callback lists
 
 protected:
 	// Hooks: declare your own in a subclass (see ENGINE_NODE).
@@ -234,12 +242,18 @@ private:
 	std::string _unique_child_name(std::string_view wanted) const;
 	Node* _find_unique(std::string_view name) const;
 	void _callbacks_changed();
+	// Closes the empty slots left by removed children, so slots are indexes again.
+	void _compact_children() const;
 
 	std::string _name;
 	Node* _parent = nullptr;
 	Node* _owner = nullptr;
 	SceneTree* _tree = nullptr;
-	std::vector<std::unique_ptr<Node>> _children;
+	// Removing a child empties its slot; the slots are closed up lazily, when
+	// an index is asked for or half of them are empty.
+	mutable std::vector<std::unique_ptr<Node>> _children;
+	mutable std::size_t _child_holes = 0;
+	mutable std::size_t _slot = 0;
 	std::unordered_map<std::string, Node*, detail::StringHash, std::equal_to<>> _child_names;
 	std::vector<std::string> _groups;
 	ProcessMode _process_mode = ProcessMode::INHERIT;

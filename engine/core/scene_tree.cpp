@@ -89,32 +89,12 @@ void SceneTree::_group_changed(std::string_view group, Node& node, bool added) {
 
 void SceneTree::_node_entered(Node& node) {
 	++_node_count;
-	if (!_lists_dirty && _is_last_in_tree_order(node)) {
-		// The common case of a node added as the last child of the last branch
-		// (projectiles and effects under the scene root): the lists keep tree
-		// order by taking it at their end, without walking the whole tree.
-		_append_to_lists(node);
-	} else {
-		_lists_dirty = true;
+	if (!_lists_dirty) {
+		// Placed before the next pass: a pass walking the lists keeps its places.
+		node._list_pending = true;
+		_pending.push_back(&node);
 	}
 	node_added.emit(&node);
-}
-
-bool SceneTree::_is_last_in_tree_order(const Node& node) const {
-	// Children enter after their parent, so none of the node's own is inside yet.
-	for (const Node* current = &node; current->get_parent() != nullptr; current = current->get_parent()) {
-		const Node& parent = *current->get_parent();
-		for (int i = parent.get_child_count() - 1; i >= 0; --i) {
-			const Node* sibling = parent.get_child(i);
-			if (sibling == current) {
-				break;
-			}
-			if (sibling->is_inside_tree()) {
-				return false;
-			}
-		}
-	}
-	return true;
 }
 
 namespace {
@@ -128,6 +108,35 @@ std::array<bool, 4> list_membership(const Node& node) {
 			node.is_physics_processing() || (hooks & HOOK_PHYSICS) != 0,
 			node.is_processing_input() || (hooks & HOOK_INPUT) != 0,
 			node.is_processing_unhandled_input() || (hooks & HOOK_UNHANDLED_INPUT) != 0};
+}
+
+int depth_of(const Node* node) {
+	int depth = 0;
+	for (; node->get_parent() != nullptr; node = node->get_parent()) {
+		++depth;
+	}
+	return depth;
+}
+
+// True when `a` comes before `b` in tree order (parents before children,
+// siblings in child order); both are in the same tree.
+bool precedes(const Node* a, const Node* b) {
+	const int depth_a = depth_of(a);
+	const int depth_b = depth_of(b);
+	for (int d = depth_a; d > depth_b; --d) {
+		a = a->get_parent();
+	}
+	for (int d = depth_b; d > depth_a; --d) {
+		b = b->get_parent();
+	}
+	if (a == b) {
+		return depth_a < depth_b; // the ancestor comes first
+	}
+	while (a->get_parent() != b->get_parent()) {
+		a = a->get_parent();
+		b = b->get_parent();
+	}
+	return a->_slot_in_parent() < b->_slot_in_parent();
 }
 
 } // namespace
@@ -153,8 +162,8 @@ void SceneTree::_callbacks_changed(const Node* node) {
 		_lists_dirty = true;
 		return;
 	}
-	if (!node->is_inside_tree()) {
-		return;
+	if (!node->is_inside_tree() || node->_list_pending) {
+		return; // a pending node is placed with the switches it has then
 	}
 	// Placed entries follow the node at once, even with a rebuild pending:
 	// a pass may still be walking the current lists.
@@ -171,20 +180,90 @@ void SceneTree::_callbacks_changed(const Node* node) {
 	}
 }
 
-void SceneTree::_append_to_lists(Node& node) {
-	const std::array<bool, 4> enabled = list_membership(node);
-	for (int list = 0; list < LIST_COUNT; ++list) {
-		if (enabled[static_cast<std::size_t>(list)] && !node.is_queued_for_deletion()) {
-			node._list_slot[list] = static_cast<int>(_lists[list].size());
-			_lists[list].push_back({&node, _list_on(node, list)});
+std::size_t SceneTree::_insert_position(int list, const Node& node) const {
+	// The first slot from which every placed node comes after `node`; empty
+	// slots (nodes gone since the last rebuild) are stepped over.
+	const std::vector<ListEntry>& entries = _lists[list];
+	std::size_t last = entries.size();
+	while (last > 0 && entries[last - 1].node == nullptr) {
+		--last;
+	}
+	if (last == 0 || precedes(entries[last - 1].node, &node)) {
+		return entries.size(); // the common case: joining at the end
+	}
+	std::size_t low = 0;
+	std::size_t high = last - 1; // entries[last - 1] comes after the node
+	while (low < high) {
+		const std::size_t mid = low + (high - low) / 2;
+		std::size_t probe = mid;
+		while (probe < high && entries[probe].node == nullptr) {
+			++probe;
+		}
+		if (probe == high) {
+			high = mid;
+		} else if (precedes(entries[probe].node, &node)) {
+			low = probe + 1;
 		} else {
-			node._list_slot[list] = -1;
+			high = mid;
 		}
 	}
+	return low;
+}
+
+void SceneTree::_place_pending() {
+	struct Insert {
+		std::size_t position;
+		Node* node;
+	};
+	std::vector<Insert> inserts;
+	for (int list = 0; list < LIST_COUNT; ++list) {
+		inserts.clear();
+		for (Node* node : _pending) {
+			const bool member = list_membership(*node)[static_cast<std::size_t>(list)] && !node->is_queued_for_deletion();
+			node->_list_slot[list] = -1;
+			if (member) {
+				inserts.push_back({_insert_position(list, *node), node});
+			}
+		}
+		if (inserts.empty()) {
+			continue;
+		}
+		std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) {
+			return a.position != b.position ? a.position < b.position : precedes(a.node, b.node);
+		});
+		// Merge into the lists from the first place taken; the slots before it stay.
+		std::vector<ListEntry>& entries = _lists[list];
+		const std::size_t first = inserts.front().position;
+		std::vector<ListEntry> tail(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
+		entries.resize(first);
+		std::size_t next = 0;
+		for (std::size_t k = 0; k <= tail.size(); ++k) {
+			while (next < inserts.size() && inserts[next].position <= first + k) {
+				Node* node = inserts[next++].node;
+				entries.push_back({node, _list_on(*node, list)});
+			}
+			if (k < tail.size()) {
+				entries.push_back(tail[k]);
+			}
+		}
+		for (std::size_t i = first; i < entries.size(); ++i) {
+			if (entries[i].node) {
+				entries[i].node->_list_slot[list] = static_cast<int>(i);
+			}
+		}
+	}
+	for (Node* node : _pending) {
+		node->_list_pending = false;
+	}
+	_pending.clear();
 }
 
 void SceneTree::_node_exiting(Node& node) {
 	--_node_count;
+	if (node._list_pending) {
+		node._list_pending = false;
+		std::erase(_pending, &node);
+	}
 	for (int list = 0; list < LIST_COUNT; ++list) {
 		int slot = node._list_slot[list];
 		if (slot >= 0 && static_cast<std::size_t>(slot) < _lists[list].size() && _lists[list][slot].node == &node) {
@@ -214,23 +293,52 @@ void SceneTree::_collect(Node& node) {
 			slot = -1;
 		}
 	}
-	for (int i = 0, count = node.get_child_count(); i < count; ++i) {
-		_collect(*node.get_child(i));
+	for (const auto& child : node._child_slots()) {
+		if (child) {
+			_collect(*child);
+		}
 	}
+}
+
+void SceneTree::_compact_lists() {
+	for (int list = 0; list < LIST_COUNT; ++list) {
+		std::vector<ListEntry>& entries = _lists[list];
+		std::size_t kept = 0;
+		for (std::size_t i = 0; i < entries.size(); ++i) {
+			if (entries[i].node) {
+				if (i != kept) {
+					entries[kept] = entries[i];
+					entries[kept].node->_list_slot[list] = static_cast<int>(kept);
+				}
+				++kept;
+			}
+		}
+		entries.resize(kept);
+	}
+	_empty_list_slots = 0;
 }
 
 void SceneTree::_rebuild_lists() {
 	if (!_lists_dirty && _empty_list_slots > 256) {
-		// Drop the slots of departed nodes once they make up half the lists.
+		// Close the slots of departed nodes once they make up half the lists.
 		std::size_t total = 0;
 		for (const auto& list : _lists) {
 			total += list.size();
 		}
-		_lists_dirty = _empty_list_slots * 2 > total;
+		if (_empty_list_slots * 2 > total) {
+			_compact_lists();
+		}
 	}
 	if (!_lists_dirty) {
+		if (!_pending.empty()) {
+			_place_pending();
+		}
 		return;
 	}
+	for (Node* node : _pending) {
+		node->_list_pending = false;
+	}
+	_pending.clear();
 	for (auto& list : _lists) {
 		list.clear();
 	}

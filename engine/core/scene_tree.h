@@ -148,8 +148,9 @@ private:
 	enum List { PROCESS, PHYSICS, INPUT, UNHANDLED_INPUT, LIST_COUNT };
 	void _rebuild_lists();
 	void _run_pass(List list, double delta);
-	bool _is_last_in_tree_order(const Node& node) const;
-	void _append_to_lists(Node& node);
+	std::size_t _insert_position(int list, const Node& node) const;
+	void _place_pending();
+	void _compact_lists();
 	void _collect(Node& node);
 	void _advance_timers(double delta, bool physics);
 	void _flush_deletions();
@@ -171,6 +172,7 @@ private:
 	static bool _list_on(const Node& node, int list);
 	std::vector<ListEntry> _lists[LIST_COUNT];
 	bool _lists_dirty = true;
+	std::vector<Node*> _pending; // entered since the last pass, in order of entry
 	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild
 	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;
 	std::vector<ObjectRef> _delete_queue;

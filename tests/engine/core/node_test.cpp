@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,58 @@ TEST_F(NodeTest, GroupsListMembersInTreeOrder) {
 	EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<engine::Node*>{&b, &child, &a}));
 	tree.root().remove_child(b).reset();
 	EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<engine::Node*>{&a}));
+}
+
+TEST_F(NodeTest, RemovingChildrenKeepsTheOthersInOrderWithTheirIndexes) {
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> model;
+	for (int i = 0; i < 200; ++i) {
+		model.push_back(&parent.add_child(named<engine::Node>("c" + std::to_string(i))));
+	}
+	// What a leaving child sees of its place while its exit handlers run.
+	int seen_index = -2;
+	engine::Node* seen_at_index = nullptr;
+	parent.child_exiting_tree.connect([&](engine::Node* child) {
+		seen_index = child->get_index();
+		seen_at_index = parent.get_child(seen_index);
+	});
+	auto check = [&] {
+		ASSERT_EQ(parent.get_child_count(), static_cast<int>(model.size()));
+		EXPECT_EQ(parent.get_children(), model);
+		for (std::size_t i = 0; i < model.size(); i += 7) {
+			EXPECT_EQ(model[i]->get_index(), static_cast<int>(i));
+			EXPECT_EQ(parent.get_child(static_cast<int>(i)), model[i]);
+		}
+		EXPECT_EQ(parent.get_child(-1), model.empty() ? nullptr : model.back());
+	};
+	// From the middle, the front and the end, the checks in between or only at the end.
+	const std::vector<std::pair<std::size_t, bool>> removals = {{100, true}, {0, true}, {198, true}, {50, false},
+			{50, false}, {50, false}, {7, true}};
+	for (int round = 0; round < 20; ++round) {
+		for (auto [at, check_now] : removals) {
+			SCOPED_TRACE(testing::Message() << round << " at " << at);
+			const std::size_t place = std::min(at, model.size() - 1);
+			engine::Node* leaving = model[place];
+			auto owned = parent.remove_child(*leaving);
+			EXPECT_EQ(owned.get(), leaving);
+			EXPECT_EQ(seen_index, static_cast<int>(place));
+			EXPECT_EQ(seen_at_index, leaving);
+			EXPECT_EQ(leaving->get_parent(), nullptr);
+			model.erase(model.begin() + static_cast<std::ptrdiff_t>(place));
+			if (check_now) {
+				check();
+			}
+		}
+		// Joining and moving after departures.
+		model.push_back(&parent.add_child(named<engine::Node>("late" + std::to_string(round))));
+		if (round % 5 == 0) {
+			parent.move_child(*model.back(), 3);
+			model.insert(model.begin() + 3, model.back());
+			model.pop_back();
+		}
+		EXPECT_NE(parent.get_node_or_null("late" + std::to_string(round)), nullptr);
+		check();
+	}
 }
 
 TEST_F(NodeTest, AddingToAParentBusySettingUpChildrenIsDeferredAndReported) {

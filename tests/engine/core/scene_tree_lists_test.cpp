@@ -141,4 +141,47 @@ TEST_F(SceneTreeLists, SwitchesDuringAPassApplyToTheRestOfIt) {
 	check_tick();
 }
 
+TEST_F(SceneTreeLists, NodesJoiningABigContainerInTheMiddleKeepTreeOrder) {
+	// A container with siblings after it, children leaving from its middle and
+	// nodes joining it, its children and its sibling, also during a pass.
+	Node& main = add(tree.root(), "Main");
+	Node& entities = add(main, "Entities");
+	Node& hud = add(main, "Hud");
+	add(hud, "HudChild");
+	int joined = 0;
+	bool join_in_pass = false;
+	auto& spawner = entities.add_child(std::make_unique<Switcher>(log, [&] {
+		if (join_in_pass) {
+			add(entities, "Spawned" + std::to_string(joined++));
+			add(hud, "Marker" + std::to_string(joined++), 0);
+		}
+	}));
+	spawner.set_name("Spawner");
+	check_tick();
+	for (int round = 0; round < 12; ++round) {
+		SCOPED_TRACE(round);
+		for (int i = 0; i < 60; ++i) {
+			add(entities, "Unit" + std::to_string(joined++));
+		}
+		// Every third child leaves, some freed, some taken out at once.
+		for (int i = entities.get_child_count() - 1; i > 0; i -= 3) {
+			Node* child = entities.get_child(i);
+			if (i % 2 == 0) {
+				child->queue_free();
+			} else {
+				entities.remove_child(*child).reset();
+			}
+		}
+		Node* middle = entities.get_child(entities.get_child_count() / 2);
+		add(*middle, "Inner" + std::to_string(joined++));
+		add(tree.root(), "Late" + std::to_string(joined++)).queue_free(); // joins and goes before any pass
+		Node& brief = add(entities, "Brief" + std::to_string(joined++));
+		entities.remove_child(brief).reset();
+		join_in_pass = round % 2 == 1;
+		check_tick();
+		join_in_pass = false;
+		check_tick();
+	}
+}
+
 } // namespace
