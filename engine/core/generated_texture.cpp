@@ -32,6 +32,23 @@ std::optional<GeneratedImage> generate_texture(std::string_view path, std::strin
 	return fail("unknown generated texture kind '" + parts->kind + "'");
 }
 
+std::optional<Vector2> generated_texture_size(std::string_view path) {
+	std::optional<GeneratedTexturePath> parts = GeneratedTexturePath::parse(path);
+	if (!parts) {
+		return std::nullopt;
+	}
+	auto size_of = [](const auto& texture) { return Vector2(texture.width, texture.height); };
+	if (parts->kind == "gradient") {
+		std::optional<GradientTexture> gradient = GradientTexture::from_path(*parts);
+		return gradient ? std::optional(size_of(*gradient)) : std::nullopt;
+	}
+	if (parts->kind == "vignette") {
+		std::optional<VignetteTexture> vignette = VignetteTexture::from_path(*parts);
+		return vignette ? std::optional(size_of(*vignette)) : std::nullopt;
+	}
+	return std::nullopt;
+}
+
 std::optional<GeneratedTexturePath> GeneratedTexturePath::parse(std::string_view path) {
 	if (!path.starts_with(PREFIX)) {
 		return std::nullopt;

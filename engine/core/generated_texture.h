@@ -29,6 +29,9 @@ bool is_generated_texture(std::string_view path);
 // The picture a generated path describes; nothing (and why, in `error`)
 // for an unknown kind or an unreadable value.
 std::optional<GeneratedImage> generate_texture(std::string_view path, std::string* error = nullptr);
+// The size in pixels of the picture a generated path describes, without
+// making it; nothing when `generate_texture` would make nothing.
+std::optional<Vector2> generated_texture_size(std::string_view path);
 
 // The parts of a generated path: its kind and its key=value pairs (later
 // keys win). Nothing when the path is not of the generated form.

@@ -1,5 +1,7 @@
 #include "engine/ui/gui.h"
 
+#include "engine/core/generated_texture.h"
+
 #include "engine/core/canvas_layer.h"
 #include "engine/core/image_size_source.h"
 #include "engine/core/input_event.h"
@@ -361,6 +363,15 @@ Vector2 Gui::texture_size(const TextureRef& texture) {
 		return it->second;
 	}
 	const std::string& path = texture.path();
+	if (is_generated_texture(path)) {
+		// A made picture carries its size in its path.
+		const Vector2 size = generated_texture_size(path).value_or(Vector2());
+		if (size == Vector2()) {
+			log_warning("Gui: cannot read the size of image \"" + path + "\"");
+		}
+		_texture_sizes[path] = size;
+		return size;
+	}
 	std::string base = !path.empty() && path[0] == '/' ? path : _content_dir + "/" + path;
 	bool has_extension = path.rfind('.') != std::string::npos && path.rfind('.') > path.rfind('/') + 1;
 	std::vector<std::string> tries = has_extension ? std::vector<std::string>{base}

@@ -54,9 +54,17 @@ TEST(GeneratedTexture, BadDescriptionsAreRefusedWithAReason) {
 		std::string error;
 		EXPECT_FALSE(engine::generate_texture(path, &error));
 		EXPECT_FALSE(error.empty());
+		EXPECT_FALSE(engine::generated_texture_size(path)) << "no size for what makes no picture";
 	}
 	EXPECT_TRUE(engine::generate_texture("generated:gradient"));
 	EXPECT_TRUE(engine::generate_texture("generated:vignette?width=16&height=9"));
+}
+
+// Interfaces lay out made pictures by their size before any is drawn.
+TEST(GeneratedTexture, ItsSizeIsReadFromThePathAlone) {
+	EXPECT_EQ(engine::generated_texture_size("generated:gradient?width=4&height=256"), engine::Vector2(4, 256));
+	EXPECT_EQ(engine::generated_texture_size("generated:vignette?width=1920&height=1080"), engine::Vector2(1920, 1080));
+	EXPECT_EQ(engine::generated_texture_size("generated:gradient"), engine::Vector2(64, 64));
 }
 
 TEST(VignetteTexture, ClearInTheMiddleDarkAtTheCorners) {

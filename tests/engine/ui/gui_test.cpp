@@ -155,4 +155,11 @@ TEST_F(GuiTest, AnUnreadableImageIsLoggedOnceAndHasNoSize) {
 			1);
 }
 
+TEST_F(GuiTest, AMadePictureHasTheSizeItsPathGives) {
+	engine::LogCapture capture;
+	EXPECT_EQ(gui.texture_size("generated:gradient?fill=vertical&from=0b0b10ff&height=256&to=2b2b33ff&width=4"),
+			engine::Vector2(4, 256));
+	EXPECT_TRUE(capture.lines().empty());
+}
+
 } // namespace
