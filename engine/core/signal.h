@@ -51,12 +51,15 @@ std::string method_key(M method) {
 // or freed during the emission is not called afterwards, one connected during
 // it is first called on the next emission. The signal itself may be destroyed
 // by a handler (its owner freed) without harm.
+//
+// The connection list is made on the first connect: a node carries many
+// signals that are never connected, and building one costs no allocation.
 template <class... Args>
 class Signal {
 public:
 	using Handler = std::function<void(Args...)>;
 
-	Signal() : _state(std::make_shared<State>()) {}
+	Signal() = default;
 	Signal(const Signal&) = delete;
 	Signal& operator=(const Signal&) = delete;
 
@@ -88,6 +91,9 @@ public:
 	}
 
 	bool disconnect(ConnectionId id) {
+		if (!_state) {
+			return false;
+		}
 		auto& slots = _state->slots;
 		auto it = std::find_if(slots.begin(), slots.end(), [id](const auto& slot) { return slot->id == id; });
 		if (it == slots.end()) {
@@ -110,11 +116,14 @@ public:
 	}
 
 	bool is_connected(ConnectionId id) const {
-		return std::any_of(_state->slots.begin(), _state->slots.end(),
+		return _state && std::any_of(_state->slots.begin(), _state->slots.end(),
 				[id](const auto& slot) { return slot->id == id && slot->alive; });
 	}
 
 	void disconnect_all() {
+		if (!_state) {
+			return;
+		}
 		for (auto& slot : _state->slots) {
 			slot->alive = false;
 		}
@@ -123,12 +132,15 @@ public:
 
 	// Live connections (freed receivers are not counted).
 	std::size_t connection_count() const {
+		if (!_state) {
+			return 0;
+		}
 		return static_cast<std::size_t>(std::count_if(_state->slots.begin(), _state->slots.end(),
 				[](const auto& slot) { return slot->alive && (!slot->guarded || slot->receiver.is_valid()); }));
 	}
 
 	void emit(const Args&... args) {
-		if (_state->slots.empty()) {
+		if (!_state || _state->slots.empty()) {
 			return;
 		}
 		std::shared_ptr<State> state = _state; // survives the owner being freed by a handler
@@ -175,6 +187,9 @@ private:
 		slot->method = std::move(method);
 		slot->handler = std::move(handler);
 		slot->flags = flags;
+		if (!_state) {
+			_state = std::make_shared<State>();
+		}
 		auto& slots = _state->slots;
 		if (has_flag(flags, Connect::FIRST)) {
 			slots.insert(slots.begin(), slot);
@@ -185,6 +200,9 @@ private:
 	}
 
 	ConnectionId _find(const Object* receiver, const std::string& method) const {
+		if (!_state) {
+			return 0;
+		}
 		ObjectId id = receiver ? receiver->get_instance_id() : 0;
 		for (const auto& slot : _state->slots) {
 			if (slot->alive && slot->receiver.id() == id && slot->method == method && !method.empty()) {
@@ -214,7 +232,7 @@ private:
 		}
 	}
 
-	std::shared_ptr<State> _state;
+	std::shared_ptr<State> _state; // null until the first connect
 };
 
 } // namespace engine

@@ -130,3 +130,26 @@ TEST(Signal, DeferredConnectionRunsAtFlushWithCopiedArguments) {
 	queue.flush();
 	EXPECT_EQ(log, (std::vector<std::string>{"r:5"}));
 }
+
+TEST(Signal, NeverConnectedSignalAnswersQueriesAndTakesItsFirstHandlerFromAnotherEmission) {
+	std::vector<std::string> log;
+	Receiver a(&log);
+	engine::Signal<int> idle;
+	idle.emit(1);
+	idle.disconnect_all();
+	EXPECT_EQ(idle.connection_count(), 0u);
+	EXPECT_FALSE(idle.disconnect(1));
+	EXPECT_FALSE(idle.is_connected(1));
+	EXPECT_FALSE(idle.is_connected(&a, &Receiver::on_value));
+	EXPECT_FALSE(idle.disconnect(&a, &Receiver::on_value));
+
+	engine::Signal<int> trigger;
+	trigger.connect([&](int value) {
+		idle.connect(&a, &Receiver::on_value);
+		idle.emit(value); // connected and emitted from inside another emission
+	});
+	trigger.emit(2);
+	EXPECT_EQ(idle.connection_count(), 1u);
+	EXPECT_TRUE(idle.is_connected(&a, &Receiver::on_value));
+	EXPECT_EQ(log, (std::vector<std::string>{"r:2"}));
+}
