@@ -87,10 +87,6 @@ void Buffer::_on_BoostTimer_timeout() {
 }
 
 void Buffer::die(const DieArgs& args) {
-	if (dead) {
-		Enemy::die(args);
-		return;
-	}
 	Enemy::die(args);
 	if (_boost_zone) {
 		_boost_zone->queue_free();

@@ -55,10 +55,6 @@ void Healer::_on_BoostZone_body_entered(engine::PhysicsBody2D* body) {
 }
 
 void Healer::die(const DieArgs& args) {
-	if (dead) {
-		Enemy::die(args);
-		return;
-	}
 	Enemy::die(args);
 	if (_boost_zone) {
 		_boost_zone->queue_free();
