@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -128,10 +129,22 @@ void BM_WholeRun(benchmark::State& state) {
 
 // Keeps wave 20 at the crowd's size: enemies of the wave's kinds at random
 // places of the map, projectiles from player 1 in random directions.
+//
+// Player projectiles are children of the wave scene (WeaponService spawns them
+// there); they are followed as they enter and leave it, so counting the flying
+// ones reads a list instead of walking every node.
 class Crowd {
 public:
-	explicit Crowd(RunSimulation& simulation) : _simulation(simulation) {
+	Crowd(RunSimulation& simulation, engine::SceneTree& tree)
+		: _simulation(simulation), _tree(tree), _main(simulation.current_wave()) {
 		_rng.seed(20);
+		if (_main != nullptr) {
+			for (int i = 0; i < _main->get_child_count(); ++i) {
+				_add(_main->get_child(i));
+			}
+		}
+		_added = _tree.node_added.connect([this](engine::Node* node) { _add(node); });
+		_removed = _tree.node_removed.connect([this](engine::Node* node) { _remove(node); });
 		_projectile->damage = 3;
 		_projectile->max_range = 800;
 		_projectile->projectile_speed = 700;
@@ -153,6 +166,13 @@ public:
 			}
 		}
 	}
+
+	~Crowd() {
+		_tree.node_added.disconnect(_added);
+		_tree.node_removed.disconnect(_removed);
+	}
+	Crowd(const Crowd&) = delete;
+	Crowd& operator=(const Crowd&) = delete;
 
 	bool ready() const { return !_scenes.empty(); }
 
@@ -183,8 +203,7 @@ public:
 			spawner->spawn_entity(*scene, game::SpawnEntityArgs(at, game::EntityType::ENEMY));
 			++enemies_added;
 		}
-		int flying = 0;
-		_count_projectiles(*main, flying);
+		int flying = projectiles();
 		game::WeaponService& weapons = game::WeaponService::get();
 		for (; flying < CROWD_PROJECTILES; ++flying) {
 			game::WeaponServiceSpawnProjectileArgs args;
@@ -201,28 +220,47 @@ public:
 	}
 	int projectiles() const {
 		int flying = 0;
-		if (game::Main* main = _simulation.current_wave()) {
-			_count_projectiles(*main, flying);
+		for (const game::PlayerProjectile* projectile : _projectiles) {
+			flying += projectile->to_be_destroyed ? 0 : 1;
 		}
 		return flying;
 	}
 
 private:
-	static void _count_projectiles(engine::Node& node, int& flying) {
-		flying = 0;
-		_visit(node, flying);
-	}
-	static void _visit(engine::Node& node, int& flying) {
-		for (engine::Node* child : node.get_children()) {
-			if (auto* projectile = dynamic_cast<game::PlayerProjectile*>(child)) {
-				flying += projectile->to_be_destroyed ? 0 : 1;
-			} else {
-				_visit(*child, flying);
+	void _add(engine::Node* node) {
+		if (node->get_parent() != _main) {
+			return;
+		}
+		if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
+			if (_slots.emplace(node, _projectiles.size()).second) {
+				_projectiles.push_back(projectile);
 			}
 		}
 	}
+	void _remove(engine::Node* node) {
+		if (node->get_parent() != _main) {
+			return;
+		}
+		const auto slot = _slots.find(node);
+		if (slot == _slots.end()) {
+			return;
+		}
+		const std::size_t index = slot->second;
+		_slots.erase(slot);
+		if (index + 1 < _projectiles.size()) {
+			_projectiles[index] = _projectiles.back();
+			_slots[_projectiles[index]] = index;
+		}
+		_projectiles.pop_back();
+	}
 
 	RunSimulation& _simulation;
+	engine::SceneTree& _tree;
+	const engine::Node* _main = nullptr;
+	engine::ConnectionId _added = 0;
+	engine::ConnectionId _removed = 0;
+	std::vector<const game::PlayerProjectile*> _projectiles;
+	std::unordered_map<const engine::Node*, std::size_t> _slots;
 	engine::RandomNumberGenerator _rng;
 	std::shared_ptr<game::RangedWeaponStats> _projectile = std::make_shared<game::RangedWeaponStats>();
 	std::vector<std::shared_ptr<const engine::PackedScene>> _scenes;
@@ -247,7 +285,7 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			state.SkipWithError(simulation.result().error.c_str());
 			return;
 		}
-		Crowd crowd(simulation);
+		Crowd crowd(simulation, bench.arena->tree());
 		if (!crowd.ready()) {
 			state.SkipWithError("wave 20 has no enemy kinds");
 			return;

@@ -182,7 +182,7 @@ TEST_F(PlayerProjectileTest, ADeferredSpawnIsFilledAtTheEndOfTheFrameWithTheStat
 	tree.step(TICK);
 	ASSERT_TRUE(projectile->is_inside_tree());
 	EXPECT_EQ(projectile->get_damage(), 7);
-	EXPECT_EQ(projectile->weapon_stats->damage, 7);
+	EXPECT_EQ(projectile->get_weapon_stats()->damage, 7);
 	EXPECT_EQ(projectile->spawn_position, Vector2(30, 40));
 	EXPECT_EQ(projectile->get_hitbox()->damage_tracking_key, "item_tracked");
 	EXPECT_NEAR(projectile->get_rotation(), std::numbers::pi / 2, 1e-9);

@@ -79,7 +79,8 @@ void ShootingAttackBehavior::physics_process(double delta) {
 	}
 	count_down(_current_cd, delta);
 	Enemy* enemy = get_enemy();
-	if (enemy == nullptr || enemy->is_playing_shoot_animation() || _current_cd > 0.0 ||
+	// The cooldown first: it is this node's own number, the enemy's animation is further away.
+	if (_current_cd > 0.0 || enemy == nullptr || enemy->is_playing_shoot_animation() ||
 			!_is_target_in_range(min_range, max_range)) {
 		return;
 	}
