@@ -187,13 +187,14 @@ public:
 			return;
 		}
 		const engine::Rect2 zone = game::ZoneService::get().get_current_zone_rect();
-		auto live = spawner->get_all_enemies(false);
+		std::size_t live = 0;
+		spawner->for_each_enemy(false, [&live](const game::Entity*) { ++live; });
 		game::Unit* player = main->get_players().front().get();
 		if (!player) {
 			return;
 		}
 		const engine::Vector2 player_at = player->get_global_position();
-		for (auto count = live.size(); count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
+		for (auto count = live; count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
 			const auto& scene = _scenes[_rng.randi() % _scenes.size()];
 			engine::Vector2 at;
 			do {
