@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,24 +81,41 @@ struct Bench {
 	}
 };
 
+// Processor time of this thread, in seconds: on a shared machine it leaves
+// out the time other programs held the processor.
+double thread_seconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct TickTimes {
 	double total = 0.0;
 	double worst = 0.0;
+	double cpu_total = 0.0;
+	double cpu_worst = 0.0;
 	long long count = 0;
 
 	template <class F>
 	void time(F&& tick) {
 		const Clock::time_point start = Clock::now();
+		const double cpu_start = thread_seconds();
 		tick();
+		const double cpu = thread_seconds() - cpu_start;
 		const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		total += seconds;
 		worst = std::max(worst, seconds);
+		cpu_total += cpu;
+		cpu_worst = std::max(cpu_worst, cpu);
 		++count;
 	}
 	void report(benchmark::State& state) const {
+		const double ticks = count > 0 ? static_cast<double>(count) : 1.0;
 		state.counters["ticks"] = static_cast<double>(count);
-		state.counters["mean_tick_ms"] = count > 0 ? total * 1000.0 / static_cast<double>(count) : 0.0;
+		state.counters["mean_tick_ms"] = total * 1000.0 / ticks;
 		state.counters["worst_tick_ms"] = worst * 1000.0;
+		state.counters["mean_tick_cpu_ms"] = cpu_total * 1000.0 / ticks;
+		state.counters["worst_tick_cpu_ms"] = cpu_worst * 1000.0;
 	}
 };
 
