@@ -89,7 +89,10 @@ double thread_seconds() {
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Wall time per tick; with `with_cpu`, the thread's processor time too (a
+// system call on each side of the tick, so left out of the long run).
 struct TickTimes {
+	bool with_cpu = false;
 	double total = 0.0;
 	double worst = 0.0;
 	double cpu_total = 0.0;
@@ -99,9 +102,9 @@ struct TickTimes {
 	template <class F>
 	void time(F&& tick) {
 		const Clock::time_point start = Clock::now();
-		const double cpu_start = thread_seconds();
+		const double cpu_start = with_cpu ? thread_seconds() : 0.0;
 		tick();
-		const double cpu = thread_seconds() - cpu_start;
+		const double cpu = with_cpu ? thread_seconds() - cpu_start : 0.0;
 		const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		total += seconds;
 		worst = std::max(worst, seconds);
@@ -114,8 +117,10 @@ struct TickTimes {
 		state.counters["ticks"] = static_cast<double>(count);
 		state.counters["mean_tick_ms"] = total * 1000.0 / ticks;
 		state.counters["worst_tick_ms"] = worst * 1000.0;
-		state.counters["mean_tick_cpu_ms"] = cpu_total * 1000.0 / ticks;
-		state.counters["worst_tick_cpu_ms"] = cpu_worst * 1000.0;
+		if (with_cpu) {
+			state.counters["mean_tick_cpu_ms"] = cpu_total * 1000.0 / ticks;
+			state.counters["worst_tick_cpu_ms"] = cpu_worst * 1000.0;
+		}
 	}
 };
 
@@ -318,6 +323,7 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			simulation.step();
 		}
 		TickTimes times;
+		times.with_cpu = true;
 		crowd.enemies_added = 0;
 		crowd.projectiles_added = 0;
 		for (int tick = 0; tick < CROWD_TIMED_TICKS && !simulation.finished(); ++tick) {
