@@ -111,6 +111,9 @@ private:
 		// Neither it nor a node above it is rotated or scaled (as last read):
 		// a node above it moved by an offset moves its shapes by that offset.
 		bool plain = false;
+		// Else the farthest rotated or scaled node up its chain (as last
+		// read): that node moved by an offset moves its shapes by that offset.
+		const Node2D* tilted_top = nullptr;
 		int order = 0; // place among the rigid bodies of this step
 		double inverse_mass = 0.0;
 		Vector2 moved;
@@ -316,6 +319,10 @@ private:
 	std::vector<int> _free_slots;
 	std::vector<int> _areas_by_id;
 	std::vector<int> _rigid_by_id;
+	std::vector<ObjectId> _area_ids; // the instance ids of those, side by side
+	std::vector<ObjectId> _rigid_ids;
+	std::vector<std::pair<ObjectId, int>> _order_fresh; // registered since the lists were brought up to date
+	std::vector<std::pair<ObjectId, int>> _order_merged;
 	std::vector<int> _fresh_slots; // registered since the grid was built
 	// By slot: the monitoring areas whose overlaps hold the object (the other
 	// side of Area2D::_overlaps), so one leaving the tree can tell them.
@@ -445,6 +452,7 @@ private:
 	std::vector<std::uint64_t> _live_pairs; // the solver's pairs to look at in this pass, one bit each
 	std::vector<std::uint64_t> _next_pairs; // and in the next one
 	std::vector<int> _stamp;
+	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
 	int _stamp_value = 0;
 	std::vector<int> _found;
 	std::vector<Area2D::Overlap> _scratch_overlaps;
