@@ -56,6 +56,14 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
+	if (!by_step && moved_by && !watch.shape && !watch.bodies) {
+		// Areas are looked at only by the step: their shapes can follow then.
+		_shifts.push_back({token, *moved_by});
+		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
+			_apply_shifts(); // no step for a long while (nodes moved with physics stopped): kept bounded
+		}
+		return;
+	}
 	const bool shifted = by_step || (moved_by && !watch.shape);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
 	watch.slots.for_each([&](int slot) {
@@ -71,6 +79,42 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 			_mark(slot);
 		}
 	});
+}
+
+void PhysicsServer2D::_apply_shifts() {
+	// As _transform_changed would have at the time; an object read again
+	// anyway (marked since, or registered under the node since) is left to that.
+	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
+	const std::size_t count = _shifts.size();
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + WATCHES_AHEAD < count) {
+			__builtin_prefetch(&_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+		}
+		if (i + ENTRIES_AHEAD < count) {
+			const Watch& ahead = _watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+			if (!ahead.slots.empty()) {
+				const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
+				__builtin_prefetch(&entry);
+				__builtin_prefetch(_shapes.data() + entry.shape_begin);
+			}
+		}
+		const Shift shift = _shifts[i];
+		const Watch& watch = _watches[static_cast<std::size_t>(shift.token)];
+		watch.slots.for_each([&](int slot) {
+			Entry& entry = _entries[static_cast<std::size_t>(slot)];
+			if (!entry.object || entry.dirty) {
+				return;
+			}
+			if (entry.plain || (watch.node && entry.tilted_top == watch.node)) {
+				for (int k = 0; k < entry.shape_count; ++k) {
+					_shapes[static_cast<std::size_t>(entry.shape_begin + k)].translate(shift.offset);
+				}
+			} else {
+				_mark(slot);
+			}
+		});
+	}
+	_shifts.clear();
 }
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
@@ -90,12 +134,14 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
+		_watches[static_cast<std::size_t>(token)].bodies = false;
 		node._set_transform_listener(this, token);
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
 	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
 	watch.slots.push_back(slot);
 	watch.shape |= shape;
+	watch.bodies |= is_body(_entries[static_cast<std::size_t>(slot)].kind);
 }
 
 void PhysicsServer2D::_unwatch(WatchLink link) {
@@ -467,8 +513,10 @@ void PhysicsServer2D::_blank_range(const Entry& entry) {
 
 void PhysicsServer2D::_sync_shapes() {
 	if (_repack || _dead_shapes > 1024 + _shapes.size() / 2) {
+		_shifts.clear(); // every object is read where it is now
 		_pack_shapes();
 	} else {
+		_apply_shifts();
 		// Objects lie all over memory: each is fetched a few objects ahead, link by link.
 		constexpr std::size_t FIELDS_AHEAD = 12, LINKS_AHEAD = 8, NODES_AHEAD = 4;
 		const std::size_t count = _dirty.size();
@@ -620,7 +668,7 @@ void PhysicsServer2D::_build_grid() {
 	_grid.clear();
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
 		if ((_shape_layer[shape] & _seen) != 0) {
-			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape));
+			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape), _shape_layer[shape]);
 		}
 	}
 	_grid.build();
@@ -663,12 +711,12 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		++_stamp_value;
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
-			_grid.query(mine.aabb, [&](std::int32_t other_shape, const Rect2&) {
-				// The layer it is seen on (none for an area that is not
-				// monitorable) and the shape first: the object itself is read
-				// only for what overlaps.
+			// The grid holds each shape with the layer it is seen on (none for
+			// an area that is not monitorable) and passes over those the mask
+			// misses; then the shape: the object is read only for what overlaps.
+			_grid.query(mine.aabb, mask, [&](std::int32_t other_shape, const Rect2&) {
 				const auto at = static_cast<std::size_t>(other_shape);
-				if ((mask & _shape_layer[at]) == 0 || !shapes_overlap(mine, _shapes[at])) {
+				if (!shapes_overlap(mine, _shapes[at])) {
 					return;
 				}
 				const int other_slot = _shape_entry[at];

@@ -232,7 +232,18 @@ private:
 		const Node2D* node = nullptr; // null once destroyed
 		SlotList slots;
 		bool shape = false; // a shape node: it places only some of an object's shapes
+		bool bodies = false; // it places a body (or did since it was taken)
 	};
+	// A move of a watched node that places areas only, by an offset, kept
+	// for the next step: the step applies them in a row, reading the
+	// watches, objects and shapes ahead, instead of one cache miss after
+	// another as every projectile moves.
+	struct Shift {
+		int token = 0;
+		Vector2 offset;
+	};
+	std::vector<Shift> _shifts;
+	void _apply_shifts();
 	void _transform_changed(int token, const Vector2* moved_by) override;
 	void _transform_node_gone(int token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);

@@ -576,4 +576,26 @@ TEST(PhysicsAreaMoves, ShapesFollowMovesUnderRotatedNodes) {
 	}
 }
 
+// However often an area is moved between two steps (a paused game can move
+// nodes for a long time), the next step sees it where its node is.
+TEST(PhysicsAreaMoves, ManyMovesBetweenStepsAddUp) {
+	for (const int moves : {1, 5000}) {
+		SCOPED_TRACE(moves);
+		SceneTree tree;
+		auto& holder = tree.root().add_child(std::make_unique<engine::Node2D>());
+		auto& area = holder.add_child(std::make_unique<Area2D>());
+		area.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(2)));
+		auto& probe = tree.root().add_child(std::make_unique<Area2D>());
+		probe.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(1)));
+		probe.set_position({100, 0});
+		tree.step(TICK);
+		EXPECT_FALSE(probe.overlaps_area(&area));
+		for (int i = 0; i < moves; ++i) {
+			holder.set_position(holder.get_position() + Vector2(100.0 / moves, 0));
+		}
+		tree.step(TICK);
+		EXPECT_TRUE(probe.overlaps_area(&area));
+	}
+}
+
 } // namespace
