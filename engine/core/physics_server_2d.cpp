@@ -10,6 +10,7 @@
 #include "engine/core/static_body_2d.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace engine {
@@ -702,13 +703,24 @@ void PhysicsServer2D::_detect_overlaps() {
 	}
 }
 
+void PhysicsServer2D::_next_stamp() {
+	// A long session steps the stamp past any int: before it would overflow,
+	// every slot is cleared so that no old stamp can pass for the new one.
+	if (_stamp_value == std::numeric_limits<int>::max()) {
+		std::fill(_stamp.begin(), _stamp.end(), 0);
+		std::fill(_listed.begin(), _listed.end(), 0);
+		_stamp_value = 0;
+	}
+	++_stamp_value;
+}
+
 void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
 	found.clear();
 	if (entry.monitoring && entry.shape_count > 0) {
 		const std::uint32_t mask = entry.mask;
-		++_stamp_value;
+		_next_stamp();
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
 			// The grid holds each shape with the layer it is seen on (none for
@@ -827,7 +839,7 @@ bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from,
 
 	// The blockers, where they are now.
 	std::vector<int> blockers;
-	++_stamp_value;
+	_next_stamp();
 	auto consider = [&](int slot) {
 		if (slot == body_slot || _stamp[static_cast<std::size_t>(slot)] == _stamp_value) {
 			return;

@@ -79,6 +79,10 @@ public:
 	void apply_at_end_of_tick(const Object& guard, std::function<void()> change);
 
 	int object_count() const { return _live_count; }
+	// The step's seen-marker count, which wraps after about two billion
+	// queries (hours of a large crowd); settable so the wrap can be tested.
+	int get_stamp() const { return _stamp_value; }
+	void set_stamp(int value) { _stamp_value = value; }
 	// The object registered at `slot` if it still has instance id `id`.
 	CollisionObject2D* get_object(int slot, ObjectId id) const;
 
@@ -314,6 +318,7 @@ private:
 	void _build_grid();
 	void _build_body_grid();
 	void _detect_overlaps();
+	void _next_stamp();
 	void _detect_for(int slot, Area2D& area);
 	void _dispatch();
 	// Notes that the monitor at `slot` has signalled `other` entering / is

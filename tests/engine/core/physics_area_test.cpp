@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,24 @@ TEST_F(PhysicsArea, EnterAndExitFireOnceEachInInstanceIdOrder) {
 	EXPECT_TRUE(a.overlaps_area(&b));
 	EXPECT_FALSE(a.overlaps_area(&c));
 	EXPECT_EQ(a.get_overlapping_areas(), (std::vector<Area2D*>{&b}));
+}
+
+TEST_F(PhysicsArea, OverlapsHoldAcrossTheMarkerWrap) {
+	Area2D& a = add_area("A", {0, 0});
+	add_area("B", {15, 0});
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+A"}));
+	log.clear();
+	// The wrap clears the markers: the pair stays seen, no overlap is signalled again or lost.
+	engine::PhysicsServer2D& server = engine::PhysicsServer2D::of(tree);
+	server.set_stamp(std::numeric_limits<int>::max() - 1);
+	step(3);
+	EXPECT_TRUE(log.empty());
+	EXPECT_GT(server.get_stamp(), 0);
+	EXPECT_LT(server.get_stamp(), 100);
+	a.set_position({500, 0});
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A-B", "B-A"}));
 }
 
 TEST_F(PhysicsArea, AnAreaSendsItsExitsBeforeItsEntries) {
