@@ -5,6 +5,8 @@
 #include "engine/core/scene_tree.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace engine {
 
@@ -43,11 +45,24 @@ std::string Node::_unique_child_name(std::string_view wanted) const {
 	while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1]))) {
 		--digits;
 	}
-	std::string stem = base.substr(0, digits);
-	int number = digits < base.size() ? std::stoi(base.substr(digits)) + 1 : 2;
-	std::string candidate;
+	long long number = 2;
+	if (digits < base.size()) {
+		long long written = 0;
+		const auto [end, error] = std::from_chars(base.data() + digits, base.data() + base.size(), written);
+		if (error == std::errc() && end == base.data() + base.size() && written < std::numeric_limits<long long>::max()) {
+			number = written + 1;
+		} else {
+			digits = base.size(); // a number too long to count on is kept whole
+		}
+	}
+	// One buffer for every try: the stem stays, the number after it changes.
+	std::string candidate = base.substr(0, digits);
+	const std::size_t stem_size = candidate.size();
+	char text[24];
 	do {
-		candidate = stem + std::to_string(number++);
+		const auto written = std::to_chars(text, text + sizeof(text), number++);
+		candidate.resize(stem_size);
+		candidate.append(text, written.ptr);
 	} while (_child_names.contains(candidate));
 	return candidate;
 }
