@@ -458,17 +458,12 @@ void SceneTree::_run_pass(List list, double delta) {
 	// and not queued for deletion, so only a paused tree asks the node first.
 	// The pass is bound by reading the nodes: those a few entries ahead are
 	// fetched while the current one runs.
-	// Most callbacks read their parent too (a transform, a container): by
-	// half the distance the node has come in, and its parent is fetched.
 	constexpr std::size_t AHEAD = 8;
 	std::vector<ListEntry>& entries = _lists[list];
 	const std::size_t count = entries.size();
 	for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
 		if (i + AHEAD < entries.size() && entries[i + AHEAD].on) {
 			__builtin_prefetch(entries[i + AHEAD].node);
-		}
-		if (i + AHEAD / 2 < entries.size() && entries[i + AHEAD / 2].on) {
-			__builtin_prefetch(entries[i + AHEAD / 2].node->get_parent());
 		}
 		const ListEntry entry = entries[i];
 		if (!entry.on || (_paused && !entry.node->can_process())) {

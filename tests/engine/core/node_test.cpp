@@ -199,6 +199,27 @@ TEST_F(NodeTest, AClashingNameCountsUpFromItsOwnNumber) {
 	}
 }
 
+TEST_F(NodeTest, ANameFreedAmongManyClashingOnesIsTheNextGiven) {
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> shots;
+	for (int i = 0; i < 12; ++i) {
+		shots.push_back(&parent.add_child(named<engine::Node>("Shot")));
+	}
+	ASSERT_EQ(shots.back()->get_name(), "Shot12");
+	parent.remove_child(*shots[6]).reset();      // Shot7
+	parent.remove_child(*shots[3]).reset();      // Shot4
+	shots[8]->set_name("Other");                 // Shot9
+	parent.add_child(named<engine::Node>("Shot008")); // not a count: leaves the others be
+	const std::vector<std::string> expected = {"Shot4", "Shot7", "Shot9", "Shot13"};
+	for (const std::string& name : expected) {
+		EXPECT_EQ(parent.add_child(named<engine::Node>("Shot")).get_name(), name);
+	}
+	shots[1]->set_name("Renamed");      // Shot2
+	shots[10]->set_name("Shot");        // from Shot11, which is free again
+	EXPECT_EQ(shots[10]->get_name(), "Shot2");
+	EXPECT_EQ(parent.add_child(named<engine::Node>("Shot")).get_name(), "Shot11");
+}
+
 TEST_F(NodeTest, GroupsListMembersInTreeOrder) {
 	auto& b = tree.root().add_child(named<engine::Node>("b"));
 	auto& a = tree.root().add_child(named<engine::Node>("a"));
