@@ -8,13 +8,23 @@
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
 
+#include "engine/core/camera_2d.h"
+#include "engine/core/class_db.h"
 #include "engine/core/node.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/packed_scene.h"
+#include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -113,5 +123,81 @@ void BM_EffectApplyUnapply(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_EffectApplyUnapply);
+
+// A small scene made from a file, the way shots and enemies are: a 2D root
+// with a timer, a notifier and an idle animation.
+constexpr const char* SHOT_SCENE = R"({"type": "PackedScene", "root": {"class": "Node2D", "name": "Shot",
+	"groups": ["shots"], "children": [
+		{"class": "Node2D", "name": "Body", "children": [{"class": "Node2D", "name": "Sprite"}]},
+		{"class": "Timer", "name": "DestroyTimer", "properties": {"wait_time": 1.0, "one_shot": true}},
+		{"class": "VisibleOnScreenNotifier2D", "name": "VisibleOnScreenNotifier2D"},
+		{"class": "AnimationPlayer", "name": "AnimationPlayer", "properties": {"autoplay": "idle", "animations": {
+			"idle": {"length": 1.0, "loop": true, "tracks": [
+				{"path": "Body", "property": "scale", "keys": [[0, [1, 1]], [0.5, [1.06, 0.94]], [1.0, [1, 1]]]}]}}}}]}})";
+
+// The scene's file in a folder of its own, loaded once.
+struct ShotScene {
+	std::filesystem::path dir = std::filesystem::temp_directory_path() /
+			("core_bench_" + std::to_string(static_cast<long long>(::getpid())));
+	std::shared_ptr<engine::PackedScene> scene;
+	ShotScene() {
+		engine::register_core_types();
+		std::filesystem::create_directories(dir);
+		std::ofstream(dir / "shot.json") << SHOT_SCENE;
+		engine::ResourceLoader loader(dir);
+		scene = loader.load_as<engine::PackedScene>("shot.json");
+	}
+	~ShotScene() {
+		std::error_code ignored;
+		std::filesystem::remove_all(dir, ignored);
+	}
+};
+
+// A tree holding `count` shots under one container between two others, and a camera.
+struct ShotTree {
+	engine::SceneTree tree;
+	engine::Node2D* shots = nullptr;
+	ShotTree(const engine::PackedScene& scene, int count) {
+		auto& main = tree.root().add_child(std::make_unique<engine::Node2D>());
+		main.add_child(std::make_unique<engine::Node2D>());
+		shots = &main.add_child(std::make_unique<engine::Node2D>());
+		main.add_child(std::make_unique<engine::Node2D>());
+		main.add_child(std::make_unique<engine::Camera2D>()).make_current();
+		for (int i = 0; i < count; ++i) {
+			auto shot = scene.instantiate_as<engine::Node2D>();
+			shot->set_position({static_cast<double>(i % 100) * 40.0, static_cast<double>(i / 100) * 40.0});
+			shots->add_child(std::move(shot));
+		}
+		tree.step(1.0 / 60.0);
+	}
+};
+
+// A tick's turnover: a hundred shots made and a hundred of the oldest freed,
+// among three thousand; the tick's passes run too.
+void BM_ShotsMadeAndFreed(benchmark::State& state) {
+	ShotScene shot;
+	ShotTree world(*shot.scene, 3000);
+	for (auto _ : state) {
+		for (int i = 0; i < 100; ++i) {
+			world.shots->get_child(i)->queue_free();
+			world.shots->add_child(shot.scene->instantiate_as<engine::Node2D>());
+		}
+		world.tree.step(1.0 / 60.0);
+	}
+	state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_ShotsMadeAndFreed);
+
+// A tick of a steady crowd: every shot's idle animation and notifier, and
+// the walk over the rest.
+void BM_ShotsIdleTick(benchmark::State& state) {
+	ShotScene shot;
+	ShotTree world(*shot.scene, static_cast<int>(state.range(0)));
+	for (auto _ : state) {
+		world.tree.step(1.0 / 60.0);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ShotsIdleTick)->Arg(3000);
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <string>
 
 namespace engine {
@@ -58,7 +61,29 @@ KeyKind kind_of(const Variant& value) {
 template <class T>
 bool add_value_keys(Animation& animation, const std::string& path, const std::string& property, const VariantList& keys,
 		std::string& error) {
-	auto& track = animation.add_value_track<T>(path, [property](Node& node, const T& value) {
+	// The property is looked up once per class of target, and set without a
+	// Variant when its type is the track's. Colours keep the Variant round
+	// trip: it holds them to the 8-bit channels a file can write.
+	struct Found {
+		const char* class_key = nullptr;
+		std::uint64_t generation = 0;
+		const PropertyInfo* info = nullptr;
+	};
+	auto found = std::make_shared<Found>();
+	auto& track = animation.add_value_track<T>(path, [property, found](Node& node, const T& value) {
+		if constexpr (!std::is_same_v<T, Color>) {
+			const ClassDB& db = ClassDB::get();
+			const std::string_view class_name = node.get_class();
+			if (found->class_key != class_name.data() || found->generation != db.generation()) {
+				found->info = db.find_property(class_name, property);
+				found->class_key = class_name.data();
+				found->generation = db.generation();
+			}
+			if (found->info && *found->info->value_type == typeid(T)) {
+				found->info->set_typed(node, &value);
+				return;
+			}
+		}
 		std::string why;
 		if (!ClassDB::get().set_property(node, property, VariantCast<T>::to(value), &why)) {
 			log_error("Animation: " + why);

@@ -211,7 +211,11 @@ public:
 		return _add(std::make_unique<ValueTrack<T>>(
 				std::move(path), std::move(setter), [](const Node&) { return true; }));
 	}
-	MethodTrack& add_method_track(std::string path) { return _add(std::make_unique<MethodTrack>(std::move(path))); }
+	MethodTrack& add_method_track(std::string path) {
+		++_method_tracks;
+		return _add(std::make_unique<MethodTrack>(std::move(path)));
+	}
+	bool has_method_tracks() const { return _method_tracks > 0; }
 
 	// An animation described in a file:
 	//   {"length": 0.5, "loop": false, "tracks": [
@@ -237,6 +241,7 @@ private:
 	}
 
 	std::vector<std::unique_ptr<Track>> _tracks;
+	int _method_tracks = 0;
 	double _length = 1.0;
 	bool _loop = false;
 };

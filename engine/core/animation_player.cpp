@@ -1,9 +1,11 @@
 #include "engine/core/animation_player.h"
 
+#include "engine/core/class_db.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <functional>
 
 namespace engine {
@@ -55,21 +57,143 @@ void AnimationPlayer::remove_animation(std::string_view name) {
 	std::erase_if(_animations, [name](const Entry& entry) { return entry.name == name; });
 }
 
+namespace {
+
+// Descriptions read before, so every instance of a scene shares its
+// animations instead of reading them again. Two descriptions count as the
+// same only when they are alike to the letter (types, order of keys); a
+// change in the ClassDB, which the reading looks up, forgets them all.
+struct ReadDescriptions {
+	VariantMap descriptions;
+	std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations; // in the descriptions' order
+	std::string error;
+};
+
+std::size_t mix(std::size_t seed, std::size_t value) {
+	return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t hash_of(const Variant& value);
+
+std::size_t hash_of(const VariantMap& map) {
+	std::size_t seed = map.size();
+	for (const auto& [key, value] : map) {
+		seed = mix(mix(seed, std::hash<std::string>{}(key)), hash_of(value));
+	}
+	return seed;
+}
+
+std::size_t hash_of(const Variant& value) {
+	std::size_t seed = static_cast<std::size_t>(value.type());
+	switch (value.type()) {
+	case Variant::Type::BOOL: return mix(seed, value.as_bool() ? 1 : 0);
+	case Variant::Type::INT: return mix(seed, std::hash<std::int64_t>{}(value.as_int()));
+	case Variant::Type::REAL: return mix(seed, std::hash<double>{}(value.as_real()));
+	case Variant::Type::STRING: return mix(seed, std::hash<std::string>{}(value.as_string()));
+	case Variant::Type::LIST:
+		for (const Variant& item : value.as_list()) {
+			seed = mix(seed, hash_of(item));
+		}
+		return seed;
+	case Variant::Type::MAP: return mix(seed, hash_of(value.as_map()));
+	default: return seed;
+	}
+}
+
+bool alike(const Variant& a, const Variant& b);
+
+bool alike(const VariantMap& a, const VariantMap& b) {
+	if (a.size() != b.size()) {
+		return false;
+	}
+	auto other = b.begin();
+	for (const auto& [key, value] : a) {
+		if (key != other->first || !alike(value, other->second)) {
+			return false;
+		}
+		++other;
+	}
+	return true;
+}
+
+bool alike(const Variant& a, const Variant& b) {
+	if (a.type() != b.type()) {
+		return false;
+	}
+	switch (a.type()) {
+	case Variant::Type::NIL: return true;
+	case Variant::Type::BOOL: return a.as_bool() == b.as_bool();
+	case Variant::Type::INT: return a.as_int() == b.as_int();
+	case Variant::Type::REAL: return a.as_real() == b.as_real();
+	case Variant::Type::STRING: return a.as_string() == b.as_string();
+	case Variant::Type::LIST: {
+		const VariantList& left = a.as_list();
+		const VariantList& right = b.as_list();
+		if (left.size() != right.size()) {
+			return false;
+		}
+		for (std::size_t i = 0; i < left.size(); ++i) {
+			if (!alike(left[i], right[i])) {
+				return false;
+			}
+		}
+		return true;
+	}
+	case Variant::Type::MAP: return alike(a.as_map(), b.as_map());
+	default: return false; // objects are never read from a description
+	}
+}
+
+struct DescriptionCache {
+	std::uint64_t generation = 0;
+	std::unordered_multimap<std::size_t, ReadDescriptions> entries;
+};
+
+DescriptionCache& description_cache() {
+	static DescriptionCache cache;
+	return cache;
+}
+
+} // namespace
+
 void AnimationPlayer::set_animation_descriptions(const VariantMap& descriptions) {
 	_descriptions = descriptions;
 	_description_error.clear();
-	for (const auto& [name, description] : descriptions) {
-		std::string error;
-		std::shared_ptr<Animation> animation =
-				description.is_map() ? Animation::from_description(description.as_map(), error) : nullptr;
-		if (!animation) {
-			if (!description.is_map()) {
-				error = "not a JSON object";
-			}
-			_description_error += (_description_error.empty() ? "" : "; ") + ("animation '" + name + "': " + error);
-			continue;
+	DescriptionCache& cache = description_cache();
+	const std::uint64_t generation = ClassDB::get().generation();
+	if (cache.generation != generation) {
+		cache.entries.clear();
+		cache.generation = generation;
+	}
+	const std::size_t hash = hash_of(descriptions);
+	const ReadDescriptions* read = nullptr;
+	for (auto [it, end] = cache.entries.equal_range(hash); it != end; ++it) {
+		if (alike(it->second.descriptions, descriptions)) {
+			read = &it->second;
+			break;
 		}
-		add_animation(name, std::move(animation));
+	}
+	if (!read) {
+		ReadDescriptions fresh;
+		fresh.descriptions = descriptions;
+		for (const auto& [name, description] : descriptions) {
+			std::string error;
+			std::shared_ptr<Animation> animation =
+					description.is_map() ? Animation::from_description(description.as_map(), error) : nullptr;
+			if (!animation) {
+				if (!description.is_map()) {
+					error = "not a JSON object";
+				}
+				fresh.error += (fresh.error.empty() ? "" : "; ") + ("animation '" + name + "': " + error);
+				continue;
+			}
+			fresh.animations.emplace_back(name, std::move(animation));
+		}
+		read = &cache.entries.emplace(hash, std::move(fresh))->second;
+	}
+	_description_error = read->error;
+	for (const auto& [name, animation] : read->animations) {
+		add_animation(name, animation);
 	}
 }
 
@@ -239,7 +363,6 @@ void AnimationPlayer::advance(double delta) {
 		return;
 	}
 	std::shared_ptr<Animation> animation = _current; // survives a call that removes it
-	ObjectRef self(this);
 	const std::uint64_t generation = _generation;
 	_resolve_targets();
 	const double length = animation->get_length();
@@ -255,14 +378,14 @@ void AnimationPlayer::advance(double delta) {
 				to = std::fmod(to, length);
 				break;
 			}
-			if (!_fire_keys(from, length, include_from, self, generation)) {
+			if (!_fire_keys(from, length, include_from, generation)) {
 				return;
 			}
 			to = std::max(0.0, to - length);
 			from = 0.0;
 			include_from = true; // the key at 0 belongs to the new lap
 		}
-		if (!_fire_keys(from, to, include_from, self, generation)) {
+		if (!_fire_keys(from, to, include_from, generation)) {
 			return;
 		}
 		_position = to;
@@ -274,7 +397,7 @@ void AnimationPlayer::advance(double delta) {
 	if (ended) {
 		to = length;
 	}
-	if (!_fire_keys(from, to, include_from, self, generation)) {
+	if (!_fire_keys(from, to, include_from, generation)) {
 		return;
 	}
 	_position = to;
@@ -285,6 +408,7 @@ void AnimationPlayer::advance(double delta) {
 	_playing = false;
 	_update_processing();
 	const std::string name = _assigned;
+	const ObjectRef self(this);
 	animation_finished.emit(name);
 	if (!self.is_valid() || _generation != generation || _playing) {
 		return; // a handler took over
@@ -296,8 +420,10 @@ void AnimationPlayer::advance(double delta) {
 	}
 }
 
-bool AnimationPlayer::_fire_keys(
-		double from, double to, bool include_from, const ObjectRef& self, std::uint64_t generation) {
+bool AnimationPlayer::_fire_keys(double from, double to, bool include_from, std::uint64_t generation) {
+	if (!_current->has_method_tracks()) {
+		return true;
+	}
 	struct Due {
 		double time;
 		std::size_t track;
@@ -309,15 +435,22 @@ bool AnimationPlayer::_fire_keys(
 		if (!tracks[i]->is_method_track() || !_targets[i].is_valid()) {
 			continue;
 		}
+		// Keys are in time order: start at the first one that may be due.
+		using Key = Animation::MethodTrack::Key;
 		const auto& keys = static_cast<const Animation::MethodTrack&>(*tracks[i]).get_keys();
-		for (const auto& key : keys) {
-			const bool after_from = include_from ? key.time >= from - TIME_EPSILON : key.time > from + TIME_EPSILON;
-			if (after_from && key.time <= to + TIME_EPSILON) {
-				due.push_back(Due{key.time, i, key.call});
-			}
+		const double start = include_from ? from - TIME_EPSILON : from + TIME_EPSILON;
+		auto it = include_from
+				? std::lower_bound(keys.begin(), keys.end(), start, [](const Key& key, double t) { return key.time < t; })
+				: std::upper_bound(keys.begin(), keys.end(), start, [](double t, const Key& key) { return t < key.time; });
+		for (; it != keys.end() && it->time <= to + TIME_EPSILON; ++it) {
+			due.push_back(Due{it->time, i, it->call});
 		}
 	}
+	if (due.empty()) {
+		return true;
+	}
 	std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
+	const ObjectRef self(this);
 	for (const Due& entry : due) {
 		Node* target = _targets[entry.track].get();
 		if (!target) {

@@ -117,7 +117,7 @@ private:
 	std::shared_ptr<Animation> _find(std::string_view name) const;
 	void _resolve_targets();
 	void _reset_applied_keys();
-	bool _fire_keys(double from, double to, bool include_from, const ObjectRef& self, std::uint64_t generation);
+	bool _fire_keys(double from, double to, bool include_from, std::uint64_t generation);
 	void _apply_values(double time);
 	void _update_processing();
 

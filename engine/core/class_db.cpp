@@ -61,6 +61,7 @@ ClassDB& ClassDB::get() {
 }
 
 ClassInfo& ClassDB::_add(std::string name, std::string base, std::function<std::unique_ptr<Object>()> create) {
+	++_generation;
 	auto found = _classes.find(name);
 	if (found != _classes.end()) {
 		// Registering again (tests, a second start-up) starts the class afresh.

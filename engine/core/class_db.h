@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -191,6 +192,10 @@ struct PropertyInfo {
 	std::function<Variant(const Object&)> get;
 	// False when the value has the wrong type (the object is unchanged).
 	std::function<bool(Object&, const Variant&)> set;
+	// The setter without a Variant: `set_typed(object, &value)` with a value
+	// of exactly `value_type`, for callers that set the same property often.
+	const std::type_info* value_type = nullptr;
+	std::function<void(Object&, const void*)> set_typed;
 };
 
 struct ClassInfo {
@@ -240,7 +245,12 @@ public:
 				std::invoke(setter, static_cast<T&>(object), typed);
 				return true;
 			};
+			property.value_type = &typeid(Value);
+			property.set_typed = [setter](Object& object, const void* value) {
+				std::invoke(setter, static_cast<T&>(object), *static_cast<const Value*>(value));
+			};
 			_info.properties.push_back(std::move(property));
+			++ClassDB::get()._generation;
 			return *this;
 		}
 
@@ -280,6 +290,10 @@ public:
 		return Builder<T>(_add(std::string(T::class_static_name()), std::move(base), std::move(create)));
 	}
 
+	// Changes whenever a class or property is registered: a PropertyInfo
+	// found before is only safe to keep while it stays the same.
+	std::uint64_t generation() const { return _generation; }
+
 	bool class_exists(std::string_view name) const { return _find(name) != nullptr; }
 	// True when `name` is `ancestor` or inherits from it.
 	bool is_parent_class(std::string_view name, std::string_view ancestor) const;
@@ -312,6 +326,7 @@ private:
 	const ClassInfo* _find(std::string_view name) const;
 
 	std::unordered_map<std::string, std::unique_ptr<ClassInfo>, detail::StringHash, std::equal_to<>> _classes;
+	std::uint64_t _generation = 0;
 };
 
 // Registers the engine core's classes; safe to call more than once.

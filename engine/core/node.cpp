@@ -5,8 +5,59 @@
 #include "engine/core/scene_tree.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
+
+namespace {
+
+// Where the count of a clashing name may start: for a parent and a stem, a
+// number below which every "<stem><number>" from 2 up is a child's name, so
+// thousands of shots of one name do not try every number taken. A name
+// leaving the parent lowers it. Kept apart from the nodes, for the few
+// parents whose children's names clash; never freed, so a node destroyed
+// at exit still finds it.
+using NameStarts = std::unordered_map<std::string, long long, detail::StringHash, std::equal_to<>>;
+std::unordered_map<const Node*, NameStarts>& name_starts() {
+	static auto* starts = new std::unordered_map<const Node*, NameStarts>();
+	return *starts;
+}
+
+// "Shot12" is "Shot" and 12; false unless the name ends in a number written
+// as counting writes it (no leading zero).
+bool split_numbered(std::string_view name, std::string_view& stem, long long& number) {
+	std::size_t digits = name.size();
+	while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) {
+		--digits;
+	}
+	if (digits == name.size() || name[digits] == '0') {
+		return false;
+	}
+	const auto [end, error] = std::from_chars(name.data() + digits, name.data() + name.size(), number);
+	stem = name.substr(0, digits);
+	return error == std::errc() && end == name.data() + name.size();
+}
+
+void name_left(const Node& parent, std::string_view name) {
+	auto& all = name_starts();
+	if (all.empty()) {
+		return;
+	}
+	auto starts = all.find(&parent);
+	std::string_view stem;
+	long long number = 0;
+	if (starts == all.end() || !split_numbered(name, stem, number) || number < 2) {
+		return;
+	}
+	if (auto start = starts->second.find(stem); start != starts->second.end() && number < start->second) {
+		start->second = number;
+	}
+}
+
+} // namespace
 
 Node::Node() = default;
 
@@ -14,6 +65,9 @@ Node::~Node() {
 	// Children go first, deepest first, so none of them outlives this node's state.
 	while (!_children.empty()) {
 		_children.pop_back();
+	}
+	if (auto& all = name_starts(); !all.empty()) {
+		all.erase(this);
 	}
 }
 
@@ -23,6 +77,7 @@ void Node::set_name(std::string_view name) {
 	}
 	if (_parent) {
 		_parent->_child_names.erase(_name);
+		name_left(*_parent, _name);
 		_name = _parent->_unique_child_name(name);
 		_parent->_child_names[_name] = this;
 	} else {
@@ -43,12 +98,38 @@ std::string Node::_unique_child_name(std::string_view wanted) const {
 	while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1]))) {
 		--digits;
 	}
-	std::string stem = base.substr(0, digits);
-	int number = digits < base.size() ? std::stoi(base.substr(digits)) + 1 : 2;
-	std::string candidate;
+	long long number = 2;
+	if (digits < base.size()) {
+		long long written = 0;
+		const auto [end, error] = std::from_chars(base.data() + digits, base.data() + base.size(), written);
+		if (error == std::errc() && end == base.data() + base.size() && written < std::numeric_limits<long long>::max()) {
+			number = written + 1;
+		} else {
+			digits = base.size(); // a number too long to count on is kept whole
+		}
+	}
+	// One buffer for every try: the stem stays, the number after it changes.
+	std::string candidate = base.substr(0, digits);
+	const std::size_t stem_size = candidate.size();
+	// Counting from 2 or from a number already known taken skips to the known start.
+	long long* start = nullptr;
+	if (digits == 0 || !std::isdigit(static_cast<unsigned char>(base[digits - 1]))) {
+		start = &name_starts()[this].try_emplace(candidate, 2).first->second;
+		if (number >= 2 && number <= *start) {
+			number = *start;
+		} else {
+			start = nullptr;
+		}
+	}
+	char text[24];
 	do {
-		candidate = stem + std::to_string(number++);
+		const auto written = std::to_chars(text, text + sizeof(text), number++);
+		candidate.resize(stem_size);
+		candidate.append(text, written.ptr);
 	} while (_child_names.contains(candidate));
+	if (start) {
+		*start = number; // the caller takes the name found at once
+	}
 	return candidate;
 }
 
@@ -115,6 +196,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
 		}
 	}
 	_child_names.erase(child._name);
+	name_left(*this, child._name);
 	child._parent = nullptr;
 	child._slot = 0;
 	return owned;

@@ -10,7 +10,7 @@ Node2D::~Node2D() {
 
 void Node2D::set_transform(const Transform2D& transform) {
 	_position = transform.origin;
-	_rotation = transform.get_rotation();
+	_set_rotation_value(transform.get_rotation());
 	_scale = transform.get_scale();
 	_changed();
 }
@@ -61,9 +61,9 @@ void Node2D::set_global_position(Vector2 position) {
 
 void Node2D::set_global_rotation(double radians) {
 	if (Node2D* parent = get_parent_2d()) {
-		_rotation = radians - parent->get_global_rotation();
+		_set_rotation_value(radians - parent->get_global_rotation());
 	} else {
-		_rotation = radians;
+		_set_rotation_value(radians);
 	}
 	_changed();
 }

@@ -3,6 +3,8 @@
 #include "engine/core/canvas_item.h"
 #include "engine/core/math.h"
 
+#include <cmath>
+
 namespace engine {
 
 // A node with a 2D transform relative to its parent. The global transform
@@ -36,7 +38,7 @@ public:
 	}
 	double get_rotation() const { return _rotation; }
 	void set_rotation(double radians) {
-		_rotation = radians;
+		_set_rotation_value(radians);
 		_changed();
 	}
 	double get_rotation_degrees() const { return rad_to_deg(_rotation); }
@@ -47,7 +49,11 @@ public:
 		_changed();
 	}
 
-	Transform2D get_transform() const { return Transform2D::from_parts(_position, _rotation, _scale); }
+	// The same numbers as Transform2D::from_parts, with the rotation's cosine
+	// and sine kept from when it was set.
+	Transform2D get_transform() const {
+		return {Vector2(_cos, _sin) * _scale.x, Vector2(-_sin, _cos) * _scale.y, _position};
+	}
 	void set_transform(const Transform2D& transform);
 	Transform2D get_global_transform() const;
 	void set_global_transform(const Transform2D& transform);
@@ -61,7 +67,7 @@ public:
 		_moved(offset);
 	}
 	void rotate(double radians) {
-		_rotation += radians;
+		_set_rotation_value(_rotation + radians);
 		_changed();
 	}
 	void look_at(Vector2 global_point);
@@ -93,6 +99,16 @@ public:
 	int _get_transform_listener_token() const { return _listener_token; }
 
 private:
+	void _set_rotation_value(double radians) {
+		_rotation = radians;
+		if (radians == 0.0) {
+			_cos = 1.0;
+			_sin = radians; // sin(-0) is -0
+		} else {
+			_cos = std::cos(radians);
+			_sin = std::sin(radians);
+		}
+	}
 	// Only moved: the transform is a translation by the position.
 	bool _is_translation() const { return _rotation == 0.0 && _scale.x == 1.0 && _scale.y == 1.0; }
 	void _changed() {
@@ -111,6 +127,8 @@ private:
 	Vector2 _position;
 	double _rotation = 0.0;
 	Vector2 _scale{1.0, 1.0};
+	double _cos = 1.0; // of _rotation
+	double _sin = 0.0;
 	int _z_index = 0;
 	bool _z_as_relative = true;
 };

@@ -216,10 +216,16 @@ void SceneTree::_place_pending() {
 		Node* node;
 	};
 	std::vector<Insert> inserts;
+	std::vector<std::array<bool, 4>> memberships;
+	memberships.reserve(_pending.size());
+	for (Node* node : _pending) {
+		memberships.push_back(node->is_queued_for_deletion() ? std::array<bool, 4>{} : list_membership(*node));
+	}
 	for (int list = 0; list < LIST_COUNT; ++list) {
 		inserts.clear();
-		for (Node* node : _pending) {
-			const bool member = list_membership(*node)[static_cast<std::size_t>(list)] && !node->is_queued_for_deletion();
+		for (std::size_t p = 0; p < _pending.size(); ++p) {
+			Node* node = _pending[p];
+			const bool member = memberships[p][static_cast<std::size_t>(list)];
 			node->_list_slot[list] = -1;
 			if (member) {
 				inserts.push_back({_insert_position(list, *node), node});
@@ -231,16 +237,71 @@ void SceneTree::_place_pending() {
 		std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) {
 			return a.position != b.position ? a.position < b.position : precedes(a.node, b.node);
 		});
-		// Merge into the lists from the first place taken; the slots before it stay.
 		std::vector<ListEntry>& entries = _lists[list];
+		// From the last place back, the nodes going to one place take the
+		// nearest empty slots at or after it, and the entries in between move
+		// on; the slots before the place stay as they are, so the places of
+		// the nodes still to insert hold. Without enough empty slots near, the
+		// rest are merged in one pass over the tail, which leaves empty slots
+		// after each place for the next nodes that go there.
+		constexpr std::size_t NEAR_ENOUGH = 64;
+		std::size_t remaining = inserts.size();
+		while (remaining > 0) {
+			const std::size_t position = inserts[remaining - 1].position;
+			std::size_t begin = remaining - 1;
+			while (begin > 0 && inserts[begin - 1].position == position) {
+				--begin;
+			}
+			const std::size_t wanted = remaining - begin;
+			const std::size_t limit = std::min(entries.size(), position + wanted + NEAR_ENOUGH);
+			std::size_t found = 0;
+			std::size_t end = position;
+			for (; end < limit && found < wanted; ++end) {
+				found += entries[end].node == nullptr ? 1 : 0;
+			}
+			if (found < wanted && end != entries.size()) {
+				break;
+			}
+			_empty_list_slots -= found;
+			entries.resize(std::max(entries.size(), end + (wanted - found)));
+			end += wanted - found;
+			// The entries of [position, end) move to its end, in order; the new nodes fill its start.
+			std::size_t write = end;
+			for (std::size_t i = end; i-- > position;) {
+				if (entries[i].node != nullptr) {
+					if (--write != i) {
+						entries[write] = entries[i];
+						entries[write].node->_list_slot[list] = static_cast<int>(write);
+					}
+				}
+			}
+			for (std::size_t k = 0; k < wanted; ++k) {
+				Node* node = inserts[begin + k].node;
+				entries[position + k] = {node, _list_on(*node, list)};
+				node->_list_slot[list] = static_cast<int>(position + k);
+			}
+			remaining = begin;
+		}
+		if (remaining == 0) {
+			continue;
+		}
+		// Merge into the lists from the first place taken; the slots before it stay.
 		const std::size_t first = inserts.front().position;
 		std::vector<ListEntry> tail(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
 		entries.resize(first);
 		std::size_t next = 0;
 		for (std::size_t k = 0; k <= tail.size(); ++k) {
-			while (next < inserts.size() && inserts[next].position <= first + k) {
+			std::size_t placed = 0;
+			while (next < remaining && inserts[next].position <= first + k) {
 				Node* node = inserts[next++].node;
 				entries.push_back({node, _list_on(*node, list)});
+				++placed;
+			}
+			if (placed > 0 && k < tail.size()) {
+				// Room for a few times as many, so the next ticks' nodes fit without a merge.
+				const std::size_t spare = std::max<std::size_t>(16, 4 * placed);
+				entries.resize(entries.size() + spare);
+				_empty_list_slots += spare;
 			}
 			if (k < tail.size()) {
 				entries.push_back(tail[k]);

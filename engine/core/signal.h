@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -144,24 +145,16 @@ public:
 			return;
 		}
 		std::shared_ptr<State> state = _state; // survives the owner being freed by a handler
-		std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
-		for (const auto& slot : snapshot) {
-			if (!slot->alive) {
-				continue;
-			}
-			if (slot->guarded && !slot->receiver.is_valid()) {
-				_erase(*state, slot.get());
-				continue;
-			}
-			if (has_flag(slot->flags, Connect::ONE_SHOT)) {
-				slot->alive = false;
-				_erase(*state, slot.get());
-			}
-			if (has_flag(slot->flags, Connect::DEFERRED)) {
-				_defer(slot, args...);
-			} else {
-				slot->handler(args...);
-			}
+		// The snapshot of a few connections stays off the heap.
+		constexpr std::size_t SMALL = 4;
+		const std::size_t count = state->slots.size();
+		if (count <= SMALL) {
+			std::array<std::shared_ptr<Slot>, SMALL> snapshot;
+			std::copy(state->slots.begin(), state->slots.end(), snapshot.begin());
+			_emit_snapshot(*state, snapshot.data(), count, args...);
+		} else {
+			std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
+			_emit_snapshot(*state, snapshot.data(), count, args...);
 		}
 	}
 
@@ -178,6 +171,28 @@ private:
 	struct State {
 		std::vector<std::shared_ptr<Slot>> slots;
 	};
+
+	static void _emit_snapshot(State& state, const std::shared_ptr<Slot>* snapshot, std::size_t count, const Args&... args) {
+		for (std::size_t i = 0; i < count; ++i) {
+			const std::shared_ptr<Slot>& slot = snapshot[i];
+			if (!slot->alive) {
+				continue;
+			}
+			if (slot->guarded && !slot->receiver.is_valid()) {
+				_erase(state, slot.get());
+				continue;
+			}
+			if (has_flag(slot->flags, Connect::ONE_SHOT)) {
+				slot->alive = false;
+				_erase(state, slot.get());
+			}
+			if (has_flag(slot->flags, Connect::DEFERRED)) {
+				_defer(slot, args...);
+			} else {
+				slot->handler(args...);
+			}
+		}
+	}
 
 	ConnectionId _add(ObjectRef receiver, bool guarded, std::string method, Handler handler, Connect flags) {
 		auto slot = std::make_shared<Slot>();

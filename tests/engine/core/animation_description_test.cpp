@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -108,6 +109,83 @@ TEST_F(AnimationDescription, APlayerKeepsTheReadableAnimationsAndReportsTheOther
 	const std::string& error = player.get_animation_description_error();
 	EXPECT_NE(error.find("animation 'bad'"), std::string::npos) << error;
 	EXPECT_NE(error.find("animation 'odd': not a JSON object"), std::string::npos) << error;
+}
+
+TEST_F(AnimationDescription, PlayersGivenTheSameDescriptionsShareTheirAnimations) {
+	const char* swing = R"({"swing": {"length": 1.0, "tracks": [
+		{"path": ".", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 3]]]}]}})";
+	auto swing_of = [](const char* description) {
+		auto player = std::make_unique<engine::AnimationPlayer>();
+		player->set_animation_descriptions(json_map(description));
+		return player;
+	};
+	auto first = swing_of(swing);
+	ASSERT_NE(first->get_animation("swing"), nullptr);
+	EXPECT_EQ(swing_of(swing)->get_animation("swing"), first->get_animation("swing"));
+	// Descriptions that differ in any way are read apart.
+	const char* others[] = {
+			R"({"swing": {"length": 1.0, "tracks": [
+				{"path": ".", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 4]]]}]}})",
+			R"({"swing": {"length": 1.0, "loop": false, "tracks": [
+				{"path": ".", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 3]]]}]}})",
+			R"({"swing": {"tracks": [
+				{"path": ".", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 3]]]}], "length": 1.0}})",
+	};
+	for (const char* other : others) {
+		SCOPED_TRACE(other);
+		auto player = swing_of(other);
+		ASSERT_NE(player->get_animation("swing"), nullptr);
+		EXPECT_NE(player->get_animation("swing"), first->get_animation("swing"));
+	}
+	// A shared animation still moves each player's own node.
+	engine::SceneTree tree;
+	auto& a = tree.root().add_child(std::make_unique<engine::Node2D>());
+	auto& b = tree.root().add_child(std::make_unique<engine::Node2D>());
+	a.add_child(swing_of(swing)).play("swing");
+	b.add_child(swing_of(swing)).play("swing", 0.5);
+	for (int i = 0; i < 30; ++i) {
+		tree.step(1.0 / 60.0);
+	}
+	EXPECT_NEAR(a.get_scale().x, 2.0, 0.05);
+	EXPECT_NEAR(b.get_scale().x, 1.5, 0.05);
+}
+
+TEST_F(AnimationDescription, ADescriptionIsReadAgainOnceTheClassesChange) {
+	const char* chime = R"({"chime": {"tracks": [{"path": ".", "method": true, "keys": [[0, "chime"]]}]}})";
+	engine::AnimationPlayer before;
+	before.set_animation_descriptions(json_map(chime));
+	EXPECT_FALSE(before.has_animation("chime"));
+	engine::ClassDB::get().register_class<Bell>().method("ring", &Bell::ring).method("chime", &Bell::ring);
+	engine::AnimationPlayer after;
+	after.set_animation_descriptions(json_map(chime));
+	EXPECT_TRUE(after.has_animation("chime")) << after.get_animation_description_error();
+	EXPECT_EQ(after.get_animation_description_error(), "");
+}
+
+TEST_F(AnimationDescription, ValueTracksSetPropertiesOfEveryKind) {
+	// Reals, vectors and flags are set as they are; a whole-number property
+	// takes a real track's whole values; colours keep the file's precision.
+	engine::SceneTree tree;
+	auto& body = tree.root().add_child(std::make_unique<Bell>());
+	auto& player = body.add_child(std::make_unique<engine::AnimationPlayer>());
+	player.set_root_node("..");
+	player.set_animation_descriptions(json_map(R"({"all": {"length": 1.0, "tracks": [
+		{"path": ".", "property": "rotation", "keys": [[0, 0.25], [1.0, 0.25]]},
+		{"path": ".", "property": "position", "keys": [[0, [3, 4]]]},
+		{"path": ".", "property": "visible", "keys": [[0, false]]},
+		{"path": ".", "property": "z_index", "keys": [[0, 2], [1.0, 2]]},
+		{"path": ".", "property": "modulate", "keys": [[0, [0.3, 0.3, 0.3]]]}]}})"));
+	ASSERT_EQ(player.get_animation_description_error(), "");
+	player.play("all");
+	tree.step(1.0 / 60.0);
+	EXPECT_DOUBLE_EQ(body.get_rotation(), 0.25);
+	EXPECT_EQ(body.get_position(), Vector2(3, 4));
+	EXPECT_FALSE(body.is_visible());
+	EXPECT_EQ(body.get_z_index(), 2);
+	engine::Color stored;
+	ASSERT_TRUE(engine::VariantCast<engine::Color>::from(engine::VariantCast<engine::Color>::to(engine::Color(0.3, 0.3, 0.3)), stored));
+	EXPECT_EQ(body.modulate.r, stored.r);
+	EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 using engine::Node2D;
@@ -100,6 +102,56 @@ TEST(Node2D, GlobalPositionIsTheParentTransformOfThePositionExactly) {
 		const Vector2 expected = parent.get_global_transform().xform(leaf.get_position());
 		EXPECT_EQ(leaf.get_global_position().x, expected.x);
 		EXPECT_EQ(leaf.get_global_position().y, expected.y);
+	}
+}
+
+TEST(Node2D, TheTransformFollowsTheRotationHoweverItIsSet) {
+	// The local transform is made from the position, rotation and scale as
+	// they stand, to the last bit, whichever way the rotation was changed.
+	struct Case {
+		const char* name;
+		void (*change)(Node2D& node, Node2D& parent);
+	};
+	const Case cases[] = {
+			{"set", [](Node2D& node, Node2D&) { node.set_rotation(0.3); }},
+			{"set to minus zero", [](Node2D& node, Node2D&) { node.set_rotation(-0.0); }},
+			{"set back to zero", [](Node2D& node, Node2D&) {
+				 node.set_rotation(1.0);
+				 node.set_rotation(0.0);
+			 }},
+			{"degrees", [](Node2D& node, Node2D&) { node.set_rotation_degrees(135.0); }},
+			{"rotated twice", [](Node2D& node, Node2D&) {
+				 node.rotate(0.25);
+				 node.rotate(-1.5);
+			 }},
+			{"whole transform", [](Node2D& node, Node2D&) {
+				 node.set_transform(Transform2D::from_parts({1, 2}, -2.0, {2, 3}));
+			 }},
+			{"global rotation under a turned parent", [](Node2D& node, Node2D& parent) {
+				 parent.set_rotation(0.4);
+				 node.set_global_rotation(1.1);
+			 }},
+			{"global transform", [](Node2D& node, Node2D& parent) {
+				 parent.set_rotation(-0.4);
+				 node.set_global_transform(Transform2D::from_parts({5, 6}, 2.5, {1, 1}));
+			 }},
+			{"looking at a point", [](Node2D& node, Node2D&) { node.look_at({-3, 8}); }},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Node2D parent;
+		auto& node = parent.add_child(std::make_unique<Node2D>());
+		node.set_position({4, -1});
+		node.set_scale({1.5, 0.5});
+		c.change(node, parent);
+		const Transform2D made = Transform2D::from_parts(node.get_position(), node.get_rotation(), node.get_scale());
+		const Transform2D got = node.get_transform();
+		for (auto [a, b] : {std::pair{got.x, made.x}, std::pair{got.y, made.y}, std::pair{got.origin, made.origin}}) {
+			EXPECT_EQ(std::signbit(a.x), std::signbit(b.x));
+			EXPECT_EQ(std::signbit(a.y), std::signbit(b.y));
+			EXPECT_EQ(a.x, b.x);
+			EXPECT_EQ(a.y, b.y);
+		}
 	}
 }
 

@@ -170,6 +170,56 @@ TEST_F(NodeTest, PathsUniqueNamesAndSiblingNameClashes) {
 	EXPECT_EQ(second.get_name(), "Label2");
 }
 
+TEST_F(NodeTest, AClashingNameCountsUpFromItsOwnNumber) {
+	// Each row: the names already under the parent, the name wanted, the name given.
+	struct Case {
+		std::vector<std::string> taken;
+		std::string wanted;
+		std::string given;
+	};
+	const Case cases[] = {
+			{{"Shot"}, "Shot", "Shot2"},
+			{{"Shot", "Shot2", "Shot3"}, "Shot", "Shot4"},
+			{{"Shot", "Shot3"}, "Shot", "Shot2"},
+			{{"Shot7"}, "Shot7", "Shot8"},
+			{{"Shot7", "Shot8"}, "Shot7", "Shot9"},
+			{{"7"}, "7", "8"},
+			{{"Shot9223372036854775807"}, "Shot9223372036854775807", "Shot92233720368547758072"},
+			{{"Wave123456789012345678901234567890"}, "Wave123456789012345678901234567890",
+					"Wave1234567890123456789012345678902"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.wanted);
+		auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+		for (const std::string& name : c.taken) {
+			ASSERT_EQ(parent.add_child(named<engine::Node>(name)).get_name(), name);
+		}
+		EXPECT_EQ(parent.add_child(named<engine::Node>(c.wanted)).get_name(), c.given);
+		tree.root().remove_child(parent).reset();
+	}
+}
+
+TEST_F(NodeTest, ANameFreedAmongManyClashingOnesIsTheNextGiven) {
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> shots;
+	for (int i = 0; i < 12; ++i) {
+		shots.push_back(&parent.add_child(named<engine::Node>("Shot")));
+	}
+	ASSERT_EQ(shots.back()->get_name(), "Shot12");
+	parent.remove_child(*shots[6]).reset();      // Shot7
+	parent.remove_child(*shots[3]).reset();      // Shot4
+	shots[8]->set_name("Other");                 // Shot9
+	parent.add_child(named<engine::Node>("Shot008")); // not a count: leaves the others be
+	const std::vector<std::string> expected = {"Shot4", "Shot7", "Shot9", "Shot13"};
+	for (const std::string& name : expected) {
+		EXPECT_EQ(parent.add_child(named<engine::Node>("Shot")).get_name(), name);
+	}
+	shots[1]->set_name("Renamed");      // Shot2
+	shots[10]->set_name("Shot");        // from Shot11, which is free again
+	EXPECT_EQ(shots[10]->get_name(), "Shot2");
+	EXPECT_EQ(parent.add_child(named<engine::Node>("Shot")).get_name(), "Shot11");
+}
+
 TEST_F(NodeTest, GroupsListMembersInTreeOrder) {
 	auto& b = tree.root().add_child(named<engine::Node>("b"));
 	auto& a = tree.root().add_child(named<engine::Node>("a"));

@@ -184,4 +184,38 @@ TEST_F(SceneTreeLists, NodesJoiningABigContainerInTheMiddleKeepTreeOrder) {
 	}
 }
 
+TEST_F(SceneTreeLists, BatchesJoiningAndLeavingTheMiddleTickAfterTickKeepTreeOrder) {
+	// Shots join the end of a container between two long ones while the
+	// oldest leave, in batches small and large, with a few nodes joining
+	// elsewhere in the same tick: the places left free for the next batches
+	// must never put a node out of order.
+	Node& main = add(tree.root(), "Main");
+	Node& before = add(main, "Before");
+	Node& shots = add(main, "Shots");
+	Node& after = add(main, "After");
+	for (int i = 0; i < 150; ++i) {
+		add(before, "B" + std::to_string(i));
+		add(after, "A" + std::to_string(i));
+	}
+	check_tick();
+	const int batches[] = {1, 3, 40, 200, 5, 0, 120, 2, 64, 65, 300, 1};
+	int made = 0;
+	for (int round = 0; round < 3; ++round) {
+		for (int batch : batches) {
+			SCOPED_TRACE(testing::Message() << "round " << round << ", batch " << batch);
+			for (int i = 0; i < batch; ++i) {
+				add(shots, "S" + std::to_string(made++));
+			}
+			const int leaving = shots.get_child_count() - 150;
+			for (int i = 0; i < leaving; ++i) {
+				shots.get_child(i)->queue_free();
+			}
+			add(before, "LateB" + std::to_string(made++));
+			add(after, "LateA" + std::to_string(made++), 0);
+			add(*shots.get_child(-1), "Inner" + std::to_string(made++));
+			check_tick();
+		}
+	}
+}
+
 } // namespace
