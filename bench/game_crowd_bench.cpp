@@ -38,6 +38,8 @@
 #include "engine/core/static_body_2d.h"
 #include "engine/core/timer.h"
 
+#include "projectile_list.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -46,7 +48,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -173,8 +174,7 @@ struct Arena {
 	long long topped_up = 0;
 	// The player projectiles under the world, followed as they enter and leave
 	// the tree so that counting them does not walk every node of the arena.
-	std::vector<const game::PlayerProjectile*> projectiles;
-	std::unordered_map<const engine::Node*, std::size_t> projectile_slots;
+	std::unique_ptr<bench::ProjectileList> projectiles;
 
 	explicit Arena(int enemy_count) : projectile_target(3 * enemy_count) {
 		engine::register_core_types();
@@ -185,27 +185,7 @@ struct Arena {
 		engine::PhysicsServer2D::of(tree);
 		world = &tree.root().add_child(std::make_unique<Node2D>());
 		world->set_name("Main");
-		tree.node_added.connect([this](engine::Node* node) {
-			if (node->get_parent() == world) {
-				if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
-					projectile_slots.emplace(node, projectiles.size());
-					projectiles.push_back(projectile);
-				}
-			}
-		});
-		tree.node_removed.connect([this](engine::Node* node) {
-			const auto slot = projectile_slots.find(node);
-			if (slot == projectile_slots.end()) {
-				return;
-			}
-			const std::size_t index = slot->second;
-			projectile_slots.erase(slot);
-			if (index + 1 < projectiles.size()) {
-				projectiles[index] = projectiles.back();
-				projectile_slots[projectiles[index]] = index;
-			}
-			projectiles.pop_back();
-		});
+		projectiles = std::make_unique<bench::ProjectileList>(tree, world);
 		tree.set_current_scene(world);
 		game::Services::get().attach_scene_tree(&tree);
 		game::Services::get().attach_resource_loader(&loader);
@@ -259,8 +239,7 @@ struct Arena {
 	}
 
 	~Arena() {
-		tree.node_added.disconnect_all();
-		tree.node_removed.disconnect_all();
+		projectiles.reset();
 	}
 
 	void arm(Carrier& carrier) {
@@ -320,16 +299,7 @@ struct Arena {
 
 	// Fills the arena up to 3N player projectiles from random players in random directions.
 	void top_up() {
-		int flying = 0;
-		constexpr std::size_t AHEAD = 8;
-		for (std::size_t i = 0; i < projectiles.size(); ++i) {
-			if (i + AHEAD < projectiles.size()) {
-				__builtin_prefetch(&projectiles[i + AHEAD]->to_be_destroyed);
-			}
-			if (!projectiles[i]->to_be_destroyed) {
-				++flying;
-			}
-		}
+		int flying = projectiles->flying();
 		game::WeaponService& service = game::WeaponService::get();
 		for (; flying < projectile_target; ++flying) {
 			Carrier* from = players[static_cast<std::size_t>(rng.randi_range(0, 3))];

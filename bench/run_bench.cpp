@@ -35,6 +35,8 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 
+#include "projectile_list.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +45,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -154,20 +155,12 @@ void BM_WholeRun(benchmark::State& state) {
 // places of the map, projectiles from player 1 in random directions.
 //
 // Player projectiles are children of the wave scene (WeaponService spawns them
-// there); they are followed as they enter and leave it, so counting the flying
-// ones reads a list instead of walking every node.
+// there), so the list follows that node's children.
 class Crowd {
 public:
 	Crowd(RunSimulation& simulation, engine::SceneTree& tree)
-		: _simulation(simulation), _tree(tree), _main(simulation.current_wave()) {
+		: _simulation(simulation), _projectiles(tree, simulation.current_wave()) {
 		_rng.seed(20);
-		if (_main != nullptr) {
-			for (int i = 0; i < _main->get_child_count(); ++i) {
-				_add(_main->get_child(i));
-			}
-		}
-		_added = _tree.node_added.connect([this](engine::Node* node) { _add(node); });
-		_removed = _tree.node_removed.connect([this](engine::Node* node) { _remove(node); });
 		_projectile->damage = 3;
 		_projectile->max_range = 800;
 		_projectile->projectile_speed = 700;
@@ -190,10 +183,6 @@ public:
 		}
 	}
 
-	~Crowd() {
-		_tree.node_added.disconnect(_added);
-		_tree.node_removed.disconnect(_removed);
-	}
 	Crowd(const Crowd&) = delete;
 	Crowd& operator=(const Crowd&) = delete;
 
@@ -242,49 +231,11 @@ public:
 		auto* spawner = main ? main->get_node<game::EntitySpawner>("EntitySpawner") : nullptr;
 		return spawner ? static_cast<int>(spawner->get_all_enemies(false).size()) : 0;
 	}
-	int projectiles() const {
-		int flying = 0;
-		for (const game::PlayerProjectile* projectile : _projectiles) {
-			flying += projectile->to_be_destroyed ? 0 : 1;
-		}
-		return flying;
-	}
+	int projectiles() const { return _projectiles.flying(); }
 
 private:
-	void _add(engine::Node* node) {
-		if (node->get_parent() != _main) {
-			return;
-		}
-		if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
-			if (_slots.emplace(node, _projectiles.size()).second) {
-				_projectiles.push_back(projectile);
-			}
-		}
-	}
-	void _remove(engine::Node* node) {
-		if (node->get_parent() != _main) {
-			return;
-		}
-		const auto slot = _slots.find(node);
-		if (slot == _slots.end()) {
-			return;
-		}
-		const std::size_t index = slot->second;
-		_slots.erase(slot);
-		if (index + 1 < _projectiles.size()) {
-			_projectiles[index] = _projectiles.back();
-			_slots[_projectiles[index]] = index;
-		}
-		_projectiles.pop_back();
-	}
-
 	RunSimulation& _simulation;
-	engine::SceneTree& _tree;
-	const engine::Node* _main = nullptr;
-	engine::ConnectionId _added = 0;
-	engine::ConnectionId _removed = 0;
-	std::vector<const game::PlayerProjectile*> _projectiles;
-	std::unordered_map<const engine::Node*, std::size_t> _slots;
+	bench::ProjectileList _projectiles;
 	engine::RandomNumberGenerator _rng;
 	std::shared_ptr<game::RangedWeaponStats> _projectile = std::make_shared<game::RangedWeaponStats>();
 	std::vector<std::shared_ptr<const engine::PackedScene>> _scenes;

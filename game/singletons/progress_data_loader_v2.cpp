@@ -35,7 +35,7 @@ std::string code_of(const engine::FileError& failure) { return std::to_string(fa
 using engine::strings::to_lower;
 
 std::string numbered(int number) {
-	char text[16];
+	char text[24]; // room for any int
 	std::snprintf(text, sizeof(text), "save_v2_%02d", number);
 	return text;
 }
