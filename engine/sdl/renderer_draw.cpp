@@ -249,7 +249,7 @@ void Renderer::_draw_tile_map(const TileMap& map, const Transform2D& transform, 
 			Vector2 corners[4];
 			corners_of(Rect2(map.map_to_world(x, y), map.cell_size), transform, corners);
 			const Vector2(&fixed)[4] = uv;
-			_batch->quad(entry->texture.sdl_texture(), corners, fixed, colour);
+			_batch->quad(entry->texture.sdl_texture(), corners, fixed, colour, entry->texture.is_opaque());
 		}
 	}
 	++_stats.drawn;
@@ -277,24 +277,46 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 	if (flip_v) {
 		std::swap(v0, v1);
 	}
-	const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 	Vector2 corners[4];
 	corners_of(local, transform, corners);
+	// Mirrored on screen and upright: the software renderer copies a mirrored
+	// copy of the picture far faster than it flips one on each copy.
+	const Texture* base = &entry.texture;
+	const bool upright = transform.x.y == 0.0 && transform.y.x == 0.0;
+	const bool mirror_h = flip_h != (transform.x.x < 0.0), mirror_v = flip_v != (transform.y.y < 0.0);
+	const bool plain = !material || material->is_plain();
+	if (_batch->is_software() && plain && upright && (mirror_h || mirror_v) && !entry.missing) {
+		const Texture& mirrored = _textures->mirrored(entry, mirror_h, mirror_v);
+		if (&mirrored != &entry.texture) {
+			base = &mirrored;
+			if (mirror_h) {
+				u0 = 1.0 - u0;
+				u1 = 1.0 - u1;
+			}
+			if (mirror_v) {
+				v0 = 1.0 - v0;
+				v1 = 1.0 - v1;
+			}
+		}
+	}
+	const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
-	if (!material || material->is_plain()) {
+	if (plain) {
 		SDL_Color tint = to_sdl_color(colour);
-		SDL_Texture* picture = entry.texture.sdl_texture();
+		SDL_Texture* picture = base->sdl_texture();
+		bool opaque = base->is_opaque();
 		// A large see-through overlay (the damage vignette): the software
 		// blitter is several times slower with an opacity per copy than with
 		// the opacity baked into the picture.
-		if (_batch->is_software() && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+		if (_batch->is_software() && base == &entry.texture && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
 				size.x * size.y >= LARGE_FADED_PIXELS) {
 			if (const Texture& faded = _textures->faded(entry, tint.a)) {
 				picture = faded.sdl_texture();
 				tint.a = 255;
+				opaque = false;
 			}
 		}
-		_batch->quad(picture, corners, uv, tint);
+		_batch->quad(picture, corners, uv, tint, opaque);
 		return;
 	}
 
@@ -322,7 +344,7 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 		}
 	}
 
-	const Texture* body = &entry.texture;
+	const Texture* body = base;
 	if (material->desaturation > 0.0 || material->hue_shift != 0.0) {
 		const Texture& recoloured = _textures->recoloured(entry, material->desaturation, material->hue_shift);
 		if (recoloured) {

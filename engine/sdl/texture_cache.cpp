@@ -23,6 +23,8 @@ struct TextureCache::Slot {
 	// Part of the image, colours, band count and width in quarter pixels.
 	using OutlineKey = std::tuple<int, int, int, int, std::array<std::uint32_t, 5>, int, int>;
 	std::map<OutlineKey, std::pair<Texture, int>> outlines;
+	Texture mirrored[3]; // left-right, top-bottom, both
+	Texture stretched;
 };
 
 namespace {
@@ -241,6 +243,68 @@ const Texture& TextureCache::faded(Entry& entry, std::uint8_t alpha) {
 		}
 	}
 	return entry.faded;
+}
+
+const Texture& TextureCache::mirrored(Entry& entry, bool flip_h, bool flip_v) {
+	if (!flip_h && !flip_v) {
+		return entry.texture;
+	}
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (!slot || &slot->entry != &entry || !slot->surface) {
+		return entry.texture;
+	}
+	Texture& kept = slot->mirrored[flip_h && flip_v ? 2 : (flip_h ? 0 : 1)];
+	if (kept) {
+		return kept;
+	}
+	SDL_Surface* image = slot->surface.get();
+	SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (!copy) {
+		return entry.texture;
+	}
+	if (SDL_MUSTLOCK(image)) {
+		SDL_LockSurface(image);
+	}
+	for (int y = 0; y < image->h; ++y) {
+		const int from_y = flip_v ? image->h - 1 - y : y;
+		const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + from_y * image->pitch);
+		auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+		for (int x = 0; x < image->w; ++x) {
+			to[x] = from[flip_h ? image->w - 1 - x : x];
+		}
+	}
+	if (SDL_MUSTLOCK(image)) {
+		SDL_UnlockSurface(image);
+	}
+	kept = Texture::from_surface(_renderer, copy.get());
+	return kept ? kept : entry.texture;
+}
+
+const Texture& TextureCache::stretched(Entry& entry, PixelSize size) {
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (!slot || &slot->entry != &entry || !slot->surface || size.width <= 0 || size.height <= 0) {
+		return entry.texture;
+	}
+	if (slot->stretched && slot->stretched.size() == size) {
+		return slot->stretched;
+	}
+	slot->stretched = Texture();
+	SDL_Surface* image = slot->surface.get();
+	SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (!copy) {
+		return entry.texture;
+	}
+	SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+	SDL_GetSurfaceBlendMode(image, &mode);
+	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+	SDL_Rect whole{0, 0, size.width, size.height};
+	const bool ok = SDL_BlitScaled(image, nullptr, copy.get(), &whole) == 0;
+	SDL_SetSurfaceBlendMode(image, mode);
+	if (!ok) {
+		return entry.texture;
+	}
+	slot->stretched = Texture::from_surface(_renderer, copy.get());
+	return slot->stretched ? slot->stretched : entry.texture;
 }
 
 TextureCache::Outline TextureCache::outline(Entry& entry, const PixelRect& source, const std::array<Rgba8, 5>& colours,
