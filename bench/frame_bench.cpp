@@ -169,6 +169,8 @@ struct LateWave {
 			std::fprintf(stderr, "frame_bench: the wave scene lacks its parts\n");
 			return;
 		}
+		// One frame before the crowd comes: the invulnerable player's hurtbox is switched off late in it.
+		frame_update();
 		for (int i = 0; i < WARM_UP_FRAMES; ++i) {
 			top_up();
 			frame_update();

@@ -43,6 +43,45 @@ void corners_of(const Rect2& local, const Transform2D& transform, Vector2 (&out)
 // Pictures at least this big (in pixels) are faded in advance when drawn see-through in software.
 constexpr double LARGE_FADED_PIXELS = 512.0 * 512.0;
 
+// Turned pictures are drawn in software from copies turned by whole steps of this many to a turn.
+constexpr int TURN_STEPS = 128;
+
+// A turned picture (a projectile, an aimed weapon) in software, from a copy
+// turned in advance and copied upright: the software renderer fills turned
+// triangles many times slower. False when the transform is not a plain turn
+// with an even scale (a skew, a mirror, a stretch), which is left to triangles.
+bool draw_turned(GeometryBatch& batch, TextureCache& textures, TextureCache::Entry& entry, const Rect2& src,
+		const Rect2& local, bool flip_h, bool flip_v, const Transform2D& transform, SDL_Color tint) {
+	const double scale = transform.x.length();
+	if (scale <= 0.0 || std::abs(transform.y.length() - scale) > 1e-6 * scale ||
+			std::abs(transform.x.dot(transform.y)) > 1e-9 * scale * scale || transform.determinant() <= 0.0) {
+		return false;
+	}
+	const TextureCache::PixelRect part{static_cast<int>(std::lround(src.position.x)),
+			static_cast<int>(std::lround(src.position.y)), static_cast<int>(std::lround(src.size.x)),
+			static_cast<int>(std::lround(src.size.y))};
+	if (part.width <= 0 || part.height <= 0) {
+		return false;
+	}
+	// Screen pixels per picture pixel, the same both ways.
+	const double pixel = scale * local.size.x / part.width;
+	if (std::abs(scale * local.size.y / part.height - pixel) > 1e-6 * pixel) {
+		return false;
+	}
+	const double angle = std::atan2(transform.x.y, transform.x.x);
+	const int step = static_cast<int>(std::lround(angle / TAU * TURN_STEPS));
+	const Texture* turned = textures.turned(entry, part, flip_h, flip_v, step, TURN_STEPS);
+	if (!turned) {
+		return false;
+	}
+	const Vector2 centre = transform.xform(local.position + local.size * 0.5);
+	const Vector2 half(turned->size().width * pixel * 0.5, turned->size().height * pixel * 0.5);
+	const Vector2 corners[4] = {centre - half, {centre.x + half.x, centre.y - half.y}, centre + half,
+			{centre.x - half.x, centre.y + half.y}};
+	batch.quad(turned->sdl_texture(), corners, uv_whole(false, false), tint);
+	return true;
+}
+
 // A rough scale of the transform, for how finely to cut circles.
 double scale_of(const Transform2D& transform) { return std::max(transform.x.length(), transform.y.length()); }
 } // namespace
@@ -301,6 +340,10 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 	}
 	const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
+	if (plain && !upright && _batch->is_software() && !entry.missing &&
+			draw_turned(*_batch, *_textures, entry, src, local, flip_h, flip_v, transform, to_sdl_color(colour))) {
+		return;
+	}
 	if (plain) {
 		SDL_Color tint = to_sdl_color(colour);
 		SDL_Texture* picture = base->sdl_texture();
