@@ -495,27 +495,33 @@ TEST_F(RendererTest, ALargeSeeThroughPictureLooksTheSameFromItsFadedCopy) {
 } // namespace
 
 // Mirroring by flips and by negative scales, alone and combined, on the
-// whole picture and on a region: the software renderer copies these from
-// mirrored copies of the picture, which must show the same corners.
-TEST_F(RendererTest, FlipsAndNegativeScalesMirrorThePicture) {
+// whole picture and on a region, and turns: the software renderer copies
+// these from mirrored or turned copies of the picture, which must show the
+// same corners.
+TEST_F(RendererTest, FlipsNegativeScalesAndTurnsMoveThePictureCorners) {
 	// sheet.png: 8x8 cells, red green / blue yellow.
 	constexpr Rgba8 RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, YELLOW{255, 255, 0, 255};
 	struct Case {
 		const char* name;
 		bool flip_h, flip_v;
 		Vector2 scale;
+		double degrees;
 		bool top_row; // the region of the top row only
 		Rgba8 top_left, top_right, bottom_left, bottom_right;
 	};
 	const Case cases[] = {
-			{"plain", false, false, {2, 2}, false, RED, GREEN, BLUE, YELLOW},
-			{"flip_h", true, false, {2, 2}, false, GREEN, RED, YELLOW, BLUE},
-			{"flip_v", false, true, {2, 2}, false, BLUE, YELLOW, RED, GREEN},
-			{"scale -x", false, false, {-2, 2}, false, GREEN, RED, YELLOW, BLUE},
-			{"scale -y and flip_h", true, false, {2, -2}, false, YELLOW, BLUE, GREEN, RED},
-			{"flip_h undone by scale -x", true, false, {-2, 2}, false, RED, GREEN, BLUE, YELLOW},
-			{"region flip_h", true, false, {2, 4}, true, GREEN, RED, GREEN, RED},
-			{"region scale -x -y", false, false, {-2, -4}, true, GREEN, RED, GREEN, RED},
+			{"plain", false, false, {2, 2}, 0, false, RED, GREEN, BLUE, YELLOW},
+			{"flip_h", true, false, {2, 2}, 0, false, GREEN, RED, YELLOW, BLUE},
+			{"flip_v", false, true, {2, 2}, 0, false, BLUE, YELLOW, RED, GREEN},
+			{"scale -x", false, false, {-2, 2}, 0, false, GREEN, RED, YELLOW, BLUE},
+			{"scale -y and flip_h", true, false, {2, -2}, 0, false, YELLOW, BLUE, GREEN, RED},
+			{"flip_h undone by scale -x", true, false, {-2, 2}, 0, false, RED, GREEN, BLUE, YELLOW},
+			{"region flip_h", true, false, {2, 4}, 0, true, GREEN, RED, GREEN, RED},
+			{"region scale -x -y", false, false, {-2, -4}, 0, true, GREEN, RED, GREEN, RED},
+			// Turned a quarter clockwise (an aimed weapon), then with its flip.
+			{"turned", false, false, {2, 2}, 90, false, BLUE, RED, YELLOW, GREEN},
+			{"turned flip_v", false, true, {2, 2}, 90, false, RED, BLUE, GREEN, YELLOW},
+			{"turned a half", false, false, {2, 2}, 180, false, YELLOW, BLUE, GREEN, RED},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -529,6 +535,7 @@ TEST_F(RendererTest, FlipsAndNegativeScalesMirrorThePicture) {
 		}
 		sprite.set_position({100, 100});
 		sprite.set_scale(c.scale);
+		sprite.set_rotation_degrees(c.degrees);
 		renderer->draw_tree(scene);
 		EXPECT_EQ(at(92, 92), c.top_left);
 		EXPECT_EQ(at(107, 92), c.top_right);
