@@ -67,9 +67,11 @@ bool GeometryBatch::_copy_upright(
 	const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
 			static_cast<float>(bottom - top)};
 	if (!texture) {
-		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+		// An opaque fill just sets the pixels, which the software renderer does far faster than blending.
+		SDL_SetRenderDrawBlendMode(_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 		SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
 		SDL_RenderFillRectF(_renderer, &dst);
+		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 		_copied = true;
 		++_quads;
 		return true;

@@ -409,9 +409,9 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 void Renderer::_fill_rect(const Rect2& local, const Transform2D& transform, Color colour) {
 	Vector2 c[4];
 	corners_of(local, transform, c);
-	SDL_Color sdl = to_sdl_color(colour);
-	_batch->triangle(c[0], c[1], c[2], sdl);
-	_batch->triangle(c[0], c[2], c[3], sdl);
+	// An untextured quad: upright, the software renderer fills it as a
+	// rectangle, many times faster than as two triangles.
+	_batch->quad(nullptr, c, uv_whole(false, false), to_sdl_color(colour));
 }
 
 void Renderer::_rect_ring(const Rect2& local, double width, const Transform2D& transform, Color colour) {
