@@ -5,10 +5,15 @@
 // time), hits and kills, the worst overlap left between two enemy bodies at
 // the end (all of them, and leaving out those re-entered in the last 10
 // ticks, which may land on another enemy), and the peak resident size.
-// BM_Crowd keeps a 2000 x 2000 floor at every N (at N=4000 the enemies cover
-// about 80 % of it, close to the packing of a random jam); BM_CrowdWideFloor
-// grows the floor with N so the enemies cover the share they cover at
-// N=1000 (the players' circle grows with it).
+// The floor grows with N so the enemies always cover the share of it they
+// cover at N=1000 (2000 x 2000 px, 20 %), and the players' circle grows with
+// it: the work per enemy then depends on its neighbours alone, which is what
+// the series compares. (A fixed floor cannot hold the larger crowds apart:
+// 4000 bodies of radius 16 cover 80 % of 2000 x 2000, and even 30 px apart
+// (2 px of overlap allowed) 71 %, close to the 82 % at which a random jam of
+// equal discs locks; no room is left for re-entries, every projectile meets
+// a hurtbox at once and some 2000 enemies re-enter on a full edge each tick,
+// so the cost follows the kills instead of the crowd.)
 #include "engine/core/area_2d.h"
 #include "engine/core/collision_shape_2d.h"
 #include "engine/core/node_2d.h"
@@ -278,17 +283,12 @@ void run_crowd(benchmark::State& state, const Floor& floor) {
 	state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_Crowd(benchmark::State& state) { run_crowd(state, Floor{}); }
-
-void BM_CrowdWideFloor(benchmark::State& state) {
+void BM_Crowd(benchmark::State& state) {
 	const double grow = std::sqrt(static_cast<double>(state.range(0)) / 1000.0);
 	run_crowd(state, Floor{HALF_WORLD * grow, 500.0 * grow});
 }
 
 BENCHMARK(BM_Crowd)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(
-		benchmark::kMillisecond);
-
-BENCHMARK(BM_CrowdWideFloor)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(
 		benchmark::kMillisecond);
 
 } // namespace

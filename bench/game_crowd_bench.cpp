@@ -42,6 +42,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,13 @@ constexpr double TICK = 1.0 / 60.0;
 constexpr int TIMED_TICKS = 300;
 constexpr double HALF_WORLD = 1000.0;
 constexpr double EDGE = 950.0;
+
+// Processor time of this thread, in seconds.
+double thread_seconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Vector2 edge_point(RandomNumberGenerator& rng) {
 	const double side = rng.randi() % 2 == 0 ? -EDGE : EDGE;
@@ -337,16 +345,21 @@ void BM_GameCrowd(benchmark::State& state) {
 	const int enemy_count = static_cast<int>(state.range(0));
 	Arena arena(enemy_count);
 	double seconds = 0.0;
+	double cpu_seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
+		const double cpu_start = thread_seconds();
 		for (int tick = 0; tick < TIMED_TICKS; ++tick) {
 			arena.tree.step(TICK);
 			arena.top_up();
 		}
+		cpu_seconds += thread_seconds() - cpu_start;
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	const double ticks = static_cast<double>(state.iterations()) * TIMED_TICKS;
 	state.counters["ms_per_tick"] = seconds * 1000.0 / ticks;
+	// Processor time: what the tick costs when the machine is shared.
+	state.counters["cpu_ms_per_tick"] = cpu_seconds * 1000.0 / ticks;
 	state.counters["hits"] = static_cast<double>(arena.hits);
 	state.counters["kills"] = static_cast<double>(arena.kills);
 	state.counters["topped_up"] = static_cast<double>(arena.topped_up);

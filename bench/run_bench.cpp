@@ -39,9 +39,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -79,24 +81,46 @@ struct Bench {
 	}
 };
 
+// Processor time of this thread, in seconds: on a shared machine it leaves
+// out the time other programs held the processor.
+double thread_seconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time per tick; with `with_cpu`, the thread's processor time too (a
+// system call on each side of the tick, so left out of the long run).
 struct TickTimes {
+	bool with_cpu = false;
 	double total = 0.0;
 	double worst = 0.0;
+	double cpu_total = 0.0;
+	double cpu_worst = 0.0;
 	long long count = 0;
 
 	template <class F>
 	void time(F&& tick) {
 		const Clock::time_point start = Clock::now();
+		const double cpu_start = with_cpu ? thread_seconds() : 0.0;
 		tick();
+		const double cpu = with_cpu ? thread_seconds() - cpu_start : 0.0;
 		const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		total += seconds;
 		worst = std::max(worst, seconds);
+		cpu_total += cpu;
+		cpu_worst = std::max(cpu_worst, cpu);
 		++count;
 	}
 	void report(benchmark::State& state) const {
+		const double ticks = count > 0 ? static_cast<double>(count) : 1.0;
 		state.counters["ticks"] = static_cast<double>(count);
-		state.counters["mean_tick_ms"] = count > 0 ? total * 1000.0 / static_cast<double>(count) : 0.0;
+		state.counters["mean_tick_ms"] = total * 1000.0 / ticks;
 		state.counters["worst_tick_ms"] = worst * 1000.0;
+		if (with_cpu) {
+			state.counters["mean_tick_cpu_ms"] = cpu_total * 1000.0 / ticks;
+			state.counters["worst_tick_cpu_ms"] = cpu_worst * 1000.0;
+		}
 	}
 };
 
@@ -128,10 +152,22 @@ void BM_WholeRun(benchmark::State& state) {
 
 // Keeps wave 20 at the crowd's size: enemies of the wave's kinds at random
 // places of the map, projectiles from player 1 in random directions.
+//
+// Player projectiles are children of the wave scene (WeaponService spawns them
+// there); they are followed as they enter and leave it, so counting the flying
+// ones reads a list instead of walking every node.
 class Crowd {
 public:
-	explicit Crowd(RunSimulation& simulation) : _simulation(simulation) {
+	Crowd(RunSimulation& simulation, engine::SceneTree& tree)
+		: _simulation(simulation), _tree(tree), _main(simulation.current_wave()) {
 		_rng.seed(20);
+		if (_main != nullptr) {
+			for (int i = 0; i < _main->get_child_count(); ++i) {
+				_add(_main->get_child(i));
+			}
+		}
+		_added = _tree.node_added.connect([this](engine::Node* node) { _add(node); });
+		_removed = _tree.node_removed.connect([this](engine::Node* node) { _remove(node); });
 		_projectile->damage = 3;
 		_projectile->max_range = 800;
 		_projectile->projectile_speed = 700;
@@ -154,6 +190,13 @@ public:
 		}
 	}
 
+	~Crowd() {
+		_tree.node_added.disconnect(_added);
+		_tree.node_removed.disconnect(_removed);
+	}
+	Crowd(const Crowd&) = delete;
+	Crowd& operator=(const Crowd&) = delete;
+
 	bool ready() const { return !_scenes.empty(); }
 
 	// Bodies brought in to keep the counts up: the crowd's turnover.
@@ -167,13 +210,14 @@ public:
 			return;
 		}
 		const engine::Rect2 zone = game::ZoneService::get().get_current_zone_rect();
-		auto live = spawner->get_all_enemies(false);
+		std::size_t live = 0;
+		spawner->for_each_enemy(false, [&live](const game::Entity*) { ++live; });
 		game::Unit* player = main->get_players().front().get();
 		if (!player) {
 			return;
 		}
 		const engine::Vector2 player_at = player->get_global_position();
-		for (auto count = live.size(); count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
+		for (auto count = live; count < static_cast<std::size_t>(CROWD_ENEMIES); ++count) {
 			const auto& scene = _scenes[_rng.randi() % _scenes.size()];
 			engine::Vector2 at;
 			do {
@@ -183,8 +227,7 @@ public:
 			spawner->spawn_entity(*scene, game::SpawnEntityArgs(at, game::EntityType::ENEMY));
 			++enemies_added;
 		}
-		int flying = 0;
-		_count_projectiles(*main, flying);
+		int flying = projectiles();
 		game::WeaponService& weapons = game::WeaponService::get();
 		for (; flying < CROWD_PROJECTILES; ++flying) {
 			game::WeaponServiceSpawnProjectileArgs args;
@@ -201,28 +244,47 @@ public:
 	}
 	int projectiles() const {
 		int flying = 0;
-		if (game::Main* main = _simulation.current_wave()) {
-			_count_projectiles(*main, flying);
+		for (const game::PlayerProjectile* projectile : _projectiles) {
+			flying += projectile->to_be_destroyed ? 0 : 1;
 		}
 		return flying;
 	}
 
 private:
-	static void _count_projectiles(engine::Node& node, int& flying) {
-		flying = 0;
-		_visit(node, flying);
-	}
-	static void _visit(engine::Node& node, int& flying) {
-		for (engine::Node* child : node.get_children()) {
-			if (auto* projectile = dynamic_cast<game::PlayerProjectile*>(child)) {
-				flying += projectile->to_be_destroyed ? 0 : 1;
-			} else {
-				_visit(*child, flying);
+	void _add(engine::Node* node) {
+		if (node->get_parent() != _main) {
+			return;
+		}
+		if (const auto* projectile = dynamic_cast<const game::PlayerProjectile*>(node)) {
+			if (_slots.emplace(node, _projectiles.size()).second) {
+				_projectiles.push_back(projectile);
 			}
 		}
 	}
+	void _remove(engine::Node* node) {
+		if (node->get_parent() != _main) {
+			return;
+		}
+		const auto slot = _slots.find(node);
+		if (slot == _slots.end()) {
+			return;
+		}
+		const std::size_t index = slot->second;
+		_slots.erase(slot);
+		if (index + 1 < _projectiles.size()) {
+			_projectiles[index] = _projectiles.back();
+			_slots[_projectiles[index]] = index;
+		}
+		_projectiles.pop_back();
+	}
 
 	RunSimulation& _simulation;
+	engine::SceneTree& _tree;
+	const engine::Node* _main = nullptr;
+	engine::ConnectionId _added = 0;
+	engine::ConnectionId _removed = 0;
+	std::vector<const game::PlayerProjectile*> _projectiles;
+	std::unordered_map<const engine::Node*, std::size_t> _slots;
 	engine::RandomNumberGenerator _rng;
 	std::shared_ptr<game::RangedWeaponStats> _projectile = std::make_shared<game::RangedWeaponStats>();
 	std::vector<std::shared_ptr<const engine::PackedScene>> _scenes;
@@ -247,7 +309,7 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			state.SkipWithError(simulation.result().error.c_str());
 			return;
 		}
-		Crowd crowd(simulation);
+		Crowd crowd(simulation, bench.arena->tree());
 		if (!crowd.ready()) {
 			state.SkipWithError("wave 20 has no enemy kinds");
 			return;
@@ -261,6 +323,7 @@ void BM_Wave20Crowd(benchmark::State& state) {
 			simulation.step();
 		}
 		TickTimes times;
+		times.with_cpu = true;
 		crowd.enemies_added = 0;
 		crowd.projectiles_added = 0;
 		for (int tick = 0; tick < CROWD_TIMED_TICKS && !simulation.finished(); ++tick) {

@@ -78,6 +78,17 @@ public:
 		}
 		return true;
 	}
+	// The farthest node up the chain (this object or a 2D ancestor) that is
+	// rotated or scaled; null when none is. A move of that node or of one
+	// below it shifts every shape of this object by the same offset.
+	const Node2D* _physics_tilted_top() const {
+		for (auto it = _ancestors_2d.rbegin(); it != _ancestors_2d.rend(); ++it) {
+			if (!_is_plain(**it)) {
+				return *it;
+			}
+		}
+		return _is_plain(*this) ? nullptr : this;
+	}
 	Transform2D _physics_transform() const {
 		// Usually nothing up the chain is rotated or scaled: positions just add up.
 		Vector2 origin = get_position();

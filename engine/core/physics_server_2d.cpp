@@ -10,6 +10,7 @@
 #include "engine/core/static_body_2d.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace engine {
@@ -56,6 +57,14 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
+	if (!by_step && moved_by && !watch.shape && !watch.bodies) {
+		// Areas are looked at only by the step: their shapes can follow then.
+		_shifts.push_back({token, *moved_by});
+		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
+			_apply_shifts(); // no step for a long while (nodes moved with physics stopped): kept bounded
+		}
+		return;
+	}
 	const bool shifted = by_step || (moved_by && !watch.shape);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
 	watch.slots.for_each([&](int slot) {
@@ -63,7 +72,7 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 			return;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (shifted && !entry.dirty && (by_step || entry.plain)) {
+		if (shifted && !entry.dirty && (by_step || entry.plain || entry.tilted_top == watch.node)) {
 			for (int i = 0; i < entry.shape_count; ++i) {
 				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
 			}
@@ -71,6 +80,42 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 			_mark(slot);
 		}
 	});
+}
+
+void PhysicsServer2D::_apply_shifts() {
+	// As _transform_changed would have at the time; an object read again
+	// anyway (marked since, or registered under the node since) is left to that.
+	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
+	const std::size_t count = _shifts.size();
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + WATCHES_AHEAD < count) {
+			__builtin_prefetch(&_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+		}
+		if (i + ENTRIES_AHEAD < count) {
+			const Watch& ahead = _watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+			if (!ahead.slots.empty()) {
+				const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
+				__builtin_prefetch(&entry);
+				__builtin_prefetch(_shapes.data() + entry.shape_begin);
+			}
+		}
+		const Shift shift = _shifts[i];
+		const Watch& watch = _watches[static_cast<std::size_t>(shift.token)];
+		watch.slots.for_each([&](int slot) {
+			Entry& entry = _entries[static_cast<std::size_t>(slot)];
+			if (!entry.object || entry.dirty) {
+				return;
+			}
+			if (entry.plain || (watch.node && entry.tilted_top == watch.node)) {
+				for (int k = 0; k < entry.shape_count; ++k) {
+					_shapes[static_cast<std::size_t>(entry.shape_begin + k)].translate(shift.offset);
+				}
+			} else {
+				_mark(slot);
+			}
+		});
+	}
+	_shifts.clear();
 }
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
@@ -90,12 +135,14 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
+		_watches[static_cast<std::size_t>(token)].bodies = false;
 		node._set_transform_listener(this, token);
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
 	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
 	watch.slots.push_back(slot);
 	watch.shape |= shape;
+	watch.bodies |= is_body(_entries[static_cast<std::size_t>(slot)].kind);
 }
 
 void PhysicsServer2D::_unwatch(WatchLink link) {
@@ -192,6 +239,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
 		_stamp.push_back(0);
+		_listed.push_back(0);
 		_watchers.emplace_back();
 		_slot_watches.emplace_back();
 	}
@@ -214,6 +262,9 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	}
 	_mark(slot);
 	_fresh_slots.push_back(slot);
+	if (entry.kind == Kind::AREA || entry.kind == Kind::RIGID) {
+		_order_fresh.emplace_back(entry.id, slot);
+	}
 	_order_dirty = true;
 	++_live_count;
 }
@@ -319,24 +370,59 @@ void PhysicsServer2D::_refresh_order() {
 	if (!_order_dirty) {
 		return;
 	}
-	_areas_by_id.clear();
-	_rigid_by_id.clear();
-	for (std::size_t slot = 0; slot < _entries.size(); ++slot) {
-		const Entry& entry = _entries[slot];
-		if (!entry.object) {
-			continue;
-		}
-		if (entry.kind == Kind::AREA) {
-			_areas_by_id.push_back(static_cast<int>(slot));
-		} else if (entry.kind == Kind::RIGID) {
-			_rigid_by_id.push_back(static_cast<int>(slot));
-		}
-	}
-	auto by_id = [this](int a, int b) {
-		return _entries[static_cast<std::size_t>(a)].id < _entries[static_cast<std::size_t>(b)].id;
+	// Objects come and go a few at a time (projectiles every tick): the lists
+	// drop those gone and take in those registered since, sorted among
+	// themselves and merged in, instead of sorting every object again.
+	auto listed = [this](int slot, ObjectId id) {
+		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		return entry.object != nullptr && entry.id == id;
 	};
-	std::sort(_areas_by_id.begin(), _areas_by_id.end(), by_id);
-	std::sort(_rigid_by_id.begin(), _rigid_by_id.end(), by_id);
+	auto by_id = [](const std::pair<ObjectId, int>& a, const std::pair<ObjectId, int>& b) { return a.first < b.first; };
+	std::sort(_order_fresh.begin(), _order_fresh.end(), by_id);
+	auto refresh = [&](std::vector<int>& slots, std::vector<ObjectId>& ids, Kind kind) {
+		std::size_t kept = 0;
+		for (std::size_t i = 0; i < slots.size(); ++i) {
+			if (listed(slots[i], ids[i])) {
+				slots[kept] = slots[i];
+				ids[kept] = ids[i];
+				++kept;
+			}
+		}
+		slots.resize(kept);
+		ids.resize(kept);
+		_order_merged.clear();
+		std::size_t i = 0;
+		auto take = [this](ObjectId id, int slot) {
+			// The same object listed twice (gone and back in one slot) is kept once.
+			if (_order_merged.empty() || _order_merged.back().first != id) {
+				_order_merged.emplace_back(id, slot);
+			}
+		};
+		for (const auto& [id, slot] : _order_fresh) {
+			if (_entries[static_cast<std::size_t>(slot)].kind != kind || !listed(slot, id)) {
+				continue;
+			}
+			for (; i < kept && ids[i] <= id; ++i) {
+				take(ids[i], slots[i]);
+			}
+			take(id, slot);
+		}
+		if (_order_merged.empty()) {
+			return; // nothing new: the compacted lists stand
+		}
+		for (; i < kept; ++i) {
+			take(ids[i], slots[i]);
+		}
+		slots.resize(_order_merged.size());
+		ids.resize(_order_merged.size());
+		for (std::size_t k = 0; k < _order_merged.size(); ++k) {
+			ids[k] = _order_merged[k].first;
+			slots[k] = _order_merged[k].second;
+		}
+	};
+	refresh(_areas_by_id, _area_ids, Kind::AREA);
+	refresh(_rigid_by_id, _rigid_ids, Kind::RIGID);
+	_order_fresh.clear();
 	_order_dirty = false;
 }
 
@@ -428,8 +514,10 @@ void PhysicsServer2D::_blank_range(const Entry& entry) {
 
 void PhysicsServer2D::_sync_shapes() {
 	if (_repack || _dead_shapes > 1024 + _shapes.size() / 2) {
+		_shifts.clear(); // every object is read where it is now
 		_pack_shapes();
 	} else {
+		_apply_shifts();
 		// Objects lie all over memory: each is fetched a few objects ahead, link by link.
 		constexpr std::size_t FIELDS_AHEAD = 12, LINKS_AHEAD = 8, NODES_AHEAD = 4;
 		const std::size_t count = _dirty.size();
@@ -490,6 +578,7 @@ void PhysicsServer2D::_read_entry(int slot) {
 	_read_fields(entry);
 	Vector2 origin;
 	entry.plain = entry.object->_physics_origin(origin);
+	entry.tilted_top = entry.plain ? nullptr : entry.object->_physics_tilted_top();
 	const std::size_t base = _shapes.size();
 	if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
 		_append_shapes(*entry.object, entry.object->_physics_transform());
@@ -553,6 +642,7 @@ void PhysicsServer2D::_pack_shapes() {
 		_read_fields(entry);
 		Vector2 origin;
 		entry.plain = entry.object->_physics_origin(origin);
+		entry.tilted_top = entry.plain ? nullptr : entry.object->_physics_tilted_top();
 		if (!entry.object->get_shapes().empty() && !_append_plain_circle(*entry.object)) {
 			_append_shapes(*entry.object, entry.object->_physics_transform());
 		}
@@ -579,7 +669,7 @@ void PhysicsServer2D::_build_grid() {
 	_grid.clear();
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
 		if ((_shape_layer[shape] & _seen) != 0) {
-			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape));
+			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape), _shape_layer[shape]);
 		}
 	}
 	_grid.build();
@@ -613,21 +703,32 @@ void PhysicsServer2D::_detect_overlaps() {
 	}
 }
 
+void PhysicsServer2D::_next_stamp() {
+	// A long session steps the stamp past any int: before it would overflow,
+	// every slot is cleared so that no old stamp can pass for the new one.
+	if (_stamp_value == std::numeric_limits<int>::max()) {
+		std::fill(_stamp.begin(), _stamp.end(), 0);
+		std::fill(_listed.begin(), _listed.end(), 0);
+		_stamp_value = 0;
+	}
+	++_stamp_value;
+}
+
 void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 	Entry& entry = _entries[static_cast<std::size_t>(slot)];
 	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
 	found.clear();
 	if (entry.monitoring && entry.shape_count > 0) {
 		const std::uint32_t mask = entry.mask;
-		++_stamp_value;
+		_next_stamp();
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
-			_grid.query(mine.aabb, [&](std::int32_t other_shape, const Rect2&) {
-				// The layer it is seen on (none for an area that is not
-				// monitorable) and the shape first: the object itself is read
-				// only for what overlaps.
+			// The grid holds each shape with the layer it is seen on (none for
+			// an area that is not monitorable) and passes over those the mask
+			// misses; then the shape: the object is read only for what overlaps.
+			_grid.query(mine.aabb, mask, [&](std::int32_t other_shape, const Rect2&) {
 				const auto at = static_cast<std::size_t>(other_shape);
-				if ((mask & _shape_layer[at]) == 0 || !shapes_overlap(mine, _shapes[at])) {
+				if (!shapes_overlap(mine, _shapes[at])) {
 					return;
 				}
 				const int other_slot = _shape_entry[at];
@@ -639,30 +740,49 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				found.push_back({other.id, other_slot, other.kind == Kind::AREA});
 			});
 		}
-		std::sort(found.begin(), found.end(),
-				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
 	if (found.empty() && !entry.overlapping) {
 		return;
 	}
-	const std::vector<Area2D::Overlap>& old = area._overlaps;
 	// Exits first, then entries, each in id order of the other object; the
 	// lists change as they are signalled. (An object that left the tree was
-	// dropped from them, with its exit, as it left.)
-	auto contains = [](const std::vector<Area2D::Overlap>& list, ObjectId id) {
-		auto it = std::lower_bound(list.begin(), list.end(), id,
-				[](const Area2D::Overlap& overlap, ObjectId value) { return overlap.id < value; });
-		return it != list.end() && it->id == id;
-	};
+	// dropped from them, with its exit, as it left.) What is found this step
+	// bears this step's stamp on its slot, and one slot holds one live
+	// object, so the old list (kept in id order) is walked without sorting
+	// what was found, and marks the slots it holds; only the new arrivals,
+	// mostly none or one, are sorted.
+	const std::vector<Area2D::Overlap>& old = area._overlaps;
+	const bool looked = entry.monitoring && entry.shape_count > 0;
 	for (const Area2D::Overlap& gone : old) {
-		if (!contains(found, gone.id) && get_object(gone.slot, gone.id)) {
+		const auto at = static_cast<std::size_t>(gone.slot);
+		const bool live = _entries[at].id == gone.id;
+		if (live) {
+			_listed[at] = _stamp_value;
+		}
+		const bool still = looked && live && _stamp[at] == _stamp_value;
+		if (!still && get_object(gone.slot, gone.id)) {
 			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
+	if (found.empty()) {
+		return;
+	}
+	auto is_old = [this](const Area2D::Overlap& come) {
+		return _listed[static_cast<std::size_t>(come.slot)] == _stamp_value;
+	};
+	std::size_t fresh = 0;
 	for (const Area2D::Overlap& come : found) {
-		if (!contains(old, come.id)) {
-			_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
+		if (!is_old(come)) {
+			found[fresh++] = come;
 		}
+	}
+	found.resize(fresh);
+	if (fresh > 1) {
+		std::sort(found.begin(), found.end(),
+				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
+	}
+	for (const Area2D::Overlap& come : found) {
+		_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
 	}
 }
 
@@ -719,7 +839,7 @@ bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from,
 
 	// The blockers, where they are now.
 	std::vector<int> blockers;
-	++_stamp_value;
+	_next_stamp();
 	auto consider = [&](int slot) {
 		if (slot == body_slot || _stamp[static_cast<std::size_t>(slot)] == _stamp_value) {
 			return;

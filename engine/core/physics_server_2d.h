@@ -79,6 +79,10 @@ public:
 	void apply_at_end_of_tick(const Object& guard, std::function<void()> change);
 
 	int object_count() const { return _live_count; }
+	// The step's seen-marker count, which wraps after about two billion
+	// queries (hours of a large crowd); settable so the wrap can be tested.
+	int get_stamp() const { return _stamp_value; }
+	void set_stamp(int value) { _stamp_value = value; }
 	// The object registered at `slot` if it still has instance id `id`.
 	CollisionObject2D* get_object(int slot, ObjectId id) const;
 
@@ -111,6 +115,9 @@ private:
 		// Neither it nor a node above it is rotated or scaled (as last read):
 		// a node above it moved by an offset moves its shapes by that offset.
 		bool plain = false;
+		// Else the farthest rotated or scaled node up its chain (as last
+		// read): that node moved by an offset moves its shapes by that offset.
+		const Node2D* tilted_top = nullptr;
 		int order = 0; // place among the rigid bodies of this step
 		double inverse_mass = 0.0;
 		Vector2 moved;
@@ -229,7 +236,18 @@ private:
 		const Node2D* node = nullptr; // null once destroyed
 		SlotList slots;
 		bool shape = false; // a shape node: it places only some of an object's shapes
+		bool bodies = false; // it places a body (or did since it was taken)
 	};
+	// A move of a watched node that places areas only, by an offset, kept
+	// for the next step: the step applies them in a row, reading the
+	// watches, objects and shapes ahead, instead of one cache miss after
+	// another as every projectile moves.
+	struct Shift {
+		int token = 0;
+		Vector2 offset;
+	};
+	std::vector<Shift> _shifts;
+	void _apply_shifts();
 	void _transform_changed(int token, const Vector2* moved_by) override;
 	void _transform_node_gone(int token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);
@@ -300,6 +318,7 @@ private:
 	void _build_grid();
 	void _build_body_grid();
 	void _detect_overlaps();
+	void _next_stamp();
 	void _detect_for(int slot, Area2D& area);
 	void _dispatch();
 	// Notes that the monitor at `slot` has signalled `other` entering / is
@@ -316,6 +335,10 @@ private:
 	std::vector<int> _free_slots;
 	std::vector<int> _areas_by_id;
 	std::vector<int> _rigid_by_id;
+	std::vector<ObjectId> _area_ids; // the instance ids of those, side by side
+	std::vector<ObjectId> _rigid_ids;
+	std::vector<std::pair<ObjectId, int>> _order_fresh; // registered since the lists were brought up to date
+	std::vector<std::pair<ObjectId, int>> _order_merged;
 	std::vector<int> _fresh_slots; // registered since the grid was built
 	// By slot: the monitoring areas whose overlaps hold the object (the other
 	// side of Area2D::_overlaps), so one leaving the tree can tell them.
@@ -445,6 +468,7 @@ private:
 	std::vector<std::uint64_t> _live_pairs; // the solver's pairs to look at in this pass, one bit each
 	std::vector<std::uint64_t> _next_pairs; // and in the next one
 	std::vector<int> _stamp;
+	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
 	int _stamp_value = 0;
 	std::vector<int> _found;
 	std::vector<Area2D::Overlap> _scratch_overlaps;

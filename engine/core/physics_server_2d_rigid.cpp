@@ -770,17 +770,19 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	_solver.assign(_rigid_by_id.size(), Solver());
 	_gaps.assign(_rigid_by_id.size(), Gap());
 	_motion.assign(_rigid_by_id.size(), Vector2());
-	// The bodies' nodes lie all over memory: each velocity is fetched a few
-	// bodies ahead, and the entry that leads to it a few more ahead.
+	// The bodies' nodes lie all over memory: each velocity (and first shape)
+	// is fetched a few bodies ahead, and the entry that leads to them a few more ahead.
 	constexpr std::size_t NODES_AHEAD = 8, ENTRIES_AHEAD = 16;
 	const std::size_t rigid_count = _rigid_by_id.size();
 	for (std::size_t i = 0; i < rigid_count; ++i) {
 		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
 		if (i + NODES_AHEAD < rigid_count) {
-			if (const CollisionObject2D* ahead =
-							_entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])].object) {
+			const Entry& entry_ahead = _entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])];
+			if (const CollisionObject2D* ahead = entry_ahead.object) {
 				__builtin_prefetch(&static_cast<const RigidBody2D*>(ahead)->linear_velocity);
 			}
+			// Its first shape, read for its circle.
+			__builtin_prefetch(_shapes.data() + entry_ahead.shape_begin);
 		}
 		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];

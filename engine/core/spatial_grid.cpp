@@ -20,10 +20,11 @@ void SpatialGrid::clear() {
 	_built = false;
 }
 
-void SpatialGrid::insert(const Rect2& box, std::int32_t value) {
+void SpatialGrid::insert(const Rect2& box, std::int32_t value, std::uint32_t tag) {
 	Item item;
 	item.box = box;
 	item.value = value;
+	item.tag = tag;
 	_items.push_back(item);
 	_built = false;
 }
@@ -106,6 +107,7 @@ void SpatialGrid::_build_small(double largest, std::size_t count, double left, d
 			Packed& packed = _small[static_cast<std::size_t>(_cursor[cell]++)];
 			packed.box = item.box;
 			packed.value = item.value;
+			packed.tag = item.tag;
 		}
 	}
 }

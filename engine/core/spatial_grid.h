@@ -35,7 +35,8 @@ public:
 	double get_cell_size() const { return _cell_size; }
 
 	void clear();
-	void insert(const Rect2& box, std::int32_t value);
+	// `tag`: bits a query can ask for (see query with a mask).
+	void insert(const Rect2& box, std::int32_t value, std::uint32_t tag = ~std::uint32_t{0});
 	void build();
 	std::size_t size() const { return _items.size(); }
 
@@ -49,12 +50,18 @@ public:
 	// `box` (touching counts), in no promised order.
 	template <class F>
 	void query(const Rect2& box, F&& visit) const {
+		query(box, ~std::uint32_t{0}, visit);
+	}
+	// The same, for the boxes whose tag shares a bit with `mask` only: the
+	// others are passed over in the packed run, their callers never asked.
+	template <class F>
+	void query(const Rect2& box, std::uint32_t mask, F&& visit) const {
 		if (!_built) {
 			return;
 		}
 		if (_items.size() <= SCAN_LIMIT) {
 			for (const Item& item : _items) {
-				if (touches(item.box, box)) {
+				if ((item.tag & mask) != 0 && touches(item.box, box)) {
 					visit(item.value, item.box);
 				}
 			}
@@ -70,7 +77,7 @@ public:
 				const std::int32_t* row = _small_start.data() + static_cast<std::size_t>(cy) * _small_layer.width;
 				const Packed* k = _small.data() + row[x0];
 				for (const Packed* end = _small.data() + row[x1 + 1]; k < end; ++k) {
-					if (touches(k->box, box)) {
+					if ((k->tag & mask) != 0 && touches(k->box, box)) {
 						visit(k->value, k->box);
 					}
 				}
@@ -88,7 +95,7 @@ public:
 						if (cx != std::max(item.x0, x0) || cy != std::max(item.y0, y0)) {
 							continue;
 						}
-						if (touches(item.box, box)) {
+						if ((item.tag & mask) != 0 && touches(item.box, box)) {
 							visit(item.value, item.box);
 						}
 					}
@@ -205,12 +212,14 @@ private:
 	struct Item {
 		Rect2 box;
 		std::int32_t value = 0;
+		std::uint32_t tag = ~std::uint32_t{0};
 		int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 		bool small = false;
 	};
 	struct Packed {
 		Rect2 box;
 		std::int32_t value = 0;
+		std::uint32_t tag = ~std::uint32_t{0}; // in the padding: no bigger than without
 	};
 	// Square cells over a span of the plane.
 	struct Layer {

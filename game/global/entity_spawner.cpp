@@ -571,17 +571,14 @@ int EntitySpawner::get_number_of_burning_enemies() const {
 
 std::vector<Entity*> EntitySpawner::get_all_enemies(bool include_charmed) const {
 	std::vector<Entity*> all;
-	for (Entity* enemy : _live(enemies)) {
-		const bool charmed = std::any_of(charmed_enemies.begin(), charmed_enemies.end(),
-				[enemy](const engine::NodeRef<Entity>& c) { return c.get() == enemy; });
-		if (include_charmed || !charmed) {
-			all.push_back(enemy);
-		}
-	}
-	for (Entity* boss : _live(bosses)) {
-		all.push_back(boss);
-	}
+	all.reserve(enemies.size() + bosses.size());
+	for_each_enemy(include_charmed, [&all](Entity* enemy) { all.push_back(enemy); });
 	return all;
+}
+
+bool EntitySpawner::_is_charmed(const Entity* enemy) const {
+	return std::any_of(charmed_enemies.begin(), charmed_enemies.end(),
+			[enemy](const engine::NodeRef<Entity>& c) { return c.get() == enemy; });
 }
 
 int EntitySpawner::get_nb_bosses_and_elites_alive() const { return static_cast<int>(bosses.size()); }

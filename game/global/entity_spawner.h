@@ -143,6 +143,21 @@ public:
 	Entity* get_rand_enemy(const Entity* ignore_unit = nullptr) const;
 	int get_number_of_burning_enemies() const;
 	std::vector<Entity*> get_all_enemies(bool include_charmed = true) const;
+	// Calls `visit` with each enemy get_all_enemies would list, in its order, without making the list.
+	template <class F>
+	void for_each_enemy(bool include_charmed, F&& visit) const {
+		for (const engine::NodeRef<Entity>& ref : enemies) {
+			Entity* enemy = ref.get();
+			if (enemy != nullptr && (include_charmed || !_is_charmed(enemy))) {
+				visit(enemy);
+			}
+		}
+		for (const engine::NodeRef<Entity>& ref : bosses) {
+			if (Entity* boss = ref.get()) {
+				visit(boss);
+			}
+		}
+	}
 	int get_nb_bosses_and_elites_alive() const;
 	int get_enemy_cap() const;
 	const std::shared_ptr<PlayerList>& get_players() const { return _players; }
@@ -170,6 +185,7 @@ private:
 	engine::Vector2 _player_position(int player_index) const;
 	static void _erase(std::vector<engine::NodeRef<Entity>>& list, const Entity* entity);
 	static std::vector<Entity*> _live(const std::vector<engine::NodeRef<Entity>>& list);
+	bool _is_charmed(const Entity* enemy) const;
 
 	bool _cleaning_up = false;
 	bool _initialized = false;

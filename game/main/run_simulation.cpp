@@ -292,16 +292,16 @@ void RunSimulation::_steer() {
 	const engine::Vector2 position = player->get_global_position();
 	engine::Vector2 away;
 	if (EntitySpawner* spawner = _spawner.get()) {
-		for (Entity* enemy : spawner->get_all_enemies(false)) {
-			if (!enemy || enemy->dead) {
-				continue;
+		spawner->for_each_enemy(false, [&](const Entity* enemy) {
+			if (enemy->dead) {
+				return;
 			}
 			const engine::Vector2 from_enemy = position - enemy->get_global_position();
 			const double distance = from_enemy.length();
 			if (distance < DANGER_DISTANCE && distance > 0.0) {
 				away += from_enemy / distance * ((DANGER_DISTANCE - distance) / DANGER_DISTANCE);
 			}
-		}
+		});
 	}
 	engine::Vector2 direction;
 	if (away != engine::Vector2()) {

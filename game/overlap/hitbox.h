@@ -32,6 +32,15 @@ struct HitboxArgs {
 	bool is_healing = false;
 
 	HitboxArgs();
+	// The six fields of a stats record, as set_from_weapon_stats copies them.
+	template <class S>
+	explicit HitboxArgs(const S& stats)
+		: scaling_stats(stats.scaling_stats),
+		  accuracy(stats.accuracy),
+		  crit_chance(stats.crit_chance),
+		  crit_damage(stats.crit_damage),
+		  burning_data(stats.burning_data),
+		  is_healing(stats.is_healing) {}
 
 	// Copies the six fields of the same names from any stats record that has
 	// them (weapon stats, explosion arguments) and returns itself.

@@ -70,7 +70,7 @@ std::unique_ptr<PlayerProjectile> CombatNodes::_make_projectile(const RangedWeap
 
 engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const RangedWeaponStats& stats, double direction,
 		engine::Node* from, const WeaponServiceSpawnProjectileArgs& args) {
-	const HitboxArgs hitbox_args = HitboxArgs().set_from_weapon_stats(stats);
+	const HitboxArgs hitbox_args(stats);
 	const engine::Vector2 velocity = engine::Vector2::from_angle(direction) * stats.projectile_speed;
 	// A still projectile faces right: the angle of a zero vector scaled from any direction would be ±0 or π.
 	const double rotation = velocity == engine::Vector2() ? 0.0 : velocity.angle();
@@ -85,6 +85,9 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		if (!made) {
 			return nullptr;
 		}
+		// Given before the node joins the scene, so that its set-up does not
+		// make a default record only to have it replaced.
+		made->set_weapon_stats(std::make_shared<RangedWeaponStats>(stats));
 		PlayerProjectile& projectile = root->add_child(std::move(made));
 		projectile.set_global_position(position);
 		projectile.set_from(from);
@@ -93,7 +96,6 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		projectile.velocity = velocity;
 		projectile.set_rotation(rotation);
 		projectile.set_damage_tracking_key(args.damage_tracking_key);
-		projectile.weapon_stats = std::make_shared<RangedWeaponStats>(stats);
 		fill_hit_package(projectile, stats, hitbox_args, args);
 		return &projectile;
 	}
@@ -123,6 +125,7 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 			if (root == nullptr) {
 				return;
 			}
+			(*holder)->set_weapon_stats(copy);
 			projectile = &root->add_child(std::move(*holder));
 		}
 		if (projectile == nullptr) {
@@ -133,7 +136,7 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		projectile->spawn_position = position;
 		projectile->velocity = velocity;
 		projectile->set_rotation(rotation);
-		projectile->weapon_stats = copy;
+		projectile->set_weapon_stats(copy);
 		projectile->set_damage_tracking_key(args.damage_tracking_key);
 		projectile->set_effects(args.effects);
 		fill_hit_package(*projectile, *copy, hitbox_args, args);

@@ -20,10 +20,10 @@ void ParticleAcceleratorProjectile::init() {
 	}
 	engine::Sprite2D* sprite = get_sprite();
 	const double width = sprite ? Utils::get().get_texture_size(sprite->get_texture()).x : 0.0;
-	if (width <= 0.0 || !weapon_stats) {
+	if (width <= 0.0 || !get_weapon_stats()) {
 		return;
 	}
-	const double range = weapon_stats->max_range;
+	const double range = get_weapon_stats()->max_range;
 	sprite->set_scale({std::max(1.0, range / width), sprite->get_scale().y});
 	if (Hitbox* hitbox = get_hitbox()) {
 		hitbox->set_scale({std::max(1.0, (range + 2.0 * width) / width), hitbox->get_scale().y});

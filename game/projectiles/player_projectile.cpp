@@ -35,12 +35,17 @@ int reduced_damage(int damage, double reduction) {
 
 void PlayerProjectile::_ready() {
 	_moves = enable_physics_process;
-	if (!weapon_stats) {
-		weapon_stats = std::make_shared<RangedWeaponStats>();
+	if (!_weapon_stats) {
+		set_weapon_stats(std::make_shared<RangedWeaponStats>());
 	}
 	if (Hitbox* hitbox = get_hitbox()) {
 		hitbox->critically_hit_something.connect(this, &PlayerProjectile::_on_Hitbox_critically_hit_something);
 	}
+}
+
+void PlayerProjectile::set_weapon_stats(std::shared_ptr<RangedWeaponStats> stats) {
+	_weapon_stats = std::move(stats);
+	_max_range = _weapon_stats ? static_cast<double>(_weapon_stats->max_range) : 0.0;
 }
 
 std::optional<int> PlayerProjectile::get_player_index() const {
@@ -72,17 +77,17 @@ void PlayerProjectile::set_effects(const std::vector<std::shared_ptr<Effect>>& e
 
 void PlayerProjectile::_physics_process(double delta) {
 	(void)delta;
-	if (!enable_physics_process || !weapon_stats) {
+	if (!enable_physics_process || !_weapon_stats) {
 		return;
 	}
 	// Within the smaller margin no aim setting can end it, so the setting is read only past it.
 	const double flown_squared = spawn_position.distance_squared_to(get_global_position());
-	const double near_limit = weapon_stats->max_range + MANUAL_AIM_ADDITIONAL_DISTANCE;
+	const double near_limit = _max_range + MANUAL_AIM_ADDITIONAL_DISTANCE;
 	if (flown_squared > near_limit * near_limit) {
 		const int player = get_player_index().value_or(RunData::DUMMY_PLAYER_INDEX);
 		const double extra = ProgressData::get().is_manual_aim(player) ? MANUAL_AIM_ADDITIONAL_DISTANCE
 																	   : PROJECTILE_ADDITIONAL_DISTANCE;
-		const double limit = weapon_stats->max_range + extra;
+		const double limit = _max_range + extra;
 		if (flown_squared > limit * limit) {
 			set_to_be_destroyed();
 		}
@@ -100,25 +105,25 @@ void PlayerProjectile::_on_hit(engine::Node* thing_hit, int damage_dealt) {
 			hitbox->ignored_objects.emplace_back(thing_hit);
 		}
 	}
-	if (weapon_stats) {
-		if (weapon_stats->bounce > 0) {
+	if (_weapon_stats) {
+		if (_weapon_stats->bounce > 0) {
 			bounce(thing_hit);
-		} else if (weapon_stats->piercing <= 0) {
+		} else if (_weapon_stats->piercing <= 0) {
 			set_to_be_destroyed();
 		} else {
-			weapon_stats->piercing -= 1;
+			_weapon_stats->piercing -= 1;
 			if (hitbox && hitbox->damage > 0) {
-				hitbox->damage = reduced_damage(hitbox->damage, weapon_stats->piercing_dmg_reduction);
+				hitbox->damage = reduced_damage(hitbox->damage, _weapon_stats->piercing_dmg_reduction);
 			}
 		}
 		CombatRules::manage_life_steal(
-				weapon_stats->lifesteal, get_player_index().value_or(RunData::DUMMY_PLAYER_INDEX));
+				_weapon_stats->lifesteal, get_player_index().value_or(RunData::DUMMY_PLAYER_INDEX));
 	}
 	Projectile::_on_hit(thing_hit, damage_dealt);
 }
 
 void PlayerProjectile::bounce(engine::Node* thing_hit) {
-	weapon_stats->bounce -= 1;
+	_weapon_stats->bounce -= 1;
 	Unit* target = nullptr;
 	if (auto* unit = dynamic_cast<Unit*>(thing_hit)) {
 		if (auto* source = dynamic_cast<RandEnemySource*>(unit->get_entity_spawner())) {
@@ -129,24 +134,25 @@ void PlayerProjectile::bounce(engine::Node* thing_hit) {
 								: engine::global_rng().randf_range(-std::numbers::pi, std::numbers::pi);
 	velocity = engine::Vector2::from_angle(angle) * velocity.length();
 	set_rotation(angle);
-	weapon_stats->max_range = 99999;
+	_weapon_stats->max_range = 99999;
+	_max_range = 99999;
 	set_knockback_vector(engine::Vector2(), 0.0, 0.0);
 	if (Hitbox* hitbox = get_hitbox(); hitbox && hitbox->damage > 0) {
-		hitbox->damage = reduced_damage(hitbox->damage, weapon_stats->bounce_dmg_reduction);
+		hitbox->damage = reduced_damage(hitbox->damage, _weapon_stats->bounce_dmg_reduction);
 	}
 }
 
 void PlayerProjectile::_on_Hitbox_critically_hit_something(engine::Node*, int) {
 	Hitbox* hitbox = get_hitbox();
-	if (hitbox == nullptr || !weapon_stats) {
+	if (hitbox == nullptr || !_weapon_stats) {
 		return;
 	}
 	for (const std::shared_ptr<Effect>& effect : hitbox->effects) {
 		if (effect->key == "bounce_on_crit") {
-			weapon_stats->bounce += 1;
+			_weapon_stats->bounce += 1;
 			effect->value -= 1;
 		} else if (effect->key == "pierce_on_crit") {
-			weapon_stats->piercing += 1;
+			_weapon_stats->piercing += 1;
 			effect->value -= 1;
 		}
 	}

@@ -33,9 +33,12 @@ public:
 	bool enable_physics_process = false;
 	int rotation_speed = 0; // only tested against 0
 
-	// The projectile's own copy of the live stats that fired it; changed freely.
-	std::shared_ptr<RangedWeaponStats> weapon_stats;
 	engine::Vector2 spawn_position;
+
+	// The projectile's own copy of the live stats that fired it, which the
+	// projectile changes as it pierces and bounces; null before it is given one.
+	const RangedWeaponStats* get_weapon_stats() const { return _weapon_stats.get(); }
+	void set_weapon_stats(std::shared_ptr<RangedWeaponStats> stats);
 
 	// The player credited (the hitbox source's), or none.
 	std::optional<int> get_player_index() const;
@@ -57,6 +60,11 @@ protected:
 
 private:
 	void _on_Hitbox_critically_hit_something(engine::Node* thing_hit, int damage_dealt);
+
+	std::shared_ptr<RangedWeaponStats> _weapon_stats;
+	// The stats' max_range, read by every tick's range test: kept in the node
+	// so that the test does not reach into the stats record.
+	double _max_range = 0.0;
 };
 
 } // namespace game

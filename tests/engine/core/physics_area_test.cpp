@@ -2,6 +2,7 @@
 
 #include "engine/core/class_db.h"
 #include "engine/core/collision_shape_2d.h"
+#include "engine/core/node_2d.h"
 #include "engine/core/physics_server_2d.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/static_body_2d.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +96,24 @@ TEST_F(PhysicsArea, EnterAndExitFireOnceEachInInstanceIdOrder) {
 	EXPECT_TRUE(a.overlaps_area(&b));
 	EXPECT_FALSE(a.overlaps_area(&c));
 	EXPECT_EQ(a.get_overlapping_areas(), (std::vector<Area2D*>{&b}));
+}
+
+TEST_F(PhysicsArea, OverlapsHoldAcrossTheMarkerWrap) {
+	Area2D& a = add_area("A", {0, 0});
+	add_area("B", {15, 0});
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A+B", "B+A"}));
+	log.clear();
+	// The wrap clears the markers: the pair stays seen, no overlap is signalled again or lost.
+	engine::PhysicsServer2D& server = engine::PhysicsServer2D::of(tree);
+	server.set_stamp(std::numeric_limits<int>::max() - 1);
+	step(3);
+	EXPECT_TRUE(log.empty());
+	EXPECT_GT(server.get_stamp(), 0);
+	EXPECT_LT(server.get_stamp(), 100);
+	a.set_position({500, 0});
+	step();
+	EXPECT_EQ(log, (std::vector<std::string>{"A-B", "B-A"}));
 }
 
 TEST_F(PhysicsArea, AnAreaSendsItsExitsBeforeItsEntries) {
@@ -504,6 +524,96 @@ TEST_F(PhysicsArea, ObjectsLeftUnderAMovedNodeFollowIt) {
 		EXPECT_TRUE(a.overlaps_area(under[static_cast<std::size_t>(i)]));
 		ASSERT_FALSE(log.empty());
 		EXPECT_EQ(log.back(), "A+B" + std::to_string(i));
+	}
+}
+
+} // namespace
+
+// Areas taken out and put back (as pools do) keep their instance ids: the
+// monitors still signal in id order, each object once, whether they come back
+// a tick later or before the next step, in whatever order they return.
+TEST_F(PhysicsArea, AreasPutBackSignalInInstanceIdOrder) {
+	for (const bool same_tick : {false, true}) {
+		SCOPED_TRACE(same_tick ? "back before the next step" : "back a tick later");
+		SceneTree fresh_tree;
+		engine::Node& root = fresh_tree.root();
+		std::vector<Area2D*> areas;
+		for (const char* name : {"A", "B", "C"}) {
+			auto area = std::make_unique<Area2D>();
+			area->set_name(name);
+			area->add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+			areas.push_back(&root.add_child(std::move(area)));
+			record(*areas.back());
+		}
+		fresh_tree.step(TICK);
+		std::unique_ptr<engine::Node> a = root.remove_child(*areas[0]);
+		std::unique_ptr<engine::Node> c = root.remove_child(*areas[2]);
+		if (!same_tick) {
+			fresh_tree.step(TICK);
+		}
+		root.add_child(std::move(c));
+		root.add_child(std::move(a));
+		auto d = std::make_unique<Area2D>();
+		d->set_name("D");
+		d->add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+		record(root.add_child(std::move(d)));
+		log.clear();
+		fresh_tree.step(TICK);
+		EXPECT_EQ(log, (std::vector<std::string>{"A+B", "A+C", "A+D", "B+A", "B+C", "B+D", "C+A", "C+B", "C+D", "D+A",
+							   "D+B", "D+C"}));
+		log.clear();
+		fresh_tree.step(TICK);
+		EXPECT_TRUE(log.empty());
+	}
+}
+
+namespace {
+
+// A node moved by its position carries the shapes below it, whatever is
+// rotated at or below it; a rotation above it turns the move.
+TEST(PhysicsAreaMoves, ShapesFollowMovesUnderRotatedNodes) {
+	enum class Rotated { MOVED_NODE, NODE_ABOVE_IT, AREA_ITSELF };
+	for (const Rotated rotated : {Rotated::MOVED_NODE, Rotated::NODE_ABOVE_IT, Rotated::AREA_ITSELF}) {
+		SCOPED_TRACE(static_cast<int>(rotated));
+		SceneTree tree;
+		auto& above = tree.root().add_child(std::make_unique<engine::Node2D>());
+		auto& holder = above.add_child(std::make_unique<engine::Node2D>());
+		auto& area = holder.add_child(std::make_unique<Area2D>());
+		auto& shape = area.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(2)));
+		shape.set_position({50, 0});
+		auto& probe = tree.root().add_child(std::make_unique<Area2D>());
+		probe.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(1)));
+		engine::Node2D& moved = rotated == Rotated::AREA_ITSELF ? static_cast<engine::Node2D&>(area) : holder;
+		engine::Node2D& turned = rotated == Rotated::NODE_ABOVE_IT ? above : moved;
+		turned.set_rotation(engine::PI / 2);
+		for (int tick = 0; tick < 4; ++tick) {
+			moved.set_position(moved.get_position() + Vector2(30, 0));
+			probe.set_position(shape.get_global_position());
+			tree.step(TICK);
+			EXPECT_TRUE(probe.overlaps_area(&area)) << "tick " << tick;
+		}
+	}
+}
+
+// However often an area is moved between two steps (a paused game can move
+// nodes for a long time), the next step sees it where its node is.
+TEST(PhysicsAreaMoves, ManyMovesBetweenStepsAddUp) {
+	for (const int moves : {1, 5000}) {
+		SCOPED_TRACE(moves);
+		SceneTree tree;
+		auto& holder = tree.root().add_child(std::make_unique<engine::Node2D>());
+		auto& area = holder.add_child(std::make_unique<Area2D>());
+		area.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(2)));
+		auto& probe = tree.root().add_child(std::make_unique<Area2D>());
+		probe.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(1)));
+		probe.set_position({100, 0});
+		tree.step(TICK);
+		EXPECT_FALSE(probe.overlaps_area(&area));
+		for (int i = 0; i < moves; ++i) {
+			holder.set_position(holder.get_position() + Vector2(100.0 / moves, 0));
+		}
+		tree.step(TICK);
+		EXPECT_TRUE(probe.overlaps_area(&area));
 	}
 }
 

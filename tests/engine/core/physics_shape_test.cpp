@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -103,26 +104,44 @@ TEST(SpatialGrid, QueriesFindEachTouchingBoxExactlyOnce) {
 		boxes.emplace_back(rng.randf_range(-1000, 1000), rng.randf_range(-1000, 1000), size, rng.randf_range(1, 60));
 	}
 	boxes.emplace_back(1e12, -1e12, 5, 5); // far away: folded into a border cell, still exact
+	// Each box tagged with one of three bits; a query with a mask finds those
+	// sharing a bit with it only, one without finds them all.
+	auto tag_of = [](std::size_t i) { return std::uint32_t{1} << (i % 3); };
 	engine::SpatialGrid grid(50);
+	engine::SpatialGrid few(50); // scanned whole
 	for (std::size_t i = 0; i < boxes.size(); ++i) {
-		grid.insert(boxes[i], static_cast<int>(i));
+		grid.insert(boxes[i], static_cast<int>(i), tag_of(i));
+		if (i < engine::SpatialGrid::SCAN_LIMIT) {
+			few.insert(boxes[i], static_cast<int>(i), tag_of(i));
+		}
 	}
 	grid.build();
+	few.build();
 	for (int q = 0; q < 200; ++q) {
 		const Rect2 query(rng.randf_range(-1100, 1100), rng.randf_range(-1100, 1100), rng.randf_range(0, 300),
 				rng.randf_range(0, 300));
-		std::vector<int> found;
-		grid.query(query, [&found](int value, const Rect2&) { found.push_back(value); });
-		std::vector<int> expected;
-		for (std::size_t i = 0; i < boxes.size(); ++i) {
-			const Rect2& b = boxes[i];
-			if (b.position.x <= query.end().x && query.position.x <= b.end().x && b.position.y <= query.end().y &&
-					query.position.y <= b.end().y) {
-				expected.push_back(static_cast<int>(i));
+		for (const std::uint32_t mask : {~std::uint32_t{0}, std::uint32_t{0b101}, std::uint32_t{0b010}}) {
+			for (const engine::SpatialGrid* searched : {&grid, &few}) {
+				const std::size_t count = searched == &grid ? boxes.size() : engine::SpatialGrid::SCAN_LIMIT;
+				std::vector<int> found;
+				auto collect = [&found](int value, const Rect2&) { found.push_back(value); };
+				if (mask == ~std::uint32_t{0}) {
+					searched->query(query, collect);
+				} else {
+					searched->query(query, mask, collect);
+				}
+				std::vector<int> expected;
+				for (std::size_t i = 0; i < count; ++i) {
+					const Rect2& b = boxes[i];
+					if ((tag_of(i) & mask) != 0 && b.position.x <= query.end().x && query.position.x <= b.end().x &&
+							b.position.y <= query.end().y && query.position.y <= b.end().y) {
+						expected.push_back(static_cast<int>(i));
+					}
+				}
+				std::sort(found.begin(), found.end());
+				ASSERT_EQ(found, expected) << "query " << q << " mask " << mask << " of " << count;
 			}
 		}
-		std::sort(found.begin(), found.end());
-		ASSERT_EQ(found, expected) << "query " << q;
 	}
 }
 

@@ -95,15 +95,22 @@ TEST_F(PlayerProjectileTest, ARangeLimitEndsItUntilItBounces) {
 		bool bounced;
 		bool manual_aim;
 		double limit; // 400 + the extra distance
+		bool deferred = false;
 	};
 	Carrier& carrier = spawn_carrier(); // credits the projectile to player 0, whose aim setting counts
-	for (const Case& c : {Case{false, false, 500}, Case{false, true, 450}, Case{true, false, 500}}) {
-		SCOPED_TRACE(c.limit);
+	for (const Case& c : {Case{false, false, 500}, Case{false, true, 450}, Case{true, false, 500},
+				 Case{false, false, 500, true}, Case{true, false, 500, true}}) {
+		SCOPED_TRACE(testing::Message() << c.limit << (c.deferred ? " deferred" : ""));
 		const bool bounced = c.bounced;
 		game::Services::get().settings().manual_aim = c.manual_aim;
 		RangedWeaponStats stats = still_stats();
 		stats.bounce = bounced ? 1 : 0;
-		PlayerProjectile& projectile = fire(stats, 0.0, {}, &carrier);
+		WeaponServiceSpawnProjectileArgs args;
+		args.deferred = c.deferred;
+		PlayerProjectile& projectile = fire(stats, 0.0, args, &carrier);
+		if (c.deferred) {
+			tree.step(TICK); // filled at the end of the frame
+		}
 		if (bounced) {
 			hit(projectile, nullptr);
 			projectile.velocity = Vector2();
@@ -121,6 +128,21 @@ TEST_F(PlayerProjectileTest, ARangeLimitEndsItUntilItBounces) {
 		}
 		tree.step(TICK);
 	}
+}
+
+TEST_F(PlayerProjectileTest, StatsGivenLaterBringTheirRange) {
+	PlayerProjectile& projectile = fire(still_stats()); // range 400
+	auto shorter = std::make_shared<RangedWeaponStats>(still_stats());
+	shorter->max_range = 100;
+	projectile.set_weapon_stats(shorter);
+	engine::NodeRef<PlayerProjectile> ref = &projectile;
+	const auto ended = [&ref] { return ref.get() == nullptr || ref.get()->to_be_destroyed; };
+	projectile.set_position(Vector2(199, 0));
+	tree.step(TICK);
+	EXPECT_FALSE(ended());
+	projectile.set_position(Vector2(201, 0)); // past 100 + 100, well within 400 + 100
+	tree.step(TICK);
+	EXPECT_TRUE(ended());
 }
 
 TEST_F(PlayerProjectileTest, ACriticalHitGivesItsExtraPierceToThatVeryHit) {
@@ -182,7 +204,7 @@ TEST_F(PlayerProjectileTest, ADeferredSpawnIsFilledAtTheEndOfTheFrameWithTheStat
 	tree.step(TICK);
 	ASSERT_TRUE(projectile->is_inside_tree());
 	EXPECT_EQ(projectile->get_damage(), 7);
-	EXPECT_EQ(projectile->weapon_stats->damage, 7);
+	EXPECT_EQ(projectile->get_weapon_stats()->damage, 7);
 	EXPECT_EQ(projectile->spawn_position, Vector2(30, 40));
 	EXPECT_EQ(projectile->get_hitbox()->damage_tracking_key, "item_tracked");
 	EXPECT_NEAR(projectile->get_rotation(), std::numbers::pi / 2, 1e-9);

@@ -142,6 +142,11 @@ double Unit::get_move_speed() const {
 }
 
 engine::Vector2 Unit::get_knockback_value() const {
+	// No push, no need to read the stats record: a zero vector times the
+	// resistance factor (0 to 100) is that same vector, signs of zero included.
+	if (knockback_vector == engine::Vector2()) {
+		return knockback_vector;
+	}
 	return knockback_vector * (100.0 - 100.0 * stats->knockback_resistance);
 }
 
@@ -170,8 +175,12 @@ void Unit::update_animation(engine::Vector2 movement) {
 		return;
 	}
 	engine::Vector2 scale = _sprite->get_scale();
-	scale.x = movement.x > 0.0 ? std::abs(scale.x) : -std::abs(scale.x);
-	_sprite->set_scale(scale);
+	const double facing = movement.x > 0.0 ? std::abs(scale.x) : -std::abs(scale.x);
+	// Most ticks keep the facing: only a turn is written.
+	if (facing != scale.x || std::signbit(facing) != std::signbit(scale.x)) {
+		scale.x = facing;
+		_sprite->set_scale(scale);
+	}
 }
 
 void Unit::_physics_process(double delta) {

@@ -78,9 +78,12 @@ void ShootingAttackBehavior::physics_process(double delta) {
 		return;
 	}
 	count_down(_current_cd, delta);
+	// The cooldown first: it is this node's own number, the enemy and its animation are further away.
+	if (_current_cd > 0.0) {
+		return;
+	}
 	Enemy* enemy = get_enemy();
-	if (enemy == nullptr || enemy->is_playing_shoot_animation() || _current_cd > 0.0 ||
-			!_is_target_in_range(min_range, max_range)) {
+	if (enemy == nullptr || enemy->is_playing_shoot_animation() || !_is_target_in_range(min_range, max_range)) {
 		return;
 	}
 	if (engine::AnimationPlayer* player = enemy->get_animation_player()) {
