@@ -7,6 +7,7 @@
 // the draw (the tree, the HUD and the interface overlays, read back so the
 // software renderer has finished). Reports milliseconds of processor time
 // per frame for the update (tick + frame update) and the draw apart.
+// FRAME_BENCH_PNG=path writes the last frame drawn as a PNG.
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
@@ -51,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -167,6 +169,8 @@ struct LateWave {
 			std::fprintf(stderr, "frame_bench: the wave scene lacks its parts\n");
 			return;
 		}
+		// One frame before the crowd comes: the invulnerable player's hurtbox is switched off late in it.
+		frame_update();
 		for (int i = 0; i < WARM_UP_FRAMES; ++i) {
 			top_up();
 			frame_update();
@@ -281,6 +285,10 @@ void BM_LateWaveFrame(benchmark::State& state) {
 	state.counters["effects"] = wave.effects->current_graphical_effects;
 	state.counters["texts"] = wave.texts->current_nb_of_texts;
 	state.counters["batches"] = wave.renderer->stats().batches;
+	// FRAME_BENCH_PNG=path keeps the last frame, to look at what was measured.
+	if (const char* path = std::getenv("FRAME_BENCH_PNG")) {
+		wave.target->save_png(path);
+	}
 }
 BENCHMARK(BM_LateWaveFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,7 @@ struct Renderer::Item {
 	int z;
 	bool is_2d;
 	Drawable drawable;
+	std::uint32_t drawers; // the drawers it is offered to, when not a known drawable
 };
 
 struct Renderer::Layer {
@@ -120,11 +121,21 @@ void Renderer::draw_subtree(Node& root, Camera2D* camera) {
 	_stats.batches = _batch->calls();
 }
 
-const Renderer::Kind& Renderer::_kind_of(const Node& node) {
+void Renderer::add_item_drawer(ItemDrawer drawer) {
+	_drawers.push_back(std::move(drawer));
+	_kinds.clear(); // which drawers take which classes is asked again
+}
+
+Renderer::Kind Renderer::_kind_of(const Node& node) {
 	const std::type_info* type = &typeid(node);
-	auto found = _kinds.find(type);
-	if (found != _kinds.end()) {
-		return found->second;
+	if (_last_kind < _kinds.size() && _kinds[_last_kind].first == type) {
+		return _kinds[_last_kind].second;
+	}
+	for (std::size_t i = 0; i < _kinds.size(); ++i) {
+		if (_kinds[i].first == type) {
+			_last_kind = i;
+			return _kinds[i].second;
+		}
 	}
 	Kind kind;
 	kind.canvas_layer = dynamic_cast<const CanvasLayer*>(&node) != nullptr;
@@ -146,11 +157,25 @@ const Renderer::Kind& Renderer::_kind_of(const Node& node) {
 	} else if (dynamic_cast<const TileMap*>(&node)) {
 		kind.drawable = Drawable::TILE_MAP;
 	}
-	return _kinds.emplace(type, kind).first->second;
+	if (kind.canvas_item && kind.drawable == Drawable::NONE) {
+		const auto& item = static_cast<const CanvasItem&>(node);
+		for (std::size_t i = 0; i < _drawers.size(); ++i) {
+			if (i >= 32) {
+				kind.drawers = ~std::uint32_t{0};
+				break;
+			}
+			if (!_drawers[i].takes_class || _drawers[i].takes_class(item)) {
+				kind.drawers |= std::uint32_t{1} << i;
+			}
+		}
+	}
+	_last_kind = _kinds.size();
+	_kinds.emplace_back(type, kind);
+	return _kinds.back().second;
 }
 
 void Renderer::_collect(Node& node, const Walk& walk) {
-	const Kind& kind = _kind_of(node);
+	const Kind kind = _kind_of(node);
 	if (kind.canvas_layer) {
 		auto& layer = static_cast<CanvasLayer&>(node);
 		if (!layer.is_visible()) {
@@ -171,10 +196,22 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 	if (!item.is_visible()) {
 		return;
 	}
+	++_stats.items;
+	// Nothing to draw here or below (a collision shape, a notifier): no
+	// transform or tint to work out.
+	if (kind.drawable == Drawable::NONE && kind.drawers == 0 && node.get_child_count() == 0) {
+		return;
+	}
 	Walk inner = walk;
 	if (kind.node_2d) {
 		auto& node_2d = static_cast<Node2D&>(item);
-		inner.transform = walk.in_2d ? walk.transform * node_2d.get_transform() : node_2d.get_transform();
+		// Unturned (most nodes): the same transform without the sine and cosine.
+		const double rotation = node_2d.get_rotation();
+		const Vector2 scale = node_2d.get_scale();
+		const Transform2D local = rotation == 0.0
+										  ? Transform2D{Vector2(scale.x, 0.0), Vector2(0.0, scale.y), node_2d.get_position()}
+										  : node_2d.get_transform();
+		inner.transform = walk.in_2d ? walk.transform * local : local;
 		inner.in_2d = true;
 		inner.z = node_2d.is_z_relative() && walk.in_2d ? walk.z + node_2d.get_z_index() : node_2d.get_z_index();
 	} else {
@@ -183,14 +220,16 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 		inner.z = 0;
 	}
 	inner.modulate = walk.modulate * item.modulate;
-	++_stats.items;
 	// A control placed under a 2D node (a bar over a unit) draws through that
 	// node's transform; its own position and its children stay the control's.
 	const bool placed_in_2d = kind.node_2d || walk.in_2d;
 	const Transform2D& placed = kind.node_2d ? inner.transform : walk.transform;
-	_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
-			Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
-					placed_in_2d, kind.drawable});
+	// An item nothing can draw (a plain Node2D, an area) is not kept.
+	if (kind.drawable != Drawable::NONE || kind.drawers != 0) {
+		_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
+				Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
+						placed_in_2d, kind.drawable, kind.drawers});
+	}
 	_collect_children(node, inner, kind.y_sort);
 }
 
@@ -255,14 +294,17 @@ void Renderer::_draw_item(const Item& item, const Transform2D& transform) {
 	if (item.drawable != Drawable::NONE && _draw_known(*item.node, item.drawable, transform, item.modulate)) {
 		return;
 	}
-	if (_drawers.empty()) {
+	if (item.drawers == 0) {
 		return;
 	}
 	DrawContext context(*this);
 	context.transform = transform;
 	context.modulate = item.modulate;
-	for (const ItemDrawer& drawer : _drawers) {
-		if (drawer(*item.node, context)) {
+	for (std::size_t i = 0; i < _drawers.size(); ++i) {
+		if (i < 32 && (item.drawers & (std::uint32_t{1} << i)) == 0) {
+			continue;
+		}
+		if (_drawers[i].draw(*item.node, context)) {
 			++_stats.drawn;
 			return;
 		}

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -92,7 +93,17 @@ public:
 		int batches = 0; // SDL geometry calls
 	};
 	// Takes the item; true when it drew it (or wants nobody else to).
-	using ItemDrawer = std::function<bool(const CanvasItem& item, DrawContext& context)>;
+	using DrawItem = std::function<bool(const CanvasItem& item, DrawContext& context)>;
+	// Whether a drawer may take items of the class of `item`: asked once
+	// per class, so items of other classes are never offered to it.
+	using TakesClass = std::function<bool(const CanvasItem& item)>;
+	struct ItemDrawer {
+		DrawItem draw;
+		TakesClass takes_class; // empty: items of every class are offered
+		template <class F, std::enable_if_t<std::is_constructible_v<DrawItem, F&&>, int> = 0>
+		ItemDrawer(F&& draw_item) : draw(std::forward<F>(draw_item)) {} // NOLINT: a bare drawer converts
+		ItemDrawer(DrawItem draw_item, TakesClass takes) : draw(std::move(draw_item)), takes_class(std::move(takes)) {}
+	};
 
 	Renderer(SDL_Renderer* renderer, Options options);
 	~Renderer();
@@ -113,7 +124,7 @@ public:
 	// Hands every batched draw to SDL (done at the end of each draw call above).
 	void flush();
 
-	void add_item_drawer(ItemDrawer drawer) { _drawers.push_back(std::move(drawer)); }
+	void add_item_drawer(ItemDrawer drawer);
 
 	TextureCache& textures() { return *_textures; }
 	const Stats& stats() const { return _stats; } // of the last draw_tree or draw_subtree
@@ -131,6 +142,8 @@ private:
 		bool node_2d = false;
 		bool y_sort = false;
 		Drawable drawable = Drawable::NONE;
+		// Bit i: drawer i may take items of the class (past 32 drawers, all are asked).
+		std::uint32_t drawers = 0;
 	};
 	struct Item;
 	struct Layer;
@@ -144,7 +157,7 @@ private:
 	bool _draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate);
 	void _draw_particles(const Particles2D& particles, const Transform2D& transform, Color modulate);
 	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
-	const Kind& _kind_of(const Node& node);
+	Kind _kind_of(const Node& node);
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
 			bool flip_v, const Transform2D& transform, Color colour, const Material* material);
@@ -161,8 +174,11 @@ private:
 	std::unique_ptr<GeometryBatch> _batch;
 	std::vector<ItemDrawer> _drawers;
 	// By the address of the class's type_info: a class seen under two
-	// addresses just gets two equal entries.
-	std::unordered_map<const std::type_info*, Kind> _kinds;
+	// addresses just gets two equal entries. A scene has a few dozen
+	// classes, and a node is mostly of its sibling's class: the last one
+	// found is tried first, then a short list.
+	std::vector<std::pair<const std::type_info*, Kind>> _kinds;
+	std::size_t _last_kind = 0;
 	std::vector<Layer> _layers; // kept between frames for their buffers
 	int _layer_count = 0;
 	std::vector<Vector2> _points; // scratch

@@ -33,7 +33,7 @@ void GeometryBatch::_use(SDL_Texture* texture) {
 }
 
 bool GeometryBatch::_copy_upright(
-		SDL_Texture* texture, const Vector2 (&c)[4], const Vector2 (&uv)[4], SDL_Color colour) {
+		SDL_Texture* texture, const Vector2 (&c)[4], const Vector2 (&uv)[4], SDL_Color colour, bool opaque) {
 	// Corners clockwise from the top-left of the picture with the first edge
 	// level: the picture is not turned (a flip keeps it upright).
 	if (!(c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
@@ -67,9 +67,11 @@ bool GeometryBatch::_copy_upright(
 	const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
 			static_cast<float>(bottom - top)};
 	if (!texture) {
-		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+		// An opaque fill just sets the pixels, which the software renderer does far faster than blending.
+		SDL_SetRenderDrawBlendMode(_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 		SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
 		SDL_RenderFillRectF(_renderer, &dst);
+		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 		_copied = true;
 		++_quads;
 		return true;
@@ -87,11 +89,36 @@ bool GeometryBatch::_copy_upright(
 	const bool flip_h = (uv[1].x < uv[0].x) != (c[1].x < c[0].x);
 	const bool flip_v = (uv[3].y < uv[0].y) != (c[3].y < c[0].y);
 	const auto flip = static_cast<SDL_RendererFlip>((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
-	SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
-	SDL_SetTextureAlphaMod(texture, colour.a);
-	SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, flip);
-	SDL_SetTextureColorMod(texture, 255, 255, 255);
-	SDL_SetTextureAlphaMod(texture, 255);
+	// Only what differs from the texture's resting state is set: each
+	// setting turns the software blitter onto a slower path.
+	const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;
+	if (tinted) {
+		SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+	}
+	if (colour.a != 255) {
+		SDL_SetTextureAlphaMod(texture, colour.a);
+	}
+	SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+	const bool copied_over = opaque && colour.a == 255 && SDL_GetTextureBlendMode(texture, &blend) == 0 &&
+							 blend == SDL_BLENDMODE_BLEND;
+	if (copied_over) {
+		SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE); // blending an opaque pixel just copies it
+	}
+	if (flip == SDL_FLIP_NONE) {
+		// The software renderer turns every "Ex" copy into a new picture first, even unturned.
+		SDL_RenderCopyF(_renderer, texture, &src, &dst);
+	} else {
+		SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, flip);
+	}
+	if (copied_over) {
+		SDL_SetTextureBlendMode(texture, blend);
+	}
+	if (tinted) {
+		SDL_SetTextureColorMod(texture, 255, 255, 255);
+	}
+	if (colour.a != 255) {
+		SDL_SetTextureAlphaMod(texture, 255);
+	}
 	_copied = true;
 	++_quads;
 	return true;
@@ -111,11 +138,12 @@ double GeometryBatch::_snap_y(double y) const {
 	return std::round((y + _grid_origin.y) * _grid_scale.y) / _grid_scale.y - _grid_origin.y;
 }
 
-void GeometryBatch::quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour) {
+void GeometryBatch::quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour,
+		bool opaque) {
 	if (colour.a == 0) {
 		return;
 	}
-	if (_software && _copy_upright(texture, corners, uv, colour)) {
+	if (_software && _copy_upright(texture, corners, uv, colour, opaque)) {
 		return;
 	}
 	_use(texture);

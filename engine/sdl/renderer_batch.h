@@ -22,7 +22,10 @@ public:
 
 	// A textured quad: the corners in screen pixels (top-left, top-right,
 	// bottom-right, bottom-left) and the matching texture coordinates 0..1.
-	void quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour);
+	// `opaque`: the texture has no see-through pixel, so an upright copy
+	// without a see-through tint is copied over instead of blended.
+	void quad(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour,
+			bool opaque = false);
 	// Triangles given as index triples into `points` (screen pixels), untextured.
 	void triangles(const std::vector<Vector2>& points, const std::vector<std::uint32_t>& indices, SDL_Color colour);
 	void triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour);
@@ -44,7 +47,8 @@ private:
 	void _use(SDL_Texture* texture);
 	void _flush_geometry();
 	// The quad copied as a rectangle when the renderer is the software one; false when it cannot be.
-	bool _copy_upright(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour);
+	bool _copy_upright(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour,
+			bool opaque);
 	bool _software = false;
 	bool _copied = false; // a rectangle went to SDL since the last counted call
 	double _snap_x(double x) const;

@@ -43,6 +43,45 @@ void corners_of(const Rect2& local, const Transform2D& transform, Vector2 (&out)
 // Pictures at least this big (in pixels) are faded in advance when drawn see-through in software.
 constexpr double LARGE_FADED_PIXELS = 512.0 * 512.0;
 
+// Turned pictures are drawn in software from copies turned by whole steps of this many to a turn.
+constexpr int TURN_STEPS = 128;
+
+// A turned picture (a projectile, an aimed weapon) in software, from a copy
+// turned in advance and copied upright: the software renderer fills turned
+// triangles many times slower. False when the transform is not a plain turn
+// with an even scale (a skew, a mirror, a stretch), which is left to triangles.
+bool draw_turned(GeometryBatch& batch, TextureCache& textures, TextureCache::Entry& entry, const Rect2& src,
+		const Rect2& local, bool flip_h, bool flip_v, const Transform2D& transform, SDL_Color tint) {
+	const double scale = transform.x.length();
+	if (scale <= 0.0 || std::abs(transform.y.length() - scale) > 1e-6 * scale ||
+			std::abs(transform.x.dot(transform.y)) > 1e-9 * scale * scale || transform.determinant() <= 0.0) {
+		return false;
+	}
+	const TextureCache::PixelRect part{static_cast<int>(std::lround(src.position.x)),
+			static_cast<int>(std::lround(src.position.y)), static_cast<int>(std::lround(src.size.x)),
+			static_cast<int>(std::lround(src.size.y))};
+	if (part.width <= 0 || part.height <= 0) {
+		return false;
+	}
+	// Screen pixels per picture pixel, the same both ways.
+	const double pixel = scale * local.size.x / part.width;
+	if (std::abs(scale * local.size.y / part.height - pixel) > 1e-6 * pixel) {
+		return false;
+	}
+	const double angle = std::atan2(transform.x.y, transform.x.x);
+	const int step = static_cast<int>(std::lround(angle / TAU * TURN_STEPS));
+	const Texture* turned = textures.turned(entry, part, flip_h, flip_v, step, TURN_STEPS);
+	if (!turned) {
+		return false;
+	}
+	const Vector2 centre = transform.xform(local.position + local.size * 0.5);
+	const Vector2 half(turned->size().width * pixel * 0.5, turned->size().height * pixel * 0.5);
+	const Vector2 corners[4] = {centre - half, {centre.x + half.x, centre.y - half.y}, centre + half,
+			{centre.x - half.x, centre.y + half.y}};
+	batch.quad(turned->sdl_texture(), corners, uv_whole(false, false), tint);
+	return true;
+}
+
 // A rough scale of the transform, for how finely to cut circles.
 double scale_of(const Transform2D& transform) { return std::max(transform.x.length(), transform.y.length()); }
 } // namespace
@@ -249,7 +288,7 @@ void Renderer::_draw_tile_map(const TileMap& map, const Transform2D& transform, 
 			Vector2 corners[4];
 			corners_of(Rect2(map.map_to_world(x, y), map.cell_size), transform, corners);
 			const Vector2(&fixed)[4] = uv;
-			_batch->quad(entry->texture.sdl_texture(), corners, fixed, colour);
+			_batch->quad(entry->texture.sdl_texture(), corners, fixed, colour, entry->texture.is_opaque());
 		}
 	}
 	++_stats.drawn;
@@ -277,24 +316,50 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 	if (flip_v) {
 		std::swap(v0, v1);
 	}
-	const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 	Vector2 corners[4];
 	corners_of(local, transform, corners);
+	// Mirrored on screen and upright: the software renderer copies a mirrored
+	// copy of the picture far faster than it flips one on each copy.
+	const Texture* base = &entry.texture;
+	const bool upright = transform.x.y == 0.0 && transform.y.x == 0.0;
+	const bool mirror_h = flip_h != (transform.x.x < 0.0), mirror_v = flip_v != (transform.y.y < 0.0);
+	const bool plain = !material || material->is_plain();
+	if (_batch->is_software() && plain && upright && (mirror_h || mirror_v) && !entry.missing) {
+		const Texture& mirrored = _textures->mirrored(entry, mirror_h, mirror_v);
+		if (&mirrored != &entry.texture) {
+			base = &mirrored;
+			if (mirror_h) {
+				u0 = 1.0 - u0;
+				u1 = 1.0 - u1;
+			}
+			if (mirror_v) {
+				v0 = 1.0 - v0;
+				v1 = 1.0 - v1;
+			}
+		}
+	}
+	const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
-	if (!material || material->is_plain()) {
+	if (plain && !upright && _batch->is_software() && !entry.missing &&
+			draw_turned(*_batch, *_textures, entry, src, local, flip_h, flip_v, transform, to_sdl_color(colour))) {
+		return;
+	}
+	if (plain) {
 		SDL_Color tint = to_sdl_color(colour);
-		SDL_Texture* picture = entry.texture.sdl_texture();
+		SDL_Texture* picture = base->sdl_texture();
+		bool opaque = base->is_opaque();
 		// A large see-through overlay (the damage vignette): the software
 		// blitter is several times slower with an opacity per copy than with
 		// the opacity baked into the picture.
-		if (_batch->is_software() && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
+		if (_batch->is_software() && base == &entry.texture && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
 				size.x * size.y >= LARGE_FADED_PIXELS) {
 			if (const Texture& faded = _textures->faded(entry, tint.a)) {
 				picture = faded.sdl_texture();
 				tint.a = 255;
+				opaque = false;
 			}
 		}
-		_batch->quad(picture, corners, uv, tint);
+		_batch->quad(picture, corners, uv, tint, opaque);
 		return;
 	}
 
@@ -322,7 +387,7 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 		}
 	}
 
-	const Texture* body = &entry.texture;
+	const Texture* body = base;
 	if (material->desaturation > 0.0 || material->hue_shift != 0.0) {
 		const Texture& recoloured = _textures->recoloured(entry, material->desaturation, material->hue_shift);
 		if (recoloured) {
@@ -344,9 +409,9 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 void Renderer::_fill_rect(const Rect2& local, const Transform2D& transform, Color colour) {
 	Vector2 c[4];
 	corners_of(local, transform, c);
-	SDL_Color sdl = to_sdl_color(colour);
-	_batch->triangle(c[0], c[1], c[2], sdl);
-	_batch->triangle(c[0], c[2], c[3], sdl);
+	// An untextured quad: upright, the software renderer fills it as a
+	// rectangle, many times faster than as two triangles.
+	_batch->quad(nullptr, c, uv_whole(false, false), to_sdl_color(colour));
 }
 
 void Renderer::_rect_ring(const Rect2& local, double width, const Transform2D& transform, Color colour) {

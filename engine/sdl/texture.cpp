@@ -9,6 +9,39 @@
 
 namespace engine {
 
+namespace {
+// No pixel lets anything through (a surface without an alpha channel, or all alphas 255).
+bool is_opaque_surface(SDL_Surface* surface) {
+	const SDL_PixelFormat* format = surface->format;
+	if (format->Amask == 0) {
+		return format->BytesPerPixel >= 2; // palettes may hold a colour key
+	}
+	if (format->BytesPerPixel != 4) {
+		return false;
+	}
+	if ((SDL_GetColorKey(surface, nullptr) == 0)) {
+		return false;
+	}
+	if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+		return false;
+	}
+	bool opaque = true;
+	for (int y = 0; y < surface->h && opaque; ++y) {
+		const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+		for (int x = 0; x < surface->w; ++x) {
+			if ((row[x] & format->Amask) != format->Amask) {
+				opaque = false;
+				break;
+			}
+		}
+	}
+	if (SDL_MUSTLOCK(surface)) {
+		SDL_UnlockSurface(surface);
+	}
+	return opaque;
+}
+} // namespace
+
 Texture::Texture(SDL_Texture* texture) : _texture(texture) {
 	if (_texture && SDL_QueryTexture(_texture, nullptr, nullptr, &_size.width, &_size.height) != 0) {
 		log_warning(std::string("Texture: cannot read the size: ") + SDL_GetError());
@@ -18,13 +51,15 @@ Texture::Texture(SDL_Texture* texture) : _texture(texture) {
 Texture::~Texture() { _destroy(); }
 
 Texture::Texture(Texture&& other) noexcept
-		: _texture(std::exchange(other._texture, nullptr)), _size(std::exchange(other._size, {})) {}
+		: _texture(std::exchange(other._texture, nullptr)), _size(std::exchange(other._size, {})),
+		  _opaque(std::exchange(other._opaque, false)) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
 	if (this != &other) {
 		_destroy();
 		_texture = std::exchange(other._texture, nullptr);
 		_size = std::exchange(other._size, {});
+		_opaque = std::exchange(other._opaque, false);
 	}
 	return *this;
 }
@@ -35,6 +70,7 @@ void Texture::_destroy() {
 		_texture = nullptr;
 	}
 	_size = {};
+	_opaque = false;
 }
 
 Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -48,7 +84,9 @@ Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
 		return Texture();
 	}
 	SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-	return Texture(texture);
+	Texture made(texture);
+	made._opaque = is_opaque_surface(surface);
+	return made;
 }
 
 void Texture::draw(SDL_Renderer* renderer, int x, int y) const {

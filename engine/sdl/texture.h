@@ -28,6 +28,9 @@ public:
 	bool is_valid() const { return _texture != nullptr; }
 	explicit operator bool() const { return is_valid(); }
 	PixelSize size() const { return _size; }
+	// Every pixel of the uploaded surface is fully opaque: drawn without a
+	// see-through tint it may be copied instead of blended.
+	bool is_opaque() const { return _opaque; }
 	SDL_Texture* sdl_texture() const { return _texture; }
 
 	// Draws the texture unscaled with its top-left corner at (x, y), in the
@@ -40,6 +43,7 @@ private:
 	void _destroy();
 	SDL_Texture* _texture = nullptr;
 	PixelSize _size;
+	bool _opaque = false;
 };
 
 } // namespace engine

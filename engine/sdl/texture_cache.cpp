@@ -23,12 +23,19 @@ struct TextureCache::Slot {
 	// Part of the image, colours, band count and width in quarter pixels.
 	using OutlineKey = std::tuple<int, int, int, int, std::array<std::uint32_t, 5>, int, int>;
 	std::map<OutlineKey, std::pair<Texture, int>> outlines;
+	Texture mirrored[3]; // left-right, top-bottom, both
+	// Part of the image, mirroring (bit 0: left-right, bit 1: top-bottom), step and steps.
+	using TurnKey = std::tuple<int, int, int, int, int, int, int>;
+	std::map<TurnKey, Texture> turned;
+	Texture stretched;
 };
 
 namespace {
 // Derived copies kept per image by trim(); past this (colours that keep
 // changing) the image's copies are dropped and made again as needed.
 constexpr std::size_t MAX_DERIVED = 32;
+// Turned copies kept per image: every step of a few parts.
+constexpr std::size_t MAX_TURNED = 1024;
 
 void free_surface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 
@@ -76,6 +83,9 @@ void TextureCache::trim() {
 		}
 		if (slot->recoloured.size() > MAX_DERIVED) {
 			slot->recoloured.clear();
+		}
+		if (slot->turned.size() > MAX_TURNED) {
+			slot->turned.clear();
 		}
 	}
 }
@@ -241,6 +251,132 @@ const Texture& TextureCache::faded(Entry& entry, std::uint8_t alpha) {
 		}
 	}
 	return entry.faded;
+}
+
+const Texture& TextureCache::mirrored(Entry& entry, bool flip_h, bool flip_v) {
+	if (!flip_h && !flip_v) {
+		return entry.texture;
+	}
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (!slot || &slot->entry != &entry || !slot->surface) {
+		return entry.texture;
+	}
+	Texture& kept = slot->mirrored[flip_h && flip_v ? 2 : (flip_h ? 0 : 1)];
+	if (kept) {
+		return kept;
+	}
+	SDL_Surface* image = slot->surface.get();
+	SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (!copy) {
+		return entry.texture;
+	}
+	if (SDL_MUSTLOCK(image)) {
+		SDL_LockSurface(image);
+	}
+	for (int y = 0; y < image->h; ++y) {
+		const int from_y = flip_v ? image->h - 1 - y : y;
+		const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + from_y * image->pitch);
+		auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+		for (int x = 0; x < image->w; ++x) {
+			to[x] = from[flip_h ? image->w - 1 - x : x];
+		}
+	}
+	if (SDL_MUSTLOCK(image)) {
+		SDL_UnlockSurface(image);
+	}
+	kept = Texture::from_surface(_renderer, copy.get());
+	return kept ? kept : entry.texture;
+}
+
+const Texture* TextureCache::turned(
+		Entry& entry, const PixelRect& source, bool flip_h, bool flip_v, int step, int steps) {
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (!slot || &slot->entry != &entry || !slot->surface || steps <= 0) {
+		return nullptr;
+	}
+	SDL_Surface* image = slot->surface.get();
+	const int x0 = std::clamp(source.x, 0, image->w), y0 = std::clamp(source.y, 0, image->h);
+	const int x1 = std::clamp(source.x + source.width, x0, image->w);
+	const int y1 = std::clamp(source.y + source.height, y0, image->h);
+	const int w = x1 - x0, h = y1 - y0;
+	if (w <= 0 || h <= 0) {
+		return nullptr;
+	}
+	step = ((step % steps) + steps) % steps;
+	Slot::TurnKey key{x0, y0, w, h, (flip_h ? 1 : 0) | (flip_v ? 2 : 0), step, steps};
+	auto found = slot->turned.find(key);
+	if (found != slot->turned.end()) {
+		return found->second ? &found->second : nullptr;
+	}
+	const double angle = 2.0 * 3.14159265358979323846 * step / steps;
+	const double c = std::cos(angle), s = std::sin(angle);
+	// Just big enough for the turned part; the same parity as the part keeps its centre on a pixel edge.
+	int out_w = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-9));
+	int out_h = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-9));
+	out_w += (out_w - w) % 2 != 0 ? 1 : 0;
+	out_h += (out_h - h) % 2 != 0 ? 1 : 0;
+	Texture texture;
+	SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (picture) {
+		SDL_FillRect(picture.get(), nullptr, 0);
+		if (SDL_MUSTLOCK(image)) {
+			SDL_LockSurface(image);
+		}
+		for (int y = 0; y < out_h; ++y) {
+			auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+			const double dy = y + 0.5 - out_h / 2.0;
+			for (int x = 0; x < out_w; ++x) {
+				const double dx = x + 0.5 - out_w / 2.0;
+				// Back through the turn (screen y points down: clockwise) to the part.
+				double u = c * dx + s * dy, v = -s * dx + c * dy;
+				if (flip_h) {
+					u = -u;
+				}
+				if (flip_v) {
+					v = -v;
+				}
+				const int sx = static_cast<int>(std::floor(u + w / 2.0)), sy = static_cast<int>(std::floor(v + h / 2.0));
+				if (sx < 0 || sx >= w || sy < 0 || sy >= h) {
+					continue;
+				}
+				row[x] = reinterpret_cast<const Uint32*>(
+						static_cast<const Uint8*>(image->pixels) + (y0 + sy) * image->pitch)[x0 + sx];
+			}
+		}
+		if (SDL_MUSTLOCK(image)) {
+			SDL_UnlockSurface(image);
+		}
+		texture = Texture::from_surface(_renderer, picture.get());
+	}
+	Texture& stored = slot->turned.emplace(key, std::move(texture)).first->second;
+	return stored ? &stored : nullptr;
+}
+
+const Texture& TextureCache::stretched(Entry& entry, PixelSize size) {
+	Slot* slot = entry.index < _slots.size() ? _slots[entry.index].get() : nullptr;
+	if (!slot || &slot->entry != &entry || !slot->surface || size.width <= 0 || size.height <= 0) {
+		return entry.texture;
+	}
+	if (slot->stretched && slot->stretched.size() == size) {
+		return slot->stretched;
+	}
+	slot->stretched = Texture();
+	SDL_Surface* image = slot->surface.get();
+	SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (!copy) {
+		return entry.texture;
+	}
+	SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+	SDL_GetSurfaceBlendMode(image, &mode);
+	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+	SDL_Rect whole{0, 0, size.width, size.height};
+	const bool ok = SDL_BlitScaled(image, nullptr, copy.get(), &whole) == 0;
+	SDL_SetSurfaceBlendMode(image, mode);
+	if (!ok) {
+		return entry.texture;
+	}
+	slot->stretched = Texture::from_surface(_renderer, copy.get());
+	return slot->stretched ? slot->stretched : entry.texture;
 }
 
 TextureCache::Outline TextureCache::outline(Entry& entry, const PixelRect& source, const std::array<Rgba8, 5>& colours,

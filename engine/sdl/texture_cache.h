@@ -61,6 +61,20 @@ public:
 	// renderer blends it without its slow per-copy opacity. One copy per
 	// image is kept: asking for another opacity replaces it.
 	const Texture& faded(Entry& entry, std::uint8_t alpha);
+	// The image mirrored left to right and/or top to bottom (not both
+	// false), made on first use: a software renderer copies a mirrored
+	// picture several times faster from it than by flipping each copy.
+	const Texture& mirrored(Entry& entry, bool flip_h, bool flip_v);
+	// The image stretched to `size` (nearest pixel, as a stretched copy
+	// samples it), so a large stretched picture (a backdrop) is copied
+	// unscaled. One size per image is kept: asking for another replaces it.
+	const Texture& stretched(Entry& entry, PixelSize size);
+	// (A part of) the image, mirrored as asked, then turned clockwise by
+	// `step` / `steps` of a turn about its centre (nearest pixel), in a
+	// picture just big enough to hold it. A software renderer copies this
+	// upright far faster than it fills turned triangles. Kept per image,
+	// part, mirroring and step.
+	const Texture* turned(Entry& entry, const PixelRect& source, bool flip_h, bool flip_v, int step, int steps);
 	// The outline bands around (a part of) an image, without the image: band
 	// i holds the pixels within (i + 1) x `width` of an opaque pixel (alpha
 	// 128 or more) and not nearer bands, in `colours[i]` (transparent

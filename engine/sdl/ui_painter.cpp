@@ -20,6 +20,8 @@ namespace engine {
 
 namespace {
 constexpr int CORNER_SEGMENTS = 6;
+// Pictures stretched over at least this many pixels are stretched once in advance in software.
+constexpr double LARGE_STRETCH_PIXELS = 512.0 * 512.0;
 
 SDL_Color to_sdl(Color c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
 
@@ -54,7 +56,10 @@ std::vector<Vector2> rounded_rect(const Rect2& r, const double (&radius)[4]) {
 }
 } // namespace
 
-UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache* textures) : _renderer(renderer), _textures(textures) {}
+UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache* textures) : _renderer(renderer), _textures(textures) {
+	SDL_RendererInfo info;
+	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void UiPainter::draw_gui(Gui& gui) {
 	_gui = &gui;
@@ -85,8 +90,8 @@ void UiPainter::draw_control(Control& root, Vector2 offset) {
 	_set_clip(std::nullopt);
 }
 
-std::function<bool(const CanvasItem&, DrawContext&)> UiPainter::item_drawer() {
-	return [this](const CanvasItem& item, DrawContext& context) {
+Renderer::ItemDrawer UiPainter::item_drawer() {
+	auto draw = [this](const CanvasItem& item, DrawContext& context) {
 		auto* control = dynamic_cast<const Control*>(&item);
 		if (!control) {
 			return false;
@@ -101,6 +106,7 @@ std::function<bool(const CanvasItem&, DrawContext&)> UiPainter::item_drawer() {
 		}
 		return true;
 	};
+	return Renderer::ItemDrawer(draw, [](const CanvasItem& item) { return dynamic_cast<const Control*>(&item) != nullptr; });
 }
 
 void UiPainter::_paint(Control& control, Vector2 offset, const std::optional<Rect2>& parent_clip) {
@@ -340,13 +346,11 @@ void UiPainter::draw_texture_rect(const TextureRef& texture, const Rect2& rect, 
 		return;
 	}
 	TextureCache::Entry& entry = _textures->get(texture);
-	SDL_Texture* sdl = entry.texture.sdl_texture();
-	if (!sdl) {
+	const Texture* picture = &entry.texture;
+	if (!picture->sdl_texture()) {
 		return;
 	}
 	Color c = _tint(modulate);
-	SDL_SetTextureColorMod(sdl, c.r8(), c.g8(), c.b8());
-	SDL_SetTextureAlphaMod(sdl, c.a8());
 	int flip = SDL_FLIP_NONE;
 	SDL_Rect src{0, 0, entry.size.width, entry.size.height};
 	if (source.size.x != 0.0 && source.size.y != 0.0) {
@@ -366,9 +370,46 @@ void UiPainter::draw_texture_rect(const TextureRef& texture, const Rect2& rect, 
 	}
 	SDL_FRect dst{static_cast<float>(_origin.x + rect.position.x), static_cast<float>(_origin.y + rect.position.y),
 			static_cast<float>(rect.size.x), static_cast<float>(rect.size.y)};
-	SDL_RenderCopyExF(_renderer, sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-	SDL_SetTextureColorMod(sdl, 255, 255, 255);
-	SDL_SetTextureAlphaMod(sdl, 255);
+	// In software, a large picture stretched whole (a backdrop) is copied
+	// from a copy made at its size once, instead of stretched every frame.
+	const SDL_Rect whole{0, 0, entry.size.width, entry.size.height};
+	const PixelSize covered{static_cast<int>(std::lround(rect.size.x)), static_cast<int>(std::lround(rect.size.y))};
+	if (_software && !entry.missing && flip == SDL_FLIP_NONE && src.x == whole.x && src.y == whole.y &&
+			src.w == whole.w && src.h == whole.h && (covered.width != whole.w || covered.height != whole.h) &&
+			static_cast<double>(covered.width) * covered.height >= LARGE_STRETCH_PIXELS) {
+		const Texture& stretched = _textures->stretched(entry, covered);
+		if (&stretched != &entry.texture) {
+			picture = &stretched;
+			src = {0, 0, covered.width, covered.height};
+		}
+	}
+	SDL_Texture* sdl = picture->sdl_texture();
+	const bool tinted = c.r8() != 255 || c.g8() != 255 || c.b8() != 255;
+	if (tinted) {
+		SDL_SetTextureColorMod(sdl, c.r8(), c.g8(), c.b8());
+	}
+	if (c.a8() != 255) {
+		SDL_SetTextureAlphaMod(sdl, c.a8());
+	}
+	// Blending an opaque picture just copies it, which the software blitter does far faster.
+	const bool copied_over = _software && picture->is_opaque() && c.a8() == 255;
+	if (copied_over) {
+		SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+	}
+	if (flip == SDL_FLIP_NONE) {
+		SDL_RenderCopyF(_renderer, sdl, &src, &dst); // a software "Ex" copy makes a new picture first
+	} else {
+		SDL_RenderCopyExF(_renderer, sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+	}
+	if (copied_over) {
+		SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+	}
+	if (tinted) {
+		SDL_SetTextureColorMod(sdl, 255, 255, 255);
+	}
+	if (c.a8() != 255) {
+		SDL_SetTextureAlphaMod(sdl, 255);
+	}
 }
 
 Vector2 UiPainter::texture_size(const TextureRef& texture) {

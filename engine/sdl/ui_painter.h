@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/sdl/renderer.h"
 #include "engine/ui/ui_canvas.h"
 
 #include <functional>
@@ -51,7 +52,8 @@ public:
 	// control (with its subtree) where the layer's transform puts its
 	// position (unscaled), and claims every other control (drawn with its
 	// top control).
-	std::function<bool(const CanvasItem&, DrawContext&)> item_drawer();
+	// Only controls are offered to it.
+	Renderer::ItemDrawer item_drawer();
 
 	// UiCanvas, in the current control's coordinates.
 	void draw_rect(const Rect2& rect, Color color) override;
@@ -76,6 +78,7 @@ private:
 
 	SDL_Renderer* _renderer;
 	TextureCache* _textures;
+	bool _software = false; // SDL's software renderer: some pictures are prepared for its blitter
 	Gui* _gui = nullptr;
 	Vector2 _origin;
 	Color _modulate;

@@ -493,3 +493,93 @@ TEST_F(RendererTest, ALargeSeeThroughPictureLooksTheSameFromItsFadedCopy) {
 }
 
 } // namespace
+
+// Mirroring by flips and by negative scales, alone and combined, on the
+// whole picture and on a region, and turns: the software renderer copies
+// these from mirrored or turned copies of the picture, which must show the
+// same corners.
+TEST_F(RendererTest, FlipsNegativeScalesAndTurnsMoveThePictureCorners) {
+	// sheet.png: 8x8 cells, red green / blue yellow.
+	constexpr Rgba8 RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, YELLOW{255, 255, 0, 255};
+	struct Case {
+		const char* name;
+		bool flip_h, flip_v;
+		Vector2 scale;
+		double degrees;
+		bool top_row; // the region of the top row only
+		Rgba8 top_left, top_right, bottom_left, bottom_right;
+	};
+	const Case cases[] = {
+			{"plain", false, false, {2, 2}, 0, false, RED, GREEN, BLUE, YELLOW},
+			{"flip_h", true, false, {2, 2}, 0, false, GREEN, RED, YELLOW, BLUE},
+			{"flip_v", false, true, {2, 2}, 0, false, BLUE, YELLOW, RED, GREEN},
+			{"scale -x", false, false, {-2, 2}, 0, false, GREEN, RED, YELLOW, BLUE},
+			{"scale -y and flip_h", true, false, {2, -2}, 0, false, YELLOW, BLUE, GREEN, RED},
+			{"flip_h undone by scale -x", true, false, {-2, 2}, 0, false, RED, GREEN, BLUE, YELLOW},
+			{"region flip_h", true, false, {2, 4}, 0, true, GREEN, RED, GREEN, RED},
+			{"region scale -x -y", false, false, {-2, -4}, 0, true, GREEN, RED, GREEN, RED},
+			// Turned a quarter clockwise (an aimed weapon), then with its flip.
+			{"turned", false, false, {2, 2}, 90, false, BLUE, RED, YELLOW, GREEN},
+			{"turned flip_v", false, true, {2, 2}, 90, false, RED, BLUE, GREEN, YELLOW},
+			{"turned a half", false, false, {2, 2}, 180, false, YELLOW, BLUE, GREEN, RED},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		engine::SceneTree scene;
+		auto& sprite = scene.root().add_child(std::make_unique<engine::Sprite2D>());
+		sprite.texture = "art/test/sheet.png";
+		sprite.flip_h = c.flip_h;
+		sprite.flip_v = c.flip_v;
+		if (c.top_row) {
+			sprite.set_region({0, 0, 16, 8});
+		}
+		sprite.set_position({100, 100});
+		sprite.set_scale(c.scale);
+		sprite.set_rotation_degrees(c.degrees);
+		renderer->draw_tree(scene);
+		EXPECT_EQ(at(92, 92), c.top_left);
+		EXPECT_EQ(at(107, 92), c.top_right);
+		EXPECT_EQ(at(92, 107), c.bottom_left);
+		EXPECT_EQ(at(107, 107), c.bottom_right);
+		EXPECT_EQ(at(83, 100), BACKGROUND);
+		EXPECT_EQ(at(116, 100), BACKGROUND);
+	}
+}
+
+// An opaque picture is copied over the screen only when drawn without a
+// see-through tint; see-through it still blends.
+TEST_F(RendererTest, OpaquePicturesStillBlendWhenSeeThrough) {
+	square({50, 50});
+	auto& faded = square({150, 50});
+	faded.modulate = engine::Color(1, 1, 1, 0.5);
+	auto& tinted = square({50, 150});
+	tinted.modulate = engine::Color(0.5, 1, 1, 1);
+	draw();
+	EXPECT_EQ(at(50, 50), SQUARE);
+	EXPECT_TRUE(near(at(150, 50), Rgba8{105, 40, 45, 255})) << at(150, 50);
+	EXPECT_TRUE(near(at(50, 150), Rgba8{100, 60, 60, 255})) << at(50, 150);
+}
+
+// A drawer that takes only some classes is asked once per class and never
+// offered items of the others.
+TEST_F(RendererTest, DrawersAreOfferedOnlyTheClassesTheyTake) {
+	for (int i = 0; i < 5; ++i) {
+		add(std::make_unique<engine::Node2D>()).set_position({10.0 * i, 10});
+		add(std::make_unique<engine::CanvasItem>());
+	}
+	int asked = 0;
+	int offered = 0;
+	renderer->add_item_drawer(engine::Renderer::ItemDrawer(
+			[&](const engine::CanvasItem& item, engine::DrawContext&) {
+				offered += dynamic_cast<const engine::Node2D*>(&item) ? 1000 : 1;
+				return true;
+			},
+			[&](const engine::CanvasItem& item) {
+				++asked;
+				return dynamic_cast<const engine::Node2D*>(&item) == nullptr;
+			}));
+	draw();
+	draw();
+	EXPECT_EQ(asked, 2); // Node2D and CanvasItem, once each
+	EXPECT_EQ(offered, 10);
+}
