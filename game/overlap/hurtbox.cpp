@@ -42,6 +42,12 @@ void Hurtbox::enable() { _switch_shape(false); }
 
 void Hurtbox::disable() { _switch_shape(true); }
 
+void Hurtbox::disable_now() {
+	if (engine::CollisionShape2D* collision = _find_collision()) {
+		collision->set_disabled(true);
+	}
+}
+
 void Hurtbox::_switch_shape(bool disabled) {
 	engine::NodeRef<engine::CollisionShape2D> collision = _find_collision();
 	call_deferred([collision, disabled] {

@@ -24,6 +24,9 @@ public:
 	// Switch the shape at the end of the frame.
 	void enable();
 	void disable();
+	// Off from this moment (at the end of the tick when one is under way), for
+	// a set-up that must hold from the first step, such as invulnerability.
+	void disable_now();
 
 protected:
 	void _ready();

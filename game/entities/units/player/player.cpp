@@ -102,8 +102,12 @@ void Player::_ready() {
 	if (engine::Node2D* smoke = _running_smoke.get()) {
 		smoke->set_visible(false);
 	}
+	// At once, not deferred: a crowd already on the spawn point would
+	// otherwise hit the player in the first step.
 	if (run.invulnerable || Services::get().debug_flags().invulnerable) {
-		disable_hurtbox();
+		if (Hurtbox* hurtbox = get_hurtbox()) {
+			hurtbox->disable_now();
+		}
 	}
 	if (Services::get().debug_flags().invisible) {
 		set_visible(false);

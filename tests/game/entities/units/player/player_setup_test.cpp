@@ -34,6 +34,14 @@ TEST_F(PlayerSetup, TheSceneFileLoadsWithEveryChildAndTheCharactersBody) {
 	EXPECT_EQ(player.life_bar_effects().find("hit_protection")->as_int(), 0);
 }
 
+TEST_F(PlayerSetup, AnInvulnerablePlayerIsOutOfReachFromItsFirstStep) {
+	run().invulnerable = true;
+	Player& player = spawn();
+	// Before any deferred call has run: the first physics step already finds no hurtbox to hit.
+	ASSERT_NE(player.get_hurtbox(), nullptr);
+	EXPECT_TRUE(player.get_hurtbox()->is_disabled());
+}
+
 TEST_F(PlayerSetup, MaxHealthSpeedArmourAndDodgeComeFromTheRun) {
 	struct Case {
 		int max_hp;
