@@ -54,10 +54,10 @@ PhysicsServer2D::~PhysicsServer2D() {
 }
 
 void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
-	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
-	if (!by_step && moved_by && !watch.shape && !watch.bodies) {
+	// The commonest move, a projectile's, reads one byte of a short packed list and leaves its watch untouched.
+	if (!by_step && moved_by && _watch_at_once[static_cast<std::size_t>(token)] == 0) {
 		// Areas are looked at only by the step: their shapes can follow then.
 		_shifts.push_back({token, *moved_by});
 		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
@@ -65,6 +65,7 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		}
 		return;
 	}
+	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	const bool shifted = by_step || (moved_by && !watch.shape);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
 	watch.slots.for_each([&](int slot) {
@@ -131,11 +132,13 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		} else {
 			token = static_cast<int>(_watches.size());
 			_watches.emplace_back();
+			_watch_at_once.push_back(0);
 		}
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
 		_watches[static_cast<std::size_t>(token)].bodies = false;
+		_watch_at_once[static_cast<std::size_t>(token)] = 0;
 		node._set_transform_listener(this, token);
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
@@ -143,6 +146,7 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 	watch.slots.push_back(slot);
 	watch.shape |= shape;
 	watch.bodies |= is_body(_entries[static_cast<std::size_t>(slot)].kind);
+	_watch_at_once[static_cast<std::size_t>(token)] = watch.shape || watch.bodies ? 1 : 0;
 }
 
 void PhysicsServer2D::_unwatch(WatchLink link) {

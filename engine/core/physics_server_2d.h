@@ -347,6 +347,9 @@ private:
 	int _live_count = 0;
 
 	std::vector<Watch> _watches;
+	// By watch: 1 when it is a shape or places a body, whose moves are read
+	// at once; else 0, its moves kept as shifts for the step.
+	std::vector<std::uint8_t> _watch_at_once;
 	std::vector<int> _free_watches;
 	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
 	std::vector<int> _dirty;                     // slots to read again at the next step

@@ -595,6 +595,31 @@ TEST(PhysicsAreaMoves, ShapesFollowMovesUnderRotatedNodes) {
 	}
 }
 
+// Moving one shape of an area moves that shape only, and the next step sees
+// both where their nodes are.
+TEST(PhysicsAreaMoves, MovingOneShapeLeavesTheOthersInPlace) {
+	SceneTree tree;
+	auto& area = tree.root().add_child(std::make_unique<Area2D>());
+	auto& moved = area.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(2)));
+	auto& kept = area.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(2)));
+	kept.set_position({100, 0});
+	std::vector<Area2D*> probes;
+	for (int i = 0; i < 2; ++i) {
+		auto& probe = tree.root().add_child(std::make_unique<Area2D>());
+		probe.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(1)));
+		probes.push_back(&probe);
+	}
+	tree.step(TICK);
+	for (int tick = 0; tick < 3; ++tick) {
+		moved.set_position(moved.get_position() + Vector2(0, 30));
+		probes[0]->set_position(moved.get_global_position());
+		probes[1]->set_position(kept.get_global_position());
+		tree.step(TICK);
+		EXPECT_TRUE(probes[0]->overlaps_area(&area)) << "tick " << tick;
+		EXPECT_TRUE(probes[1]->overlaps_area(&area)) << "tick " << tick;
+	}
+}
+
 // However often an area is moved between two steps (a paused game can move
 // nodes for a long time), the next step sees it where its node is.
 TEST(PhysicsAreaMoves, ManyMovesBetweenStepsAddUp) {
