@@ -401,8 +401,9 @@ void Node::add_to_group(std::string_view group) {
 		return;
 	}
 	_groups.emplace_back(group);
+	_group_places.push_back(0);
 	if (_tree) {
-		_tree->_group_changed(group, *this, true);
+		_tree->_group_changed(_groups.size() - 1, *this, true);
 	}
 }
 
@@ -411,10 +412,12 @@ void Node::remove_from_group(std::string_view group) {
 	if (it == _groups.end()) {
 		return;
 	}
+	const auto which = static_cast<std::size_t>(it - _groups.begin());
 	if (_tree) {
-		_tree->_group_changed(group, *this, false);
+		_tree->_group_changed(which, *this, false);
 	}
 	_groups.erase(it);
+	_group_places.erase(_group_places.begin() + static_cast<std::ptrdiff_t>(which));
 }
 
 bool Node::is_in_group(std::string_view group) const {
@@ -514,8 +517,8 @@ void Node::set_deferred(std::string_view property, Variant value) {
 
 void Node::_propagate_enter_tree(SceneTree* tree) {
 	_tree = tree;
-	for (const auto& group : _groups) {
-		tree->_group_changed(group, *this, true);
+	for (std::size_t which = 0; which < _groups.size(); ++which) {
+		tree->_group_changed(which, *this, true);
 	}
 	tree->_node_entered(*this);
 	_chain_enter_tree();
@@ -570,8 +573,8 @@ void Node::_propagate_exit_tree() {
 	_chain_exit_tree();
 	SceneTree* tree = _tree;
 	tree->_node_exiting(*this);
-	for (const auto& group : _groups) {
-		tree->_group_changed(group, *this, false);
+	for (std::size_t which = 0; which < _groups.size(); ++which) {
+		tree->_group_changed(which, *this, false);
 	}
 	_tree = nullptr;
 	tree_exited.emit();

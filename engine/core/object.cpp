@@ -1,23 +1,66 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
 
 namespace {
+
 std::atomic<ObjectId> next_object_id{1};
+
+// Slot 0 stays empty: a null handle reads it and finds no object.
+std::uint32_t take_slot(Object* object, ObjectId id) {
+	detail::LiveTable& table = detail::live_table;
+	std::uint32_t slot = 0;
+	if (table.free_count > 0) {
+		slot = table.free[--table.free_count];
+	} else {
+		if (table.size == 0) {
+			table.size = 1;
+		}
+		if (table.size == table.capacity || table.slots == nullptr) {
+			const std::uint32_t capacity = std::max<std::uint32_t>(1024, table.capacity * 2);
+			auto* grown = new detail::LiveSlot[capacity];
+			if (table.slots) {
+				std::copy(table.slots, table.slots + table.size, grown);
+				delete[] table.slots;
+			}
+			table.slots = grown;
+			table.capacity = capacity;
+		}
+		slot = table.size++;
+	}
+	table.slots[slot] = {object, id};
+	return slot;
 }
 
-Object::Object() : _id(next_object_id.fetch_add(1)), _liveness(std::make_shared<detail::Liveness>()) {
-	_liveness->object = this;
+void release_slot(std::uint32_t slot) {
+	detail::LiveTable& table = detail::live_table;
+	table.slots[slot] = {};
+	if (table.free_count == table.free_capacity) {
+		const std::uint32_t capacity = std::max<std::uint32_t>(1024, table.free_capacity * 2);
+		auto* grown = new std::uint32_t[capacity];
+		if (table.free) {
+			std::copy(table.free, table.free + table.free_count, grown);
+			delete[] table.free;
+		}
+		table.free = grown;
+		table.free_capacity = capacity;
+	}
+	table.free[table.free_count++] = slot;
 }
 
-Object::~Object() { _liveness->object = nullptr; }
+} // namespace
+
+Object::Object() : _id(next_object_id.fetch_add(1)), _live_slot(take_slot(this, _id)) {}
+
+Object::~Object() { release_slot(_live_slot); }
 
 ObjectRef::ObjectRef(const Object* object) {
 	if (object) {
-		_liveness = object->liveness();
 		_id = object->get_instance_id();
+		_slot = object->live_slot();
 	}
 }
 

@@ -11,10 +11,25 @@ using ObjectId = std::uint64_t;
 class Object;
 
 namespace detail {
-// Shared between an object and every handle to it; cleared when the object dies.
-struct Liveness {
+// Every live object has a slot in one table: its address and its id. A handle
+// keeps the slot and the id it named, and the object lives while the slot
+// still holds that id; a freed object's slot is cleared and later reused by
+// an object with a new id. The table is contiguous, so a handle's check reads
+// no block of its own, and an object costs no allocation for it. Plain data,
+// never freed: an object destroyed at exit still finds it.
+struct LiveSlot {
 	Object* object = nullptr;
+	std::uint64_t id = 0;
 };
+struct LiveTable {
+	LiveSlot* slots = nullptr;
+	std::uint32_t size = 0;
+	std::uint32_t capacity = 0;
+	std::uint32_t* free = nullptr; // slots to reuse, last freed first
+	std::uint32_t free_count = 0;
+	std::uint32_t free_capacity = 0;
+};
+inline LiveTable live_table;
 } // namespace detail
 
 // Names a class for kind tests and scene files. Put it first in the class body:
@@ -43,11 +58,12 @@ public:
 	virtual bool is_class(std::string_view name) const { return name == "Object"; }
 	static constexpr std::string_view class_static_name() { return "Object"; }
 
-	const std::shared_ptr<detail::Liveness>& liveness() const { return _liveness; }
+	// This object's slot in the table of live objects.
+	std::uint32_t live_slot() const { return _live_slot; }
 
 private:
 	ObjectId _id;
-	std::shared_ptr<detail::Liveness> _liveness;
+	std::uint32_t _live_slot;
 };
 
 // A handle that knows whether its object still exists ("may have been freed").
@@ -59,7 +75,13 @@ public:
 	ObjectRef(const Object* object); // NOLINT: implicit, a handle is made wherever an object is named
 	ObjectRef(std::shared_ptr<Object> owned);
 
-	Object* get() const { return _liveness ? _liveness->object : nullptr; }
+	Object* get() const {
+		if (_id == 0) {
+			return nullptr;
+		}
+		const detail::LiveSlot& slot = detail::live_table.slots[_slot];
+		return slot.id == _id ? slot.object : nullptr;
+	}
 	bool is_valid() const { return get() != nullptr; }
 	explicit operator bool() const { return is_valid(); }
 	// The id the object had; stays set after it died, 0 for a null handle.
@@ -69,9 +91,9 @@ public:
 	friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a._id == b._id; }
 
 private:
-	std::shared_ptr<detail::Liveness> _liveness;
 	std::shared_ptr<Object> _owned;
 	ObjectId _id = 0;
+	std::uint32_t _slot = 0;
 };
 
 // Typed weak handle; check it every use:

@@ -55,13 +55,27 @@ std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
 	if (it == _groups.end()) {
 		return {};
 	}
-	Group& entry = it->second;
-	if (entry.dirty) {
-		std::stable_sort(entry.nodes.begin(), entry.nodes.end(),
-				[](const Node* a, const Node* b) { return b->is_greater_than(*a); });
-		entry.dirty = false;
+	_settle_group(it->first, it->second, true);
+	return it->second.nodes;
+}
+
+void SceneTree::_settle_group(const std::string& name, Group& group, bool sort) {
+	if (group.holes == 0 && !(sort && group.dirty)) {
+		return;
 	}
-	return entry.nodes;
+	std::erase(group.nodes, nullptr);
+	group.holes = 0;
+	if (sort && group.dirty) {
+		std::stable_sort(group.nodes.begin(), group.nodes.end(),
+				[](const Node* a, const Node* b) { return b->is_greater_than(*a); });
+		group.dirty = false;
+	}
+	for (std::size_t place = 0; place < group.nodes.size(); ++place) {
+		Node* node = group.nodes[place];
+		const auto& names = node->get_groups();
+		const auto which = static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+		node->_group_places[which] = static_cast<std::uint32_t>(place);
+	}
 }
 
 Node* SceneTree::get_first_node_in_group(std::string_view group) {
@@ -71,19 +85,38 @@ Node* SceneTree::get_first_node_in_group(std::string_view group) {
 
 bool SceneTree::has_group(std::string_view group) const {
 	auto it = _groups.find(group);
-	return it != _groups.end() && !it->second.nodes.empty();
+	return it != _groups.end() && it->second.nodes.size() > it->second.holes;
 }
 
-void SceneTree::_group_changed(std::string_view group, Node& node, bool added) {
+void SceneTree::_group_changed(std::size_t which, Node& node, bool added) {
+	const std::string& group = node.get_groups()[which];
+	auto it = _groups.find(group);
 	if (added) {
-		Group& entry = _groups[std::string(group)];
+		if (it == _groups.end()) {
+			it = _groups.try_emplace(group).first;
+		}
+		Group& entry = it->second;
+		node._group_places[which] = static_cast<std::uint32_t>(entry.nodes.size());
 		entry.nodes.push_back(&node);
-		entry.dirty = entry.nodes.size() > 1;
+		entry.dirty = entry.nodes.size() > entry.holes + 1;
 		return;
 	}
-	auto it = _groups.find(group);
-	if (it != _groups.end()) {
-		std::erase(it->second.nodes, &node);
+	if (it == _groups.end()) {
+		return;
+	}
+	Group& entry = it->second;
+	const std::size_t place = node._group_places[which];
+	if (place >= entry.nodes.size() || entry.nodes[place] != &node) {
+		return;
+	}
+	entry.nodes[place] = nullptr;
+	++entry.holes;
+	while (!entry.nodes.empty() && entry.nodes.back() == nullptr) {
+		entry.nodes.pop_back();
+		--entry.holes;
+	}
+	if (entry.holes > 32 && entry.holes * 2 > entry.nodes.size()) {
+		_settle_group(it->first, entry, false);
 	}
 }
 

@@ -142,7 +142,8 @@ public:
 	// on without a place in a list makes them be rebuilt.
 	void _callbacks_changed(const Node* node);
 	void _queue_delete(Node& node);
-	void _group_changed(std::string_view group, Node& node, bool added);
+	// The node joined or leaves its group `get_groups()[which]`.
+	void _group_changed(std::size_t which, Node& node, bool added);
 
 private:
 	enum List { PROCESS, PHYSICS, INPUT, UNHANDLED_INPUT, LIST_COUNT };
@@ -176,10 +177,15 @@ private:
 	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild
 	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;
 	std::vector<ObjectRef> _delete_queue;
+	// A member leaving empties its place; the places are closed up when the
+	// group is read or half of them are empty.
 	struct Group {
 		std::vector<Node*> nodes;
+		std::size_t holes = 0;
 		bool dirty = false;
 	};
+	// Closes the empty places, sorts a dirty group when asked, and tells the members their places.
+	static void _settle_group(const std::string& name, Group& group, bool sort);
 	std::unordered_map<std::string, Group, detail::StringHash, std::equal_to<>> _groups;
 	GuiInputHook _gui_input_hook;
 	InputEvent* _current_input = nullptr;

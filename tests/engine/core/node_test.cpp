@@ -342,3 +342,42 @@ TEST_F(NodeTest, KindTestsIncludeSubclasses) {
 	EXPECT_FALSE(leaf.is_class("Plain"));
 	EXPECT_EQ(leaf.get_class(), "Leaf");
 }
+
+TEST_F(NodeTest, GroupKeepsTreeOrderThroughManyDeparturesAndReturns) {
+	std::vector<engine::Node*> members;
+	for (int i = 0; i < 200; ++i) {
+		auto& node = tree.root().add_child(named<engine::Node>("m" + std::to_string(i)));
+		node.add_to_group("shots");
+		node.add_to_group(i % 2 == 0 ? "even" : "odd");
+		members.push_back(&node);
+	}
+	// Two in three leave (the group's places close up on the way), some leave
+	// their other group only, and one gone from the middle comes back.
+	std::vector<engine::Node*> expected;
+	for (int i = 0; i < 200; ++i) {
+		if (i % 3 != 0) {
+			members[static_cast<std::size_t>(i)]->remove_from_group("shots");
+		} else {
+			expected.push_back(members[static_cast<std::size_t>(i)]);
+		}
+		if (i % 5 == 0) {
+			members[static_cast<std::size_t>(i)]->remove_from_group(i % 2 == 0 ? "even" : "odd");
+		}
+	}
+	members[100]->add_to_group("shots");
+	expected.insert(std::find(expected.begin(), expected.end(), members[102]), members[100]);
+	EXPECT_EQ(tree.get_nodes_in_group("shots"), expected);
+	// Leaving the tree after a read takes each out from its right place.
+	for (int i = 0; i < 200; i += 6) {
+		auto& node = *members[static_cast<std::size_t>(i)];
+		std::erase(expected, &node);
+		tree.root().remove_child(node).reset();
+	}
+	EXPECT_EQ(tree.get_nodes_in_group("shots"), expected);
+	EXPECT_TRUE(tree.has_group("odd"));
+	for (engine::Node* node : expected) {
+		node->remove_from_group("shots");
+	}
+	EXPECT_FALSE(tree.has_group("shots"));
+	EXPECT_EQ(tree.get_first_node_in_group("shots"), nullptr);
+}
