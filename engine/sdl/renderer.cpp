@@ -94,6 +94,9 @@ void Renderer::draw_subtree(Node& root, Camera2D* camera) {
 	SDL_Rect viewport{};
 	SDL_RenderGetViewport(_renderer, &viewport);
 	_batch->set_pixel_grid(_options.snap_to_pixels, Vector2(scale_x, scale_y), Vector2(viewport.x, viewport.y));
+	// Scaled copies are made at the output's pixel size and place, known only unscaled at the corner.
+	_batch->set_scaled_copies(
+			scale_x == 1.0f && scale_y == 1.0f && viewport.x == 0 && viewport.y == 0 ? _textures.get() : nullptr);
 	if (!camera && root.is_inside_tree()) {
 		camera = Camera2D::get_current(root);
 	}

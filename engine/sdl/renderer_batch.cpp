@@ -1,6 +1,7 @@
 #include "engine/sdl/renderer_batch.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/texture_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ bool GeometryBatch::_copy_upright(
 	const double u1 = std::max(uv[0].x, uv[1].x);
 	const double v0 = std::min(uv[0].y, uv[3].y);
 	const double v1 = std::max(uv[0].y, uv[3].y);
-	const SDL_Rect src{static_cast<int>(std::lround(u0 * width)), static_cast<int>(std::lround(v0 * height)),
+	SDL_Rect src{static_cast<int>(std::lround(u0 * width)), static_cast<int>(std::lround(v0 * height)),
 			static_cast<int>(std::lround((u1 - u0) * width)), static_cast<int>(std::lround((v1 - v0) * height))};
 	if (src.w <= 0 || src.h <= 0) {
 		return true;
@@ -89,6 +90,19 @@ bool GeometryBatch::_copy_upright(
 	const bool flip_h = (uv[1].x < uv[0].x) != (c[1].x < c[0].x);
 	const bool flip_v = (uv[3].y < uv[0].y) != (c[3].y < c[0].y);
 	const auto flip = static_cast<SDL_RendererFlip>((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
+	// The software renderer copies to the whole pixels of the size asked for.
+	const int out_w = static_cast<int>(dst.w), out_h = static_cast<int>(dst.h);
+	if (_scaled_copies && flip == SDL_FLIP_NONE && (out_w != src.w || out_h != src.h) && out_w > 0 && out_h > 0) {
+		// SDL scales a copy that crosses the screen's edge apart first, with its stretcher.
+		int screen_w = 0, screen_h = 0;
+		SDL_GetRendererOutputSize(_renderer, &screen_w, &screen_h);
+		const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+		const bool crosses = x < 0 || y < 0 || x + out_w > screen_w || y + out_h > screen_h;
+		if (SDL_Texture* scaled = _scaled_copies->scaled(texture, src, out_w, out_h, crosses)) {
+			texture = scaled;
+			src = SDL_Rect{0, 0, out_w, out_h};
+		}
+	}
 	// Only what differs from the texture's resting state is set: each
 	// setting turns the software blitter onto a slower path.
 	const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;

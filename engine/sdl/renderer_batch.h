@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class TextureCache;
+
 // Collects triangles that share one texture (or none) and hands them to SDL
 // in one call; a change of texture, or anyone drawing around it, flushes.
 // Part of Renderer, usable on its own for immediate drawing.
@@ -37,6 +39,12 @@ public:
 	// logical pixels. Off by default.
 	void set_pixel_grid(bool snap, Vector2 scale = {1, 1}, Vector2 origin = {});
 
+	// Where an upright copy that SDL would scale may take a copy scaled in
+	// advance instead (TextureCache::scaled), copied unscaled: the software
+	// blitter scales several times slower than it copies. Null: none.
+	// Only for output pixels the size of logical ones.
+	void set_scaled_copies(TextureCache* cache) { _scaled_copies = cache; }
+
 	// SDL's software renderer: upright quads go straight to its blitter.
 	bool is_software() const { return _software; }
 	int calls() const { return _calls; }
@@ -60,6 +68,7 @@ private:
 	int _calls = 0;
 	int _quads = 0;
 	bool _snap = false;
+	TextureCache* _scaled_copies = nullptr;
 	Vector2 _grid_scale{1, 1};
 	Vector2 _grid_origin;
 };

@@ -24,6 +24,7 @@ struct TextureCache::Slot {
 	using OutlineKey = std::tuple<int, int, int, int, std::array<std::uint32_t, 5>, int, int>;
 	std::map<OutlineKey, std::pair<Texture, int>> outlines;
 	Texture mirrored[3]; // left-right, top-bottom, both
+	SurfacePtr mirrored_pixels[3]{{nullptr, SDL_FreeSurface}, {nullptr, SDL_FreeSurface}, {nullptr, SDL_FreeSurface}};
 	// Part of the image, mirroring (bit 0: left-right, bit 1: top-bottom), step and steps.
 	using TurnKey = std::tuple<int, int, int, int, int, int, int>;
 	std::map<TurnKey, Texture> turned;
@@ -36,6 +37,8 @@ namespace {
 constexpr std::size_t MAX_DERIVED = 32;
 // Turned copies kept per image: every step of a few parts.
 constexpr std::size_t MAX_TURNED = 1024;
+// Scaled copies kept in all: past this, no more are made until trim() drops them.
+constexpr std::size_t MAX_SCALED = 4096;
 
 void free_surface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 
@@ -71,6 +74,8 @@ TextureCache::~TextureCache() = default;
 void TextureCache::clear() {
 	// Slots handed out before stay invalid: numbering goes on from here.
 	_first_slot += static_cast<std::uint32_t>(_slots.size());
+	_scaled.clear();
+	_pixels_of.clear();
 	_slots.clear();
 	_by_path.clear();
 	_entries.clear();
@@ -87,6 +92,9 @@ void TextureCache::trim() {
 		if (slot->turned.size() > MAX_TURNED) {
 			slot->turned.clear();
 		}
+	}
+	if (_scaled.size() >= MAX_SCALED) {
+		_scaled.clear();
 	}
 }
 
@@ -195,6 +203,9 @@ std::uint32_t TextureCache::_add(const std::string& path) {
 	}
 	if (slot->surface) {
 		slot->entry.texture = Texture::from_surface(_renderer, slot->surface.get());
+		if (slot->entry.texture) {
+			_pixels_of[slot->entry.texture.sdl_texture()] = slot->surface.get();
+		}
 		slot->entry.size = {slot->surface->w, slot->surface->h};
 	}
 	auto index = static_cast<std::uint32_t>(_slots.size());
@@ -285,7 +296,71 @@ const Texture& TextureCache::mirrored(Entry& entry, bool flip_h, bool flip_v) {
 		SDL_UnlockSurface(image);
 	}
 	kept = Texture::from_surface(_renderer, copy.get());
-	return kept ? kept : entry.texture;
+	if (!kept) {
+		return entry.texture;
+	}
+	_pixels_of[kept.sdl_texture()] = copy.get();
+	slot->mirrored_pixels[flip_h && flip_v ? 2 : (flip_h ? 0 : 1)] = std::move(copy);
+	return kept;
+}
+
+std::size_t TextureCache::ScaleKeyHash::operator()(const ScaleKey& key) const {
+	std::size_t h = std::hash<const void*>()(key.texture);
+	for (int v : {key.x, key.y, key.width, key.height, key.out_width, key.out_height, key.stretched ? 1 : 0}) {
+		h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+	}
+	return h;
+}
+
+SDL_Texture* TextureCache::scaled(SDL_Texture* texture, const SDL_Rect& source, int width, int height, bool stretched) {
+	if (!texture || width <= 0 || height <= 0 || source.w <= 0 || source.h <= 0) {
+		return nullptr;
+	}
+	const ScaleKey key{texture, source.x, source.y, source.w, source.h, width, height, stretched};
+	auto found = _scaled.find(key);
+	if (found != _scaled.end()) {
+		return found->second.sdl_texture();
+	}
+	auto pixels = _pixels_of.find(texture);
+	if (pixels == _pixels_of.end() || _scaled.size() >= MAX_SCALED) {
+		return nullptr;
+	}
+	SDL_Surface* image = pixels->second;
+	if (source.x < 0 || source.y < 0 || source.x + source.w > image->w || source.y + source.h > image->h) {
+		return nullptr;
+	}
+	SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), free_surface);
+	if (!copy) {
+		return nullptr;
+	}
+	// SDL samples a scaled copy in one of two ways: its stretcher (between
+	// pictures of one format) or its general blitter (between formats).
+	// The copy is made the same way, so it holds exactly the pixels SDL's
+	// own scaling would.
+	SurfacePtr between(stretched ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888),
+			free_surface);
+	if (!stretched && !between) {
+		return nullptr;
+	}
+	SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+	SDL_GetSurfaceBlendMode(image, &blend);
+	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+	SDL_Rect from = source;
+	SDL_Rect whole{0, 0, width, height};
+	bool ok = SDL_BlitScaled(image, &from, stretched ? copy.get() : between.get(), &whole) == 0;
+	SDL_SetSurfaceBlendMode(image, blend);
+	if (ok && between) {
+		SDL_SetSurfaceBlendMode(between.get(), SDL_BLENDMODE_NONE);
+		ok = SDL_BlitSurface(between.get(), nullptr, copy.get(), nullptr) == 0;
+	}
+	if (!ok) {
+		return nullptr;
+	}
+	Texture made = Texture::from_surface(_renderer, copy.get());
+	if (!made) {
+		return nullptr;
+	}
+	return _scaled.emplace(key, std::move(made)).first->second.sdl_texture();
 }
 
 const Texture* TextureCache::turned(

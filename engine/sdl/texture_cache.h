@@ -12,8 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -90,6 +92,15 @@ public:
 	// for the same values rounded to a hundredth and a degree.
 	const Texture& recoloured(Entry& entry, double desaturation, double hue_shift);
 
+	// The pixels `source` of `texture` (one of this cache's images or their
+	// mirrored copies) stretched to `width` x `height` with the blitter's
+	// nearest-pixel sampling, so a software renderer copies a scaled
+	// picture unscaled. Kept per texture, part and size; null for a texture
+	// this cache has no pixels of, or once too many copies are kept (trim()
+	// drops them all then). `stretched`: sampled as SDL's stretcher does
+	// (a copy SDL clips at the screen's edge), else as its blitter does.
+	SDL_Texture* scaled(SDL_Texture* texture, const SDL_Rect& source, int width, int height, bool stretched);
+
 	// Drops the derived copies of images that have piled up more than a few
 	// dozen (colours that keep changing). Textures handed out before may
 	// die: call it between frames, with nothing of this cache still queued.
@@ -119,6 +130,17 @@ private:
 	std::unordered_map<std::string, std::uint32_t> _by_path;
 	std::vector<Entry*> _entries; // same order as _slots
 	std::uint32_t _first_slot = 0; // the slot number of _slots[0]
+	struct ScaleKey {
+		SDL_Texture* texture;
+		int x, y, width, height, out_width, out_height;
+		bool stretched;
+		bool operator==(const ScaleKey&) const = default;
+	};
+	struct ScaleKeyHash {
+		std::size_t operator()(const ScaleKey& key) const;
+	};
+	std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels_of; // images and mirrored copies
+	std::unordered_map<ScaleKey, Texture, ScaleKeyHash> _scaled;
 };
 
 } // namespace engine
