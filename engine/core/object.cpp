@@ -9,6 +9,20 @@ namespace {
 
 std::atomic<ObjectId> next_object_id{1};
 
+// Doubles one of the table's plain arrays (to at least 1024 places), keeping
+// its first `used` entries.
+template <class T>
+void grow(T*& data, std::uint32_t used, std::uint32_t& capacity) {
+	const std::uint32_t larger = std::max<std::uint32_t>(1024, capacity * 2);
+	auto* grown = new T[larger];
+	if (data) {
+		std::copy(data, data + used, grown);
+		delete[] data;
+	}
+	data = grown;
+	capacity = larger;
+}
+
 // Slot 0 stays empty: a null handle reads it and finds no object.
 std::uint32_t take_slot(Object* object, ObjectId id) {
 	detail::LiveTable& table = detail::live_table;
@@ -20,14 +34,7 @@ std::uint32_t take_slot(Object* object, ObjectId id) {
 			table.size = 1;
 		}
 		if (table.size == table.capacity || table.slots == nullptr) {
-			const std::uint32_t capacity = std::max<std::uint32_t>(1024, table.capacity * 2);
-			auto* grown = new detail::LiveSlot[capacity];
-			if (table.slots) {
-				std::copy(table.slots, table.slots + table.size, grown);
-				delete[] table.slots;
-			}
-			table.slots = grown;
-			table.capacity = capacity;
+			grow(table.slots, table.size, table.capacity);
 		}
 		slot = table.size++;
 	}
@@ -39,14 +46,7 @@ void release_slot(std::uint32_t slot) {
 	detail::LiveTable& table = detail::live_table;
 	table.slots[slot] = {};
 	if (table.free_count == table.free_capacity) {
-		const std::uint32_t capacity = std::max<std::uint32_t>(1024, table.free_capacity * 2);
-		auto* grown = new std::uint32_t[capacity];
-		if (table.free) {
-			std::copy(table.free, table.free + table.free_count, grown);
-			delete[] table.free;
-		}
-		table.free = grown;
-		table.free_capacity = capacity;
+		grow(table.free, table.free_count, table.free_capacity);
 	}
 	table.free[table.free_count++] = slot;
 }
