@@ -11,7 +11,6 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
-#include "game/entities/register_entity_types.h"
 #include "game/entities/units/player/player.h"
 #include "game/global/effects_manager.h"
 #include "game/global/entity_spawner.h"
@@ -27,11 +26,8 @@
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
 #include "game/singletons/zone_service.h"
-#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/game_theme.h"
-#include "game/ui/menus/global/register_global_menu_types.h"
 #include "game/visual_effects/floating_text_manager.h"
-#include "game/visual_effects/register_visual_effect_types.h"
 #include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/class_db.h"
@@ -47,7 +43,8 @@
 #include "engine/sdl/ui_painter.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/register_ui_types.h"
+
+#include "content_dir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,13 +73,7 @@ double thread_seconds() {
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::string content_dir() {
-#ifdef ARENA_SOURCE_CONTENT_DIR
-	return ARENA_SOURCE_CONTENT_DIR;
-#else
-	return "content";
-#endif
-}
+using bench::content_dir;
 
 struct LateWave {
 	engine::SdlContext sdl{{.headless = true}};
@@ -105,14 +96,7 @@ struct LateWave {
 	bool ready = false;
 
 	LateWave() {
-		engine::register_core_types();
-		engine::register_physics_types();
-		game::register_entity_types();
-		engine::register_ui_types();
-		game::register_global_menu_types();
-		game::register_visual_effect_types();
-		game::register_hud_types();
-		game::register_main_types();
+		game::register_game_types();
 		services = std::make_unique<game::Services>();
 		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
 		if (errors.has_errors()) {

@@ -38,6 +38,7 @@
 #include "engine/core/static_body_2d.h"
 #include "engine/core/timer.h"
 
+#include "content_dir.h"
 #include "projectile_list.h"
 
 #include <benchmark/benchmark.h>
@@ -151,13 +152,7 @@ void add_unit_parts(U& unit, double hurtbox_radius, std::uint32_t hurtbox_mask) 
 	spread.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(64))).set_name("Collision");
 }
 
-std::string content_dir() {
-#ifdef ARENA_SOURCE_CONTENT_DIR
-	return ARENA_SOURCE_CONTENT_DIR;
-#else
-	return "content";
-#endif
-}
+using bench::content_dir;
 
 struct Arena {
 	game::Services services;

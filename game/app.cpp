@@ -24,13 +24,11 @@
 #include "engine/sdl/window.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/boot.h"
 #include "game/dev_scene.h"
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
-#include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret_texts.h"
 #include "game/main/register_main_types.h"
 #include "game/main/run_simulation.h"
@@ -46,10 +44,7 @@
 #include "game/singletons/settings_target.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
-#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/game_theme.h"
-#include "game/ui/menus/global/register_global_menu_types.h"
-#include "game/visual_effects/register_visual_effect_types.h"
 
 #include <algorithm>
 #include <charconv>
@@ -451,14 +446,7 @@ int App::run() {
 	engine::ProjectSettings& settings = engine::ProjectSettings::get();
 	settings.content_dir = _content_dir;
 	settings.program_dir = engine::files::executable_dir();
-	engine::register_core_types();
-	engine::register_physics_types();
-	register_entity_types();
-	engine::register_ui_types();
-	register_global_menu_types();
-	register_visual_effect_types();
-	register_hud_types();
-	register_main_types();
+	register_game_types();
 	_resources = std::make_unique<engine::ResourceLoader>(_content_dir);
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _resources->load_as<engine::PackedScene>(path);

@@ -2,16 +2,12 @@
 
 #include "game/content/catalogue_loader.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
-#include "game/entities/register_entity_types.h"
 #include "game/entities/structures/builder_turret_texts.h"
 #include "game/main/register_main_types.h"
 #include "game/projectiles/combat_nodes.h"
 #include "game/singletons/input_service.h"
 #include "game/singletons/services.h"
 #include "game/singletons/weapon_service.h"
-#include "game/ui/hud/register_hud_types.h"
-#include "game/ui/menus/global/register_global_menu_types.h"
-#include "game/visual_effects/register_visual_effect_types.h"
 
 #include "engine/core/class_db.h"
 #include "engine/core/input.h"
@@ -20,21 +16,13 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/silent_audio_server.h"
-#include "engine/ui/register_ui_types.h"
 
 namespace game {
 
 HeadlessArena::HeadlessArena(const std::string& content_dir)
 		: _loader(std::make_unique<engine::ResourceLoader>(content_dir)), _input(std::make_unique<engine::Input>()),
 		  _tree(std::make_unique<engine::SceneTree>()) {
-	engine::register_core_types();
-	engine::register_physics_types();
-	engine::register_ui_types();
-	register_entity_types();
-	register_global_menu_types();
-	register_visual_effect_types();
-	register_hud_types();
-	register_main_types();
+	register_game_types();
 	_tree->set_scene_loader([this](std::string_view path) -> std::unique_ptr<engine::Node> {
 		auto scene = _loader->load_as<engine::PackedScene>(path);
 		return scene ? scene->instantiate() : nullptr;

@@ -7,7 +7,10 @@
 #include "game/effects/items/structure_effect.h"
 #include "game/main/main.h"
 #include "game/singletons/services.h"
+#include "game/entities/register_entity_types.h"
 #include "game/ui/hud/register_hud_types.h"
+#include "game/ui/menus/global/register_global_menu_types.h"
+#include "game/visual_effects/register_visual_effect_types.h"
 #include "game/ui/hud/wave_timer.h"
 #include "game/ui/menus/ingame/auto_upgrades_ui.h"
 #include "game/ui/menus/ingame/retry_wave_panel.h"
@@ -18,7 +21,9 @@
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/packed_scene.h"
+#include "engine/core/physics_server_2d.h"
 #include "engine/core/resource_loader.h"
+#include "engine/ui/register_ui_types.h"
 
 #include <memory>
 #include <string>
@@ -173,6 +178,17 @@ void register_main_types() {
 			[](Main& m, const std::string& path) { m.gold_bag_scene = scene_at(path, "Main"); });
 	register_loot_properties(main);
 	register_between_waves_types(db);
+}
+
+void register_game_types() {
+	engine::register_core_types();
+	engine::register_physics_types();
+	register_entity_types();
+	engine::register_ui_types();
+	register_global_menu_types();
+	register_visual_effect_types();
+	register_hud_types();
+	register_main_types();
 }
 
 } // namespace game

@@ -2,7 +2,6 @@
 
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
-#include "game/entities/register_entity_types.h"
 #include "game/items/character_data.h"
 #include "game/main/main.h"
 #include "game/main/register_main_types.h"
@@ -10,9 +9,6 @@
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
-#include "game/ui/hud/register_hud_types.h"
-#include "game/ui/menus/global/register_global_menu_types.h"
-#include "game/visual_effects/register_visual_effect_types.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -21,7 +17,6 @@
 #include "engine/core/random_number_generator.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
-#include "engine/ui/register_ui_types.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +30,7 @@ constexpr double TICK = 1.0 / 60.0;
 class MainSceneTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		engine::register_ui_types();
-		game::register_entity_types();
-		game::register_visual_effect_types();
-		game::register_global_menu_types();
-		game::register_hud_types();
-		game::register_main_types();
+		game::register_game_types();
 		services = &game::Services::reset_for_tests();
 		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
 		ASSERT_FALSE(errors.has_errors()) << errors.to_text();

@@ -3,7 +3,6 @@
 #include "game/content/catalogue_loader.h"
 #include "game/content/content_errors.h"
 #include "game/effect_behaviors/base_effect_behaviors.h"
-#include "game/entities/register_entity_types.h"
 #include "game/main/main.h"
 #include "game/main/register_main_types.h"
 #include "game/main/start_wave_options.h"
@@ -12,10 +11,7 @@
 #include "game/singletons/services.h"
 #include "game/singletons/utils.h"
 #include "game/singletons/weapon_service.h"
-#include "game/ui/hud/register_hud_types.h"
 #include "game/ui/menus/global/game_theme.h"
-#include "game/ui/menus/global/register_global_menu_types.h"
-#include "game/visual_effects/register_visual_effect_types.h"
 #include "tests/support/test_paths.h"
 
 #include "engine/core/class_db.h"
@@ -27,7 +23,6 @@
 #include "engine/sdl/sdl_context.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/register_ui_types.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +39,7 @@ constexpr double TICK = 1.0 / 60.0;
 class WaveSceneFixture : public ::testing::Test {
 protected:
 	void SetUp() override {
-		engine::register_core_types();
-		engine::register_physics_types();
-		game::register_entity_types();
-		engine::register_ui_types();
-		game::register_global_menu_types();
-		game::register_visual_effect_types();
-		game::register_hud_types();
-		game::register_main_types();
+		game::register_game_types();
 		services = &game::Services::reset_for_tests();
 		const game::ContentErrors errors = game::load_base_catalogue(*services, loader);
 		ASSERT_FALSE(errors.has_errors()) << errors.to_text();
