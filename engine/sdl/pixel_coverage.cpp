@@ -1,6 +1,7 @@
 #include "engine/sdl/pixel_coverage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -124,6 +125,36 @@ void PixelCoverage::parts_within(const SDL_Rect& source, std::vector<SDL_Rect>& 
 
 const PixelCoverage* PixelCoverage::of(SDL_Texture* texture) {
 	return texture ? static_cast<const PixelCoverage*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
+bool PixelCoverage::copy_showing_parts(
+		SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+	const PixelCoverage* coverage = of(texture);
+	SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+	if (!coverage || SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) {
+		return false;
+	}
+	// SDL copies to the whole pixels of the size asked for: unscaled when they match.
+	if (static_cast<int>(target.w) != source.w || static_cast<int>(target.h) != source.h ||
+			!(std::abs(target.x) < 1e7f && std::abs(target.y) < 1e7f)) {
+		return false;
+	}
+	float scale_x = 1.0f, scale_y = 1.0f;
+	SDL_RenderGetScale(renderer, &scale_x, &scale_y);
+	if (scale_x != 1.0f || scale_y != 1.0f) {
+		return false; // the parts would land on scaled output pixels
+	}
+	// Working room kept between calls, so copies allocate nothing.
+	static thread_local std::vector<SDL_Rect> scratch;
+	scratch.clear();
+	coverage->parts_within(source, scratch);
+	const int left = static_cast<int>(target.x), top = static_cast<int>(target.y);
+	for (const SDL_Rect& part : scratch) {
+		const SDL_FRect to{static_cast<float>(left + part.x - source.x), static_cast<float>(top + part.y - source.y),
+				static_cast<float>(part.w), static_cast<float>(part.h)};
+		SDL_RenderCopyF(renderer, texture, &part, &to);
+	}
+	return true;
 }
 
 } // namespace engine

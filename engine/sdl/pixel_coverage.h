@@ -34,6 +34,14 @@ public:
 	// Kept with an SDL texture as its user data (see Texture).
 	static const PixelCoverage* of(SDL_Texture* texture);
 
+	// An unscaled blended copy of `source` to `target` (its size that of
+	// `source`) as copies of only the parts that show, each put on the whole
+	// pixel SDL would put it on. False, with nothing drawn, when that would
+	// not draw the same: the texture's coverage is unknown, it is not
+	// blended, or the renderer scales.
+	static bool copy_showing_parts(
+			SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+
 private:
 	struct Span {
 		int first; // column

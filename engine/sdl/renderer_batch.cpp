@@ -113,38 +113,20 @@ bool GeometryBatch::_copy_upright(
 	if (colour.a != 255) {
 		SDL_SetTextureAlphaMod(texture, colour.a);
 	}
-	SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-	const bool blended = SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;
-	const bool copied_over = opaque && colour.a == 255 && blended;
+	SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+	const bool copied_over = opaque && colour.a == 255 && SDL_GetTextureBlendMode(texture, &blend) == 0 &&
+							 blend == SDL_BLENDMODE_BLEND;
 	if (copied_over) {
 		SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE); // blending an opaque pixel just copies it
 	}
-	const PixelCoverage* coverage = blended && !copied_over ? PixelCoverage::of(texture) : nullptr;
-	if (coverage) {
-		float scale_x = 1.0f, scale_y = 1.0f;
-		SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
-		if (scale_x != 1.0f || scale_y != 1.0f) {
-			coverage = nullptr; // the parts would land on scaled output pixels
-		}
-	}
-	if (flip == SDL_FLIP_NONE && coverage && out_w == src.w && out_h == src.h && std::abs(dst.x) < 1e7f &&
-			std::abs(dst.y) < 1e7f) {
-		// Blended unscaled, a fully see-through pixel leaves the screen as it
-		// is: only the parts of the picture that show are copied, each to the
-		// whole pixel SDL would put it on.
-		_parts.clear();
-		coverage->parts_within(src, _parts);
-		const int left_px = static_cast<int>(dst.x), top_px = static_cast<int>(dst.y);
-		for (const SDL_Rect& part : _parts) {
-			const SDL_FRect to{static_cast<float>(left_px + part.x - src.x), static_cast<float>(top_px + part.y - src.y),
-					static_cast<float>(part.w), static_cast<float>(part.h)};
-			SDL_RenderCopyF(_renderer, texture, &part, &to);
-		}
-	} else if (flip == SDL_FLIP_NONE) {
-		// The software renderer turns every "Ex" copy into a new picture first, even unturned.
-		SDL_RenderCopyF(_renderer, texture, &src, &dst);
-	} else {
+	// A blended unscaled copy draws only the parts of the picture that show
+	// (a fully see-through pixel leaves the screen as it is). The software
+	// renderer turns every "Ex" copy into a new picture first, even
+	// unturned: only flipped copies are "Ex" ones.
+	if (flip != SDL_FLIP_NONE) {
 		SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, flip);
+	} else if (copied_over || !PixelCoverage::copy_showing_parts(_renderer, texture, src, dst)) {
+		SDL_RenderCopyF(_renderer, texture, &src, &dst);
 	}
 	if (copied_over) {
 		SDL_SetTextureBlendMode(texture, blend);

@@ -69,7 +69,6 @@ private:
 	int _quads = 0;
 	bool _snap = false;
 	TextureCache* _scaled_copies = nullptr;
-	std::vector<SDL_Rect> _parts; // scratch: the parts of a picture that show
 	Vector2 _grid_scale{1, 1};
 	Vector2 _grid_origin;
 };

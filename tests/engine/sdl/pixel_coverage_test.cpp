@@ -154,13 +154,14 @@ TEST(PixelCoverageTest, BlendedCopiesOfTheShowingPartsDrawTheWholePicture) {
 	};
 	for (const engine::Texture& texture : pictures) {
 		ASSERT_TRUE(texture);
-		ASSERT_EQ(engine::PixelCoverage::of(texture.sdl_texture()), texture.coverage());
+		ASSERT_EQ(PixelCoverage::of(texture.sdl_texture()), texture.coverage());
 		for (const CopyCase& c : cases) {
 			SCOPED_TRACE(c.name);
 			const int w = texture.size().width, h = texture.size().height;
 			SDL_Rect part = c.part.w > 0 ? c.part : SDL_Rect{0, 0, w, h};
-			std::vector<Rgba8> pixels[2];
-			for (int pass = 0; pass < 2; ++pass) {
+			// SDL's own copy, the batch's, and the parts copied straight (as the interface draws texts).
+			std::vector<Rgba8> pixels[3];
+			for (int pass = 0; pass < 3; ++pass) {
 				// A background with every pixel different, so a stray copy shows.
 				SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 				for (int y = 0; y < SCREEN; y += 8) {
@@ -171,13 +172,16 @@ TEST(PixelCoverageTest, BlendedCopiesOfTheShowingPartsDrawTheWholePicture) {
 					}
 				}
 				SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-				if (pass == 0) {
-					// SDL's own copy of the whole part.
+				if (pass != 1) {
 					SDL_SetTextureColorMod(texture.sdl_texture(), c.colour.r, c.colour.g, c.colour.b);
 					SDL_SetTextureAlphaMod(texture.sdl_texture(), c.colour.a);
 					const SDL_FRect dst{static_cast<float>(c.left), static_cast<float>(c.top), static_cast<float>(part.w),
 							static_cast<float>(part.h)};
-					SDL_RenderCopyF(renderer, texture.sdl_texture(), &part, &dst);
+					if (pass == 0) {
+						SDL_RenderCopyF(renderer, texture.sdl_texture(), &part, &dst);
+					} else {
+						EXPECT_TRUE(PixelCoverage::copy_showing_parts(renderer, texture.sdl_texture(), part, dst));
+					}
 					SDL_SetTextureColorMod(texture.sdl_texture(), 255, 255, 255);
 					SDL_SetTextureAlphaMod(texture.sdl_texture(), 255);
 				} else {
@@ -196,14 +200,27 @@ TEST(PixelCoverageTest, BlendedCopiesOfTheShowingPartsDrawTheWholePicture) {
 					}
 				}
 			}
-			int differ = 0;
-			for (std::size_t i = 0; i < pixels[0].size(); ++i) {
-				const Rgba8 a = pixels[0][i], b = pixels[1][i];
-				differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ? 1 : 0;
+			for (int pass = 1; pass < 3; ++pass) {
+				int differ = 0;
+				for (std::size_t i = 0; i < pixels[0].size(); ++i) {
+					const Rgba8 a = pixels[0][i], b = pixels[pass][i];
+					differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ? 1 : 0;
+				}
+				EXPECT_EQ(differ, 0) << "pass " << pass;
 			}
-			EXPECT_EQ(differ, 0);
 		}
 	}
+	// Not for a scaled copy, a texture that is not blended, or one made elsewhere: nothing drawn.
+	SDL_Texture* plain = pictures[0].sdl_texture();
+	EXPECT_FALSE(PixelCoverage::copy_showing_parts(renderer, plain, {0, 0, 32, 24}, {0, 0, 64, 48}));
+	SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_ADD);
+	EXPECT_FALSE(PixelCoverage::copy_showing_parts(renderer, plain, {0, 0, 32, 24}, {0, 0, 32, 24}));
+	SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+	SDL_Texture* raw = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+	ASSERT_NE(raw, nullptr);
+	SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+	EXPECT_FALSE(PixelCoverage::copy_showing_parts(renderer, raw, {0, 0, 8, 8}, {0, 0, 8, 8}));
+	SDL_DestroyTexture(raw);
 }
 
 } // namespace
