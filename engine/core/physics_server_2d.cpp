@@ -56,8 +56,9 @@ PhysicsServer2D::~PhysicsServer2D() {
 void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
-	// The commonest move, a projectile's, reads one byte of a short packed list and leaves its watch untouched.
-	if (!by_step && moved_by && _watch_at_once[static_cast<std::size_t>(token)] == 0) {
+	const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+	// The commonest move, a projectile's, reads one short packed record and leaves its watch untouched.
+	if (!by_step && moved_by && hot.at_once == 0) {
 		// Areas are looked at only by the step: their shapes can follow then.
 		_shifts.push_back({token, *moved_by});
 		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
@@ -65,22 +66,29 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		}
 		return;
 	}
-	const Watch& watch = _watches[static_cast<std::size_t>(token)];
-	const bool shifted = by_step || (moved_by && !watch.shape);
+	const bool shifted = by_step || (moved_by && hot.shape == 0);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
-	watch.slots.for_each([&](int slot) {
+	auto visit = [&](int slot) {
 		if (slot == _muted_slot) {
 			return;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (shifted && !entry.dirty && (by_step || entry.plain || entry.tilted_top == watch.node)) {
+		if (shifted && !entry.dirty &&
+				(by_step || entry.plain || entry.tilted_top == _watches[static_cast<std::size_t>(token)].node)) {
 			for (int i = 0; i < entry.shape_count; ++i) {
 				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
 			}
 		} else {
 			_mark(slot);
 		}
-	});
+	};
+	if (hot.count >= 0) {
+		for (int i = 0; i < hot.count; ++i) {
+			visit(hot.slots[i]);
+		}
+	} else {
+		_watches[static_cast<std::size_t>(token)].slots.for_each(visit);
+	}
 }
 
 void PhysicsServer2D::_apply_shifts() {
@@ -90,33 +98,52 @@ void PhysicsServer2D::_apply_shifts() {
 	const std::size_t count = _shifts.size();
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + WATCHES_AHEAD < count) {
-			__builtin_prefetch(&_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
 		}
 		if (i + ENTRIES_AHEAD < count) {
-			const Watch& ahead = _watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
-			if (!ahead.slots.empty()) {
+			const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+			if (ahead.count > 0) {
 				const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
 				__builtin_prefetch(&entry);
 				__builtin_prefetch(_shapes.data() + entry.shape_begin);
 			}
 		}
 		const Shift shift = _shifts[i];
-		const Watch& watch = _watches[static_cast<std::size_t>(shift.token)];
-		watch.slots.for_each([&](int slot) {
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+		auto visit = [&](int slot) {
 			Entry& entry = _entries[static_cast<std::size_t>(slot)];
 			if (!entry.object || entry.dirty) {
 				return;
 			}
-			if (entry.plain || (watch.node && entry.tilted_top == watch.node)) {
+			const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
+			if (entry.plain || (node && entry.tilted_top == node)) {
 				for (int k = 0; k < entry.shape_count; ++k) {
 					_shapes[static_cast<std::size_t>(entry.shape_begin + k)].translate(shift.offset);
 				}
 			} else {
 				_mark(slot);
 			}
-		});
+		};
+		if (hot.count >= 0) {
+			for (int k = 0; k < hot.count; ++k) {
+				visit(hot.slots[k]);
+			}
+		} else {
+			_watches[static_cast<std::size_t>(shift.token)].slots.for_each(visit);
+		}
 	}
 	_shifts.clear();
+}
+
+void PhysicsServer2D::_sync_hot_watch(int token) {
+	const Watch& watch = _watches[static_cast<std::size_t>(token)];
+	HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+	const std::size_t listed = watch.slots.size();
+	hot.count = listed > 2 ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
+	hot.slots[0] = listed > 0 ? watch.slots[0] : -1;
+	hot.slots[1] = listed > 1 ? watch.slots[1] : -1;
+	hot.at_once = watch.shape || watch.bodies ? 1 : 0;
+	hot.shape = watch.shape ? 1 : 0;
 }
 
 void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
@@ -132,13 +159,12 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		} else {
 			token = static_cast<int>(_watches.size());
 			_watches.emplace_back();
-			_watch_at_once.push_back(0);
+			_hot_watches.emplace_back();
 		}
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
 		_watches[static_cast<std::size_t>(token)].bodies = false;
-		_watch_at_once[static_cast<std::size_t>(token)] = 0;
 		node._set_transform_listener(this, token);
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
@@ -146,7 +172,7 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 	watch.slots.push_back(slot);
 	watch.shape |= shape;
 	watch.bodies |= is_body(_entries[static_cast<std::size_t>(slot)].kind);
-	_watch_at_once[static_cast<std::size_t>(token)] = watch.shape || watch.bodies ? 1 : 0;
+	_sync_hot_watch(token);
 }
 
 void PhysicsServer2D::_unwatch(WatchLink link) {
@@ -163,6 +189,7 @@ void PhysicsServer2D::_unwatch(WatchLink link) {
 		}
 	}
 	watch.slots.pop_back();
+	_sync_hot_watch(link.token);
 	if (watch.slots.empty()) {
 		if (watch.node) {
 			watch.node->_set_transform_listener(nullptr, -1);

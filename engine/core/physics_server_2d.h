@@ -347,9 +347,18 @@ private:
 	int _live_count = 0;
 
 	std::vector<Watch> _watches;
-	// By watch: 1 when it is a shape or places a body, whose moves are read
-	// at once; else 0, its moves kept as shifts for the step.
-	std::vector<std::uint8_t> _watch_at_once;
+	// By watch, packed (five to a cache line): what a move reads first. A
+	// watch placing one or two objects lists them here too, so a move reads
+	// its watch's full record only for a rotated or scaled object (or a
+	// watch of more objects).
+	struct HotWatch {
+		std::int32_t slots[2] = {-1, -1};
+		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than two, listed in the watch only
+		std::uint8_t at_once = 0;  // a shape, or it places a body: its moves are read at once, not kept as shifts
+		std::uint8_t shape = 0;    // a shape node
+	};
+	std::vector<HotWatch> _hot_watches;
+	void _sync_hot_watch(int token);
 	std::vector<int> _free_watches;
 	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
 	std::vector<int> _dirty;                     // slots to read again at the next step
