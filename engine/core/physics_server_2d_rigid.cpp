@@ -990,6 +990,21 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 	}
 
+	// A body's move tells its watch, which moves the shapes of what hangs
+	// below it (a hurtbox): the node, then its watch's packed record, then
+	// the entries and first shapes of what it places are fetched ahead, each
+	// once the link before it is in the cache.
+	constexpr std::size_t WATCH_AHEAD = 5, BELOW_AHEAD = 3, BELOW_SHAPES_AHEAD = 1;
+	auto hot_ahead = [this, rigid_count](std::size_t place) -> const HotWatch* {
+		if (place >= rigid_count) {
+			return nullptr;
+		}
+		const CollisionObject2D* object = _entries[static_cast<std::size_t>(_rigid_by_id[place])].object;
+		const int token = object ? object->_get_transform_listener_token() : -1;
+		return token >= 0 && object->_get_transform_listener() == this
+					   ? &_hot_watches[static_cast<std::size_t>(token)]
+					   : nullptr;
+	};
 	for (std::size_t i = 0; i < rigid_count; ++i) {
 		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
 		if (i + NODES_AHEAD < rigid_count) {
@@ -998,13 +1013,32 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				ahead->_prefetch_fields();
 			}
 		}
+		if (const HotWatch* hot = hot_ahead(i + WATCH_AHEAD)) {
+			__builtin_prefetch(hot);
+		}
+		if (const HotWatch* hot = hot_ahead(i + BELOW_AHEAD)) {
+			for (int k = 0; k < hot->count; ++k) {
+				__builtin_prefetch(&_entries[static_cast<std::size_t>(hot->slots[k])]);
+			}
+		}
+		if (const HotWatch* hot = hot_ahead(i + BELOW_SHAPES_AHEAD)) {
+			for (int k = 0; k < hot->count; ++k) {
+				__builtin_prefetch(_shapes.data() + _entries[static_cast<std::size_t>(hot->slots[k])].shape_begin);
+			}
+		}
 		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
 			// Its shapes are already where it goes; what hangs below it moves as far.
 			_muted_slot = slot;
 			_muted_offset = entry.moved;
-			entry.object->_physics_translate(entry.moved);
+			if (entry.plain && !entry.dirty) {
+				// Nothing from it up is rotated or scaled (a change since would
+				// have marked it): the global offset is its own.
+				entry.object->translate(entry.moved);
+			} else {
+				entry.object->_physics_translate(entry.moved);
+			}
 			_muted_slot = -1;
 		}
 		if (entry.shape_count > 0) {
