@@ -53,12 +53,12 @@ PhysicsServer2D::~PhysicsServer2D() {
 	}
 }
 
-void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
+void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by) {
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
-	const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
-	// The commonest move, a projectile's, reads one short packed record and leaves its watch untouched.
-	if (!by_step && moved_by && hot.at_once == 0) {
+	const int token = _watch_of(node_token);
+	// The commonest move, a projectile's, is told by its token alone to be kept for the step.
+	if (!by_step && moved_by && _kept_for_step(node_token)) {
 		// Areas are looked at only by the step: their shapes can follow then.
 		_shifts.push_back({token, *moved_by});
 		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
@@ -66,6 +66,7 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		}
 		return;
 	}
+	const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
 	const bool shifted = by_step || (moved_by && hot.shape == 0);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
 	auto visit = [&](int slot) {
@@ -144,14 +145,19 @@ void PhysicsServer2D::_sync_hot_watch(int token) {
 	hot.slots[1] = listed > 1 ? watch.slots[1] : -1;
 	hot.at_once = watch.shape || watch.bodies ? 1 : 0;
 	hot.shape = watch.shape ? 1 : 0;
+	if (watch.node && watch.node->_get_transform_listener() == this) {
+		watch.node->_set_transform_listener(this, _node_token(token, hot.at_once == 0));
+	}
 }
 
-void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
+void PhysicsServer2D::_transform_node_gone(int node_token) {
+	_watches[static_cast<std::size_t>(_watch_of(node_token))].node = nullptr;
+}
 
 void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 	int token = 0;
 	if (node._get_transform_listener() == this) {
-		token = node._get_transform_listener_token();
+		token = _watch_of(node._get_transform_listener_token());
 	} else {
 		if (!_free_watches.empty()) {
 			token = _free_watches.back();
@@ -165,7 +171,7 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
 		_watches[static_cast<std::size_t>(token)].bodies = false;
-		node._set_transform_listener(this, token);
+		node._set_transform_listener(this, _node_token(token, true));
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
 	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
@@ -212,7 +218,7 @@ void PhysicsServer2D::_shape_added(int slot, CollisionShape2D& shape) {
 
 void PhysicsServer2D::_shape_removed(int slot, CollisionShape2D& shape) {
 	if (shape._get_transform_listener() == this) {
-		const int token = shape._get_transform_listener_token();
+		const int token = _watch_of(shape._get_transform_listener_token());
 		std::vector<WatchLink>& watches = _slot_watches[static_cast<std::size_t>(slot)];
 		if (auto found = std::find_if(watches.begin(), watches.end(),
 					[token](const WatchLink& link) { return link.token == token; });

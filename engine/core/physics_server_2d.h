@@ -248,8 +248,8 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
-	void _transform_changed(int token, const Vector2* moved_by) override;
-	void _transform_node_gone(int token) override;
+	void _transform_changed(int node_token, const Vector2* moved_by) override;
+	void _transform_node_gone(int node_token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);
 	// An object's place in the list of a watch.
 	struct WatchLink {
@@ -358,7 +358,14 @@ private:
 		std::uint8_t shape = 0;    // a shape node
 	};
 	std::vector<HotWatch> _hot_watches;
+	// Brings the packed record, and the token its node hands back, up to date with the watch.
 	void _sync_hot_watch(int token);
+	// The token a watched node hands back with each notice: its watch, and
+	// whether its moves are kept as shifts for the step (told without
+	// reading anything, as each projectile moves).
+	static int _node_token(int watch, bool kept) { return watch * 2 + (kept ? 1 : 0); }
+	static int _watch_of(int node_token) { return node_token >> 1; }
+	static bool _kept_for_step(int node_token) { return (node_token & 1) != 0; }
 	std::vector<int> _free_watches;
 	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
 	std::vector<int> _dirty;                     // slots to read again at the next step

@@ -826,7 +826,13 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	_find_rigid_pairs(reach);
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
-	for (int slot : _rigid_by_id) {
+	for (std::size_t i = 0; i < rigid_count; ++i) {
+		// The shapes lie apart from the entries: each body's entry, then its first shape, fetched ahead.
+		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
+		if (i + NODES_AHEAD < rigid_count) {
+			__builtin_prefetch(_shapes.data() + _entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])].shape_begin);
+		}
+		const int slot = _rigid_by_id[i];
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
 			continue;
@@ -1000,7 +1006,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 			return nullptr;
 		}
 		const CollisionObject2D* object = _entries[static_cast<std::size_t>(_rigid_by_id[place])].object;
-		const int token = object ? object->_get_transform_listener_token() : -1;
+		const int token = object ? _watch_of(object->_get_transform_listener_token()) : -1;
 		return token >= 0 && object->_get_transform_listener() == this
 					   ? &_hot_watches[static_cast<std::size_t>(token)]
 					   : nullptr;
