@@ -704,9 +704,13 @@ bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
 void PhysicsServer2D::_build_grid() {
 	// Only what some monitoring area could see goes in: the rest is never asked for.
 	_grid.clear();
+	_visible.clear();
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
 		if ((_shape_layer[shape] & _seen) != 0) {
-			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape), _shape_layer[shape]);
+			const WorldShape2D& world = _shapes[shape];
+			_grid.insert(world.aabb, static_cast<std::int32_t>(_visible.size()), _shape_layer[shape]);
+			_visible.push_back({world.points[0], world.count == 1 ? world.radius : -1.0, static_cast<int>(shape),
+					_shape_entry[shape]});
 		}
 	}
 	_grid.build();
@@ -763,12 +767,18 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
-			_grid.query(mine.aabb, mask, [&](std::int32_t other_shape, const Rect2&) {
-				const auto at = static_cast<std::size_t>(other_shape);
-				if (!shapes_overlap(mine, _shapes[at])) {
+			_grid.query(mine.aabb, mask, [&](std::int32_t filed, const Rect2&) {
+				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
+				if (mine.count == 1 && seen.radius >= 0.0) {
+					// Two circles (as shapes_overlap has it), from the short copy.
+					const double reach = mine.radius + seen.radius;
+					if (!((mine.points[0] - seen.center).length_squared() < reach * reach)) {
+						return;
+					}
+				} else if (!shapes_overlap(mine, _shapes[static_cast<std::size_t>(seen.shape)])) {
 					return;
 				}
-				const int other_slot = _shape_entry[at];
+				const int other_slot = seen.slot;
 				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
 					return;
 				}

@@ -387,7 +387,17 @@ private:
 		int slot = -1;
 	};
 	std::vector<Obstacle> _few_obstacles; // the obstacles, while few enough to be looked at one by one
-	SpatialGrid _grid;      // what monitoring areas can see
+	SpatialGrid _grid;      // what monitoring areas can see, by place in _visible
+	// Those shapes, in the order filed, packed for the monitors' look-ups: a
+	// circle's centre and radius (below zero: another shape, read from the
+	// shape list), the shape and the slot of its object.
+	struct Visible {
+		Vector2 center;
+		double radius = -1.0;
+		int shape = 0;
+		int slot = -1;
+	};
+	std::vector<Visible> _visible;
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
 	SpatialGrid _rigid_grid;
