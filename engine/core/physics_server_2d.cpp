@@ -291,6 +291,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	entry.kind = object.get_collision_kind();
 	object._physics_slot = slot;
 	_watch(object, slot);
+	entry.own_watch = _watch_of(object._get_transform_listener_token());
 	for (const Node2D* ancestor : object._physics_ancestors()) {
 		_watch(*ancestor, slot);
 	}

@@ -119,6 +119,7 @@ private:
 		// read): that node moved by an offset moves its shapes by that offset.
 		const Node2D* tilted_top = nullptr;
 		int order = 0; // place among the rigid bodies of this step
+		int own_watch = -1; // the watch of its own node
 		double inverse_mass = 0.0;
 		Vector2 moved;
 		// What was in force when the step read the object (kept close at hand).

@@ -997,19 +997,16 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	}
 
 	// A body's move tells its watch, which moves the shapes of what hangs
-	// below it (a hurtbox): the node, then its watch's packed record, then
-	// the entries and first shapes of what it places are fetched ahead, each
-	// once the link before it is in the cache.
+	// below it (a hurtbox): its watch's packed record, then the entries and
+	// first shapes of what it places are fetched ahead, each once the link
+	// before it is in the cache.
 	constexpr std::size_t WATCH_AHEAD = 5, BELOW_AHEAD = 3, BELOW_SHAPES_AHEAD = 1;
 	auto hot_ahead = [this, rigid_count](std::size_t place) -> const HotWatch* {
 		if (place >= rigid_count) {
 			return nullptr;
 		}
-		const CollisionObject2D* object = _entries[static_cast<std::size_t>(_rigid_by_id[place])].object;
-		const int token = object ? _watch_of(object->_get_transform_listener_token()) : -1;
-		return token >= 0 && object->_get_transform_listener() == this
-					   ? &_hot_watches[static_cast<std::size_t>(token)]
-					   : nullptr;
+		const Entry& entry = _entries[static_cast<std::size_t>(_rigid_by_id[place])];
+		return entry.object && entry.own_watch >= 0 ? &_hot_watches[static_cast<std::size_t>(entry.own_watch)] : nullptr;
 	};
 	for (std::size_t i = 0; i < rigid_count; ++i) {
 		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
