@@ -202,11 +202,11 @@ double PhysicsServer2D::_deepest_overlap(int slot, Vector2 offset, double enough
 			}
 		};
 		// The rigid bodies where the step found them (those set down since are skipped here and met below).
+		// (Filed with the layer and mask the step read, which hold through it.)
 		_rigid_grid.query(mine.aabb, [&](std::int32_t filed, const Rect2&) {
 			const RigidShape& other = _rigid_shapes[static_cast<std::size_t>(filed)];
-			const int other_slot = _rigid_by_id[static_cast<std::size_t>(other.order)];
 			if (other.order != entry.order && !_solver[static_cast<std::size_t>(other.order)].set_down &&
-					meets(_entries[static_cast<std::size_t>(other_slot)])) {
+					((entry.mask & other.layer) != 0 || (other.mask & entry.layer) != 0)) {
 				against(_shapes[static_cast<std::size_t>(other.shape)]);
 			}
 		});
