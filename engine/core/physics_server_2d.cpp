@@ -69,7 +69,7 @@ void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by
 	const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
 	const bool shifted = by_step || (moved_by && hot.shape == 0);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
-	auto visit = [&](int slot) {
+	auto visit = [&](int slot) __attribute__((always_inline)) {
 		if (slot == _muted_slot) {
 			return;
 		}
@@ -111,7 +111,7 @@ void PhysicsServer2D::_apply_shifts() {
 		}
 		const Shift shift = _shifts[i];
 		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
-		auto visit = [&](int slot) {
+		auto visit = [&](int slot) __attribute__((always_inline)) {
 			Entry& entry = _entries[static_cast<std::size_t>(slot)];
 			if (!entry.object || entry.dirty) {
 				return;

@@ -1001,13 +1001,9 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	// first shapes of what it places are fetched ahead, each once the link
 	// before it is in the cache.
 	constexpr std::size_t WATCH_AHEAD = 5, BELOW_AHEAD = 3, BELOW_SHAPES_AHEAD = 1;
-	auto hot_ahead = [this, rigid_count](std::size_t place) -> const HotWatch* {
-		if (place >= rigid_count) {
-			return nullptr;
-		}
-		const Entry& entry = _entries[static_cast<std::size_t>(_rigid_by_id[place])];
-		return entry.object && entry.own_watch >= 0 ? &_hot_watches[static_cast<std::size_t>(entry.own_watch)] : nullptr;
-	};
+	// The records looked up WATCH_AHEAD bodies ahead, by place (modulo the size), for the two later fetches.
+	const HotWatch* hot_ring[8] = {};
+	auto hot_at = [&hot_ring](std::size_t place) -> const HotWatch*& { return hot_ring[place & 7]; };
 	for (std::size_t i = 0; i < rigid_count; ++i) {
 		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
 		if (i + NODES_AHEAD < rigid_count) {
@@ -1016,15 +1012,21 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				ahead->_prefetch_fields();
 			}
 		}
-		if (const HotWatch* hot = hot_ahead(i + WATCH_AHEAD)) {
-			__builtin_prefetch(hot);
+		const HotWatch*& watch_ahead = hot_at(i + WATCH_AHEAD);
+		watch_ahead = nullptr;
+		if (i + WATCH_AHEAD < rigid_count) {
+			const Entry& ahead = _entries[static_cast<std::size_t>(_rigid_by_id[i + WATCH_AHEAD])];
+			if (ahead.object && ahead.own_watch >= 0) {
+				watch_ahead = &_hot_watches[static_cast<std::size_t>(ahead.own_watch)];
+				__builtin_prefetch(watch_ahead);
+			}
 		}
-		if (const HotWatch* hot = hot_ahead(i + BELOW_AHEAD)) {
+		if (const HotWatch* hot = hot_at(i + BELOW_AHEAD)) {
 			for (int k = 0; k < hot->count; ++k) {
 				__builtin_prefetch(&_entries[static_cast<std::size_t>(hot->slots[k])]);
 			}
 		}
-		if (const HotWatch* hot = hot_ahead(i + BELOW_SHAPES_AHEAD)) {
+		if (const HotWatch* hot = hot_at(i + BELOW_SHAPES_AHEAD)) {
 			for (int k = 0; k < hot->count; ++k) {
 				__builtin_prefetch(_shapes.data() + _entries[static_cast<std::size_t>(hot->slots[k])].shape_begin);
 			}
