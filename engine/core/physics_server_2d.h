@@ -104,27 +104,22 @@ public:
 			KinematicCollision2D& result);
 
 private:
+	// The fields a move, a look-up or a walk over every area reads come
+	// first, in the entry's first 40 bytes, so one cache line mostly holds them.
 	struct Entry {
 		CollisionObject2D* object = nullptr;
-		ObjectId id = 0;
-		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
+		// Unless `plain`, the farthest rotated or scaled node up its chain (as
+		// last read): that node moved by an offset moves its shapes by that offset.
+		const Node2D* tilted_top = nullptr;
 		int shape_begin = 0;
 		int shape_count = 0;
-		int shape_capacity = 0; // the places kept for it in the shape list
-		bool dirty = false;     // to be read again at the next step
-		// Neither it nor a node above it is rotated or scaled (as last read):
-		// a node above it moved by an offset moves its shapes by that offset.
-		bool plain = false;
-		// Else the farthest rotated or scaled node up its chain (as last
-		// read): that node moved by an offset moves its shapes by that offset.
-		const Node2D* tilted_top = nullptr;
-		int order = 0; // place among the rigid bodies of this step
-		int own_watch = -1; // the watch of its own node
-		double inverse_mass = 0.0;
-		Vector2 moved;
 		// What was in force when the step read the object (kept close at hand).
 		std::uint32_t layer = 0;
 		std::uint32_t mask = 0;
+		bool dirty = false; // to be read again at the next step
+		// Neither it nor a node above it is rotated or scaled (as last read):
+		// a node above it moved by an offset moves its shapes by that offset.
+		bool plain = false;
 		bool monitoring = false;
 		bool monitorable = false;
 		bool overlapping = false; // an area whose list of overlaps is not empty
@@ -133,6 +128,13 @@ private:
 		// moved; and whether it still looks for a free point.
 		bool resting = false;
 		bool unsettled = false;
+		ObjectId id = 0;
+		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
+		int shape_capacity = 0; // the places kept for it in the shape list
+		int order = 0; // place among the rigid bodies of this step
+		int own_watch = -1; // the watch of its own node
+		double inverse_mass = 0.0;
+		Vector2 moved;
 		Vector2 rest_at;
 	};
 	struct Event {
@@ -487,6 +489,7 @@ private:
 	PlacedCells _set_down_cells;
 	std::size_t _search_start = 0; // place among the rigid bodies where the look for free points goes on
 	std::vector<int> _occupancy;
+	std::vector<Vector2> _occupancy_centers;
 	double _occupancy_cell = 64.0;
 	double _occupancy_left = 0.0;
 	double _occupancy_top = 0.0;

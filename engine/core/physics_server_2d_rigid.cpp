@@ -416,14 +416,19 @@ void PhysicsServer2D::_count_occupancy() {
 	// The centres of the moving rigid bodies' first shapes, per grid cell.
 	_occupancy_cell = _rigid_grid.get_cell_size();
 	double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-	for (int slot : _rigid_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	// The centres are gathered in the walk that finds the span, so the count reads no entry or shape again.
+	std::vector<Vector2>& centers = _occupancy_centers;
+	centers.clear();
+	for (std::size_t i = 0; i < _rigid_by_id.size(); ++i) {
+		_prefetch_rigid_entry(i + 16);
+		const Entry& entry = _entries[static_cast<std::size_t>(_rigid_by_id[i])];
 		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
 			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
 			left = std::min(left, box.position.x);
 			top = std::min(top, box.position.y);
 			right = std::max(right, box.position.x + box.size.x);
 			bottom = std::max(bottom, box.position.y + box.size.y);
+			centers.push_back(box.position + box.size * 0.5);
 		}
 	}
 	if (!(left <= right)) {
@@ -437,12 +442,8 @@ void PhysicsServer2D::_count_occupancy() {
 	_occupancy_width = static_cast<int>((right - _occupancy_left) / _occupancy_cell) + 2;
 	_occupancy_height = static_cast<int>((bottom - _occupancy_top) / _occupancy_cell) + 2;
 	_occupancy.assign(static_cast<std::size_t>(_occupancy_width) * static_cast<std::size_t>(_occupancy_height), 0);
-	for (int slot : _rigid_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
-			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
-			_move_occupancy(std::nullopt, box.position + box.size * 0.5);
-		}
+	for (const Vector2& center : centers) {
+		_move_occupancy(std::nullopt, center);
 	}
 }
 
