@@ -5,6 +5,7 @@
 #include "engine/core/variant.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,10 @@ public:
 	static constexpr std::string_view class_static_name() { return "Node"; }
 	std::string_view get_class() const override { return "Node"; }
 	bool is_class(std::string_view name) const override { return name == "Node" || Object::is_class(name); }
+
+	// The renderer's number for this node's class, 0 until it first draws
+	// the node. Kept first so it shares a cache line with the class pointer.
+	mutable std::uint16_t _render_class = 0;
 
 	Signal<> ready;
 	Signal<> tree_entered;
