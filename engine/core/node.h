@@ -217,6 +217,11 @@ public:
 	// This node's slot among its parent's child slots: it orders siblings the
 	// way their indexes do.
 	std::size_t _slot_in_parent() const { return _slot; }
+	// Beside each child slot, for the renderer: the child's class number
+	// (its _render_class) while the child has no children, else 0. Adding a
+	// child to a node clears the node's entry in its parent. Lets the
+	// renderer pass over childless nodes that draw nothing without reading them.
+	std::vector<std::uint16_t>& _child_render_classes() const { return _child_classes; }
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
 	// Beside each of the node's groups, its place in the tree's list of that
 	// group (while inside the tree), so leaving a group reads no other member.
@@ -261,6 +266,7 @@ private:
 	// an index is asked for or half of them are empty.
 	mutable std::vector<std::unique_ptr<Node>> _children;
 	mutable std::size_t _child_holes = 0;
+	mutable std::vector<std::uint16_t> _child_classes; // one per slot of _children
 	mutable std::size_t _slot = 0;
 	std::unordered_map<std::string, Node*, detail::StringHash, std::equal_to<>> _child_names;
 	std::vector<std::string> _groups;

@@ -212,6 +212,15 @@ const Renderer::Kind& Renderer::_kind_of(const Node& node) {
 	return _kinds[number];
 }
 
+bool Renderer::_passes_over(std::uint16_t number) const {
+	if (number == 0 || number >= _kinds.size()) {
+		return false;
+	}
+	const Kind& kind = _kinds[number];
+	return kind.known && !kind.canvas_layer &&
+		   (!kind.canvas_item || (kind.drawable == Drawable::NONE && kind.drawers == 0));
+}
+
 Renderer::Kind Renderer::_work_out_kind(const Node& node) const {
 	Kind kind;
 	kind.known = true;
@@ -267,16 +276,16 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 		_collect_children(node, inner, false);
 		return;
 	}
-	auto& item = static_cast<CanvasItem&>(node);
-	if (!item.is_visible()) {
-		return;
-	}
-	++_stats.items;
 	// Nothing to draw here or below (a collision shape, a notifier): no
 	// transform or tint to work out.
 	if (kind.drawable == Drawable::NONE && kind.drawers == 0 && node.get_child_count() == 0) {
 		return;
 	}
+	auto& item = static_cast<CanvasItem&>(node);
+	if (!item.is_visible()) {
+		return;
+	}
+	++_stats.items;
 	Walk inner = walk;
 	if (kind.node_2d) {
 		auto& node_2d = static_cast<Node2D&>(item);
@@ -327,20 +336,30 @@ void Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
 		}
 	}
 	// The slots straight, holes skipped: the walk changes no children.
+	// Childless children known to draw nothing (collision shapes, timers)
+	// are passed over by the parent's note of their class, unread.
 	const auto& slots = node._child_slots();
+	auto& classes = node._child_render_classes();
 	const std::size_t count = slots.size();
 	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
-		prefetch_node(slots[i].get());
+		if (!_passes_over(classes[i])) {
+			prefetch_node(slots[i].get());
+		}
 	}
 	for (std::size_t i = 0; i < count; ++i) {
-		if (i + PREFETCH_AHEAD < count) {
+		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
 			prefetch_node(slots[i + PREFETCH_AHEAD].get());
 		}
-		if (i + PREFETCH_AHEAD / 2 < count) {
+		if (i + PREFETCH_AHEAD / 2 < count && !_passes_over(classes[i + PREFETCH_AHEAD / 2])) {
 			prefetch_children(slots[i + PREFETCH_AHEAD / 2].get());
 		}
-		if (Node* child = slots[i].get()) {
-			_collect(*child, walk);
+		Node* child = slots[i].get();
+		if (!child || _passes_over(classes[i])) {
+			continue;
+		}
+		_collect(*child, walk);
+		if (child->get_child_count() == 0) {
+			classes[i] = child->_render_class;
 		}
 	}
 }
@@ -355,19 +374,29 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 	scratch.sorted.clear();
 	// Children that are not 2D have no depth: they go first, in tree order.
 	const auto& slots = y_sort._child_slots();
+	auto& classes = y_sort._child_render_classes();
 	const std::size_t count = slots.size();
 	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
-		prefetch_node(slots[i].get());
+		if (!_passes_over(classes[i])) {
+			prefetch_node(slots[i].get());
+		}
 	}
 	for (std::size_t i = 0; i < count; ++i) {
-		if (i + PREFETCH_AHEAD < count) {
+		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
 			prefetch_node(slots[i + PREFETCH_AHEAD].get());
 		}
 		Node* child = slots[i].get();
-		if (!child) {
-			continue;
+		if (!child || _passes_over(classes[i])) {
+			continue; // a childless child that draws nothing has no place in the order either
 		}
-		if (_kind_of(*child).node_2d) {
+		const bool child_2d = _kind_of(*child).node_2d;
+		if (child->get_child_count() == 0) {
+			classes[i] = child->_render_class;
+			if (_passes_over(classes[i])) {
+				continue;
+			}
+		}
+		if (child_2d) {
 			auto* child_2d = static_cast<Node2D*>(child);
 			// The walk already knows the parent's global transform: no climbing the tree per comparison.
 			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();

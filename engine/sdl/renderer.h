@@ -87,7 +87,7 @@ public:
 		bool snap_to_pixels = true;
 	};
 	struct Stats {
-		int items = 0;   // canvas items met (visible ones)
+		int items = 0;   // canvas items met (visible ones that draw or have children)
 		int drawn = 0;   // items drawn
 		int culled = 0;  // items skipped as off screen
 		int quads = 0;   // textured quads handed to SDL
@@ -165,6 +165,9 @@ private:
 	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
 	const Kind& _kind_of(const Node& node);
 	Kind _work_out_kind(const Node& node) const;
+	// Whether a childless node of the class numbered `number` leaves nothing
+	// in the walk (false for a class not yet met).
+	bool _passes_over(std::uint16_t number) const;
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
 			bool flip_v, const Transform2D& transform, Color colour, const Material* material);
