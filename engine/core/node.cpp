@@ -163,8 +163,9 @@ void Node::_attach(std::unique_ptr<Node> child) {
 	_child_names[node._name] = &node;
 	_children.push_back(std::move(child));
 	_child_classes.push_back(0);
-	if (_parent) {
-		_parent->_child_classes[_slot] = 0; // no longer childless
+	// The renderer's notes on this node and its ancestors tell what their subtrees lack: no longer.
+	for (Node* up = this; up->_parent; up = up->_parent) {
+		up->_parent->_child_classes[up->_slot] = 0;
 	}
 	if (_tree) {
 		node._propagate_enter_tree(_tree);

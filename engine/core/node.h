@@ -217,10 +217,11 @@ public:
 	// This node's slot among its parent's child slots: it orders siblings the
 	// way their indexes do.
 	std::size_t _slot_in_parent() const { return _slot; }
-	// Beside each child slot, for the renderer: the child's class number
-	// (its _render_class) while the child has no children, else 0. Adding a
-	// child to a node clears the node's entry in its parent. Lets the
-	// renderer pass over childless nodes that draw nothing without reading them.
+	// Beside each child slot, for the renderer: 0, or the class number of a
+	// childless child (its _render_class), or a renderer's mark that nothing
+	// in the child's subtree draws. Adding a child to a node clears the
+	// entries of the node and of all its ancestors. Lets the renderer pass
+	// over nodes that draw nothing without reading them.
 	std::vector<std::uint16_t>& _child_render_classes() const { return _child_classes; }
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
 	// Beside each of the node's groups, its place in the tree's list of that

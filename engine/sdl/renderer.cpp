@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -131,9 +132,14 @@ void Renderer::draw_subtree(Node& root, Camera2D* camera) {
 void Renderer::add_item_drawer(ItemDrawer drawer) {
 	_drawers.push_back(std::move(drawer));
 	_kinds.clear(); // which drawers take which classes is asked again
+	_mark = _new_mark(); // and what drew nothing may draw now
 }
 
 namespace {
+
+// A parent's note on a child with this bit set marks the child's subtree as
+// drawing nothing for one renderer (its _mark); below it, a class number.
+constexpr std::uint16_t SUBTREE_NOTE = 0x8000;
 
 // Numbers for node classes, shared by every renderer (0: not numbered yet).
 // A class seen under two type_info addresses still gets one number.
@@ -146,7 +152,7 @@ std::uint16_t class_number(const std::type_info& type) {
 			return static_cast<std::uint16_t>(i);
 		}
 	}
-	if (classes.size() > std::numeric_limits<std::uint16_t>::max()) {
+	if (classes.size() >= SUBTREE_NOTE) {
 		return 0;
 	}
 	classes.push_back(&type);
@@ -212,11 +218,19 @@ const Renderer::Kind& Renderer::_kind_of(const Node& node) {
 	return _kinds[number];
 }
 
-bool Renderer::_passes_over(std::uint16_t number) const {
-	if (number == 0 || number >= _kinds.size()) {
+std::uint16_t Renderer::_new_mark() {
+	static std::atomic<std::uint16_t> next{0};
+	return static_cast<std::uint16_t>(SUBTREE_NOTE | (next++ & (SUBTREE_NOTE - 1)));
+}
+
+bool Renderer::_passes_over(std::uint16_t note) const {
+	if ((note & SUBTREE_NOTE) != 0) {
+		return note == _mark;
+	}
+	if (note == 0 || note >= _kinds.size()) {
 		return false;
 	}
-	const Kind& kind = _kinds[number];
+	const Kind& kind = _kinds[note];
 	return kind.known && !kind.canvas_layer &&
 		   (!kind.canvas_item || (kind.drawable == Drawable::NONE && kind.drawers == 0));
 }
@@ -258,32 +272,32 @@ Renderer::Kind Renderer::_work_out_kind(const Node& node) const {
 	return kind;
 }
 
-void Renderer::_collect(Node& node, const Walk& walk) {
+bool Renderer::_collect(Node& node, const Walk& walk) {
 	const Kind kind = _kind_of(node);
 	if (kind.canvas_layer) {
 		auto& layer = static_cast<CanvasLayer&>(node);
 		if (!layer.is_visible()) {
-			return;
+			return false;
 		}
 		Walk inner;
 		inner.layer = _new_layer(layer.layer, layer.get_transform());
 		_collect_children(node, inner, false);
-		return;
+		return false;
 	}
 	if (!kind.canvas_item) {
 		Walk inner;
 		inner.layer = walk.layer; // a plain node ends the transform, tint and z chains
-		_collect_children(node, inner, false);
-		return;
+		return _collect_children(node, inner, false);
 	}
+	const bool draws_itself = kind.drawable != Drawable::NONE || kind.drawers != 0;
 	// Nothing to draw here or below (a collision shape, a notifier): no
 	// transform or tint to work out.
-	if (kind.drawable == Drawable::NONE && kind.drawers == 0 && node.get_child_count() == 0) {
-		return;
+	if (!draws_itself && node.get_child_count() == 0) {
+		return true;
 	}
 	auto& item = static_cast<CanvasItem&>(node);
 	if (!item.is_visible()) {
-		return;
+		return false;
 	}
 	++_stats.items;
 	Walk inner = walk;
@@ -309,12 +323,13 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 	const bool placed_in_2d = kind.node_2d || walk.in_2d;
 	const Transform2D& placed = kind.node_2d ? inner.transform : walk.transform;
 	// An item nothing can draw (a plain Node2D, an area) is not kept.
-	if (kind.drawable != Drawable::NONE || kind.drawers != 0) {
+	if (draws_itself) {
 		_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
 				Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
 						placed_in_2d, kind.drawable, kind.drawers});
 	}
-	_collect_children(node, inner, kind.y_sort);
+	const bool nothing_below = _collect_children(node, inner, kind.y_sort);
+	return !draws_itself && nothing_below;
 }
 
 struct Renderer::Sorted {
@@ -327,20 +342,21 @@ struct Renderer::SortScratch {
 	std::vector<Sorted> sorted;
 };
 
-void Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
+bool Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
 	if (is_y_sort) {
 		auto& y_sort = static_cast<YSort&>(node);
 		if (y_sort.sort_enabled && node.get_child_count() >= 2) {
 			_collect_sorted(y_sort, walk);
-			return;
+			return false;
 		}
 	}
 	// The slots straight, holes skipped: the walk changes no children.
-	// Childless children known to draw nothing (collision shapes, timers)
-	// are passed over by the parent's note of their class, unread.
+	// Children known to draw nothing (collision shapes, timers, an area and
+	// its shape) are passed over by the parent's note on them, unread.
 	const auto& slots = node._child_slots();
 	auto& classes = node._child_render_classes();
 	const std::size_t count = slots.size();
+	bool nothing = true;
 	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
 		if (!_passes_over(classes[i])) {
 			prefetch_node(slots[i].get());
@@ -357,11 +373,15 @@ void Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
 		if (!child || _passes_over(classes[i])) {
 			continue;
 		}
-		_collect(*child, walk);
-		if (child->get_child_count() == 0) {
+		if (!_collect(*child, walk)) {
+			nothing = false;
+		} else if (child->get_child_count() == 0) {
 			classes[i] = child->_render_class;
+		} else {
+			classes[i] = _mark;
 		}
 	}
+	return nothing;
 }
 
 void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
@@ -389,14 +409,14 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 		if (!child || _passes_over(classes[i])) {
 			continue; // a childless child that draws nothing has no place in the order either
 		}
-		const bool child_2d = _kind_of(*child).node_2d;
+		const bool is_2d = _kind_of(*child).node_2d;
 		if (child->get_child_count() == 0) {
 			classes[i] = child->_render_class;
 			if (_passes_over(classes[i])) {
 				continue;
 			}
 		}
-		if (child_2d) {
+		if (is_2d) {
 			auto* child_2d = static_cast<Node2D*>(child);
 			// The walk already knows the parent's global transform: no climbing the tree per comparison.
 			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();

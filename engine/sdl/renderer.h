@@ -154,8 +154,10 @@ private:
 	struct Sorted;
 	struct SortScratch;
 
-	void _collect(Node& node, const Walk& walk);
-	void _collect_children(Node& node, const Walk& walk, bool is_y_sort);
+	// Each true when nothing was found to draw, nor can be until a child is
+	// added somewhere below (a hidden subtree does not count).
+	bool _collect(Node& node, const Walk& walk);
+	bool _collect_children(Node& node, const Walk& walk, bool is_y_sort);
 	void _collect_sorted(YSort& y_sort, const Walk& walk);
 	int _new_layer(int number, const Transform2D& transform);
 	void _draw_layers();
@@ -165,9 +167,11 @@ private:
 	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
 	const Kind& _kind_of(const Node& node);
 	Kind _work_out_kind(const Node& node) const;
-	// Whether a childless node of the class numbered `number` leaves nothing
-	// in the walk (false for a class not yet met).
-	bool _passes_over(std::uint16_t number) const;
+	// Whether the walk passes over a child by its parent's note on it
+	// (Node::_child_render_classes): a childless node of a class that leaves
+	// nothing in the walk, or a subtree this renderer marked as drawing nothing.
+	bool _passes_over(std::uint16_t note) const;
+	static std::uint16_t _new_mark();
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
 			bool flip_v, const Transform2D& transform, Color colour, const Material* material);
@@ -188,6 +192,9 @@ private:
 	// type information per node.
 	std::vector<Kind> _kinds;
 	Kind _unnumbered_kind; // for a class past the last number
+	// This renderer's note on a subtree that draws nothing for it; a new one
+	// whenever the drawers change.
+	std::uint16_t _mark = _new_mark();
 	// Per depth of nested y-sorted nodes: their children's lists, kept
 	// between frames for their buffers.
 	std::vector<std::unique_ptr<SortScratch>> _sort_scratch;

@@ -391,9 +391,10 @@ TEST_F(RendererTest, YSortDrawsLowerOnesInFrontAndTakesAComparator) {
 	EXPECT_EQ(at(15, 25), (Rgba8{0, 255, 0, 255}));
 }
 
-// The walk passes over a childless node that draws nothing by a note kept
-// in its parent: the notes must follow the children as they come, go, move
-// and close up, and a node that gains a child must be walked again.
+// The walk passes over a node whose subtree draws nothing by a note kept in
+// its parent: the notes must follow the children as they come, go, move and
+// close up, and a node that gains a child, or has one added anywhere below,
+// must be walked again.
 TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
 	std::vector<engine::Node2D*> fillers;
 	for (int i = 0; i < 40; ++i) {
@@ -406,6 +407,8 @@ TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
 		add(std::make_unique<engine::Node2D>(), &sorter);
 	}
 	auto& sorted_holder = add(std::make_unique<engine::Node2D>(), &sorter);
+	auto& area = add(std::make_unique<engine::Node2D>());
+	auto& shape = add(std::make_unique<engine::Node2D>(), &area); // below a subtree that draws nothing
 	draw();
 	draw();
 	EXPECT_EQ(renderer->stats().drawn, 0);
@@ -413,11 +416,13 @@ TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
 	square({20, 20}, &holder);
 	square({60, 20}, &plain);
 	square({100, 20}, &sorted_holder);
+	square({20, 100}, &shape);
 	draw();
-	EXPECT_EQ(renderer->stats().drawn, 3);
+	EXPECT_EQ(renderer->stats().drawn, 4);
 	EXPECT_EQ(at(20, 20), SQUARE);
 	EXPECT_EQ(at(60, 20), SQUARE);
 	EXPECT_EQ(at(100, 20), SQUARE);
+	EXPECT_EQ(at(20, 100), SQUARE);
 
 	// Holes, then closing them up, then a move: the notes stay beside their children.
 	for (engine::Node2D* filler : fillers) {
@@ -428,12 +433,12 @@ TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
 	auto& emptied = *plain.get_child(0);
 	plain.remove_child(emptied);
 	draw();
-	EXPECT_EQ(renderer->stats().drawn, 2);
+	EXPECT_EQ(renderer->stats().drawn, 3);
 	EXPECT_EQ(at(60, 20), BACKGROUND);
 	square({140, 20}, &late);
 	square({60, 60}, &plain);
 	draw();
-	EXPECT_EQ(renderer->stats().drawn, 4);
+	EXPECT_EQ(renderer->stats().drawn, 5);
 	EXPECT_EQ(at(20, 20), SQUARE);
 	EXPECT_EQ(at(60, 60), SQUARE);
 	EXPECT_EQ(at(100, 20), SQUARE);
@@ -448,8 +453,16 @@ TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
 		return false;
 	});
 	other.draw_tree(tree);
-	// The holders, the sorter and its three childless nodes.
-	EXPECT_EQ(offered, 7);
+	// The holders, the sorter and its three childless nodes, the area and its shape.
+	EXPECT_EQ(offered, 9);
+	// So is this one, once it has such a drawer.
+	offered = 0;
+	renderer->add_item_drawer([&](const engine::CanvasItem& item, engine::DrawContext&) {
+		offered += dynamic_cast<const engine::Sprite2D*>(&item) ? 0 : 1;
+		return false;
+	});
+	draw();
+	EXPECT_EQ(offered, 9);
 }
 
 TEST_F(RendererTest, CameraMapsTheWorldOntoTheScreen) {
