@@ -184,15 +184,18 @@ void prefetch_node(const Node* node) {
 	const std::uintptr_t base = address_of(node);
 	prefetch(base);
 	prefetch(address_of(&node->_child_slots()));
+	prefetch(address_of(&node->_child_render_classes()));
 	for (std::size_t offset = sizeof(Node) & ~std::size_t{63}; offset < sizeof(Node2D); offset += 64) {
 		prefetch(base + offset);
 	}
 }
 
-// The first slots of a node's children, once its own lines have arrived.
+// The first slots of a node's children and the notes on them, once the
+// node's own lines have arrived.
 void prefetch_children(const Node* node) {
 	if (node && !node->_child_slots().empty()) {
 		prefetch(address_of(node->_child_slots().data()));
+		prefetch(address_of(node->_child_render_classes().data()));
 	}
 }
 
