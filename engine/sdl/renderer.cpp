@@ -456,8 +456,8 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 }
 
 void Renderer::_draw_layers() {
-	std::vector<Layer*> order;
-	order.reserve(static_cast<std::size_t>(_layer_count));
+	std::vector<Layer*>& order = _layer_order;
+	order.clear();
 	for (int i = 0; i < _layer_count; ++i) {
 		order.push_back(&_layers[static_cast<std::size_t>(i)]);
 	}

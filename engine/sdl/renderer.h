@@ -201,6 +201,7 @@ private:
 	std::size_t _sort_depth = 0;
 	std::vector<Layer> _layers; // kept between frames for their buffers
 	int _layer_count = 0;
+	std::vector<Layer*> _layer_order; // scratch: the layers in drawing order
 	std::vector<Vector2> _points; // scratch
 	std::vector<std::uint32_t> _indices; // scratch
 	Stats _stats;
