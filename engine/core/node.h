@@ -102,6 +102,16 @@ struct OwnHook<C, R (C::*)(A...)> : std::true_type {};
 // unique in its scene is found with "%Name" from anywhere in that scene (from
 // the root of a nested scene, in the nested scene itself).
 class Node : public Object {
+	// Read by every walk up the tree and every tree check: kept first, in the
+	// cache line of the object's header that a virtual call reads anyway.
+protected:
+	// Set by Node2D: lets a child find its 2D parent without a type test.
+	bool _is_node_2d = false;
+
+private:
+	Node* _parent = nullptr;
+	SceneTree* _tree = nullptr;
+
 public:
 	using Super = Object;
 	static constexpr std::string_view class_static_name() { return "Node"; }
@@ -249,9 +259,7 @@ private:
 	void _compact_children() const;
 
 	std::string _name;
-	Node* _parent = nullptr;
 	Node* _owner = nullptr;
-	SceneTree* _tree = nullptr;
 	// Removing a child empties its slot; the slots are closed up lazily, when
 	// an index is asked for or half of them are empty.
 	mutable std::vector<std::unique_ptr<Node>> _children;
@@ -270,9 +278,6 @@ private:
 	bool _unhandled_input_enabled = false;
 	bool _flags_touched[4] = {false, false, false, false};
 
-protected:
-	// Set by Node2D: lets a child find its 2D parent without a type test.
-	bool _is_node_2d = false;
 	friend class Node2D;
 };
 
