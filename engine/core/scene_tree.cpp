@@ -564,8 +564,10 @@ void SceneTree::_advance_timers(double delta, bool physics) {
 
 void SceneTree::_flush_deletions() {
 	// Freeing may queue more deletions (exit handlers); loop until none are left.
+	// Two lists take turns, so a frame's queue reuses the room of the last.
 	while (!_delete_queue.empty()) {
-		std::vector<ObjectRef> batch;
+		std::vector<ObjectRef> batch = std::move(_spare_delete_queue);
+		batch.clear();
 		batch.swap(_delete_queue);
 		for (const ObjectRef& ref : batch) {
 			auto* node = static_cast<Node*>(ref.get());
@@ -577,6 +579,8 @@ void SceneTree::_flush_deletions() {
 				owned.reset();
 			}
 		}
+		batch.clear();
+		_spare_delete_queue = std::move(batch);
 	}
 }
 
