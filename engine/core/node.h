@@ -223,6 +223,7 @@ public:
 	// way their indexes do.
 	std::size_t _slot_in_parent() const { return _slot; }
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
+	bool _is_2d() const { return _is_node_2d; } // a Node2D (for walks that fetch ahead)
 	// Beside each of the node's groups, its place in the tree's list of that
 	// group (while inside the tree), so leaving a group reads no other member.
 	std::vector<std::uint32_t> _group_places;
