@@ -490,10 +490,12 @@ void SceneTree::_run_pass(List list, double delta) {
 	// A node removed mid-pass has its entry cleared; one added waits for the
 	// next pass. An entry that is on names a node inside the tree, switched on
 	// and not queued for deletion, so only a paused tree asks the node first.
-	// The pass is bound by reading the nodes and what their callbacks read
-	// first, their parents: a few entries ahead, the node is fetched; nearer,
-	// its parent (named in the node's first line, fetched by then); nearer
-	// still, a 2D parent's transform (its kind is in the parent's first line).
+	// The pass is bound by reading the nodes: those a few entries ahead are
+	// fetched while the current one runs. Per-frame callbacks (screen checks,
+	// drawing state) mostly read their parents first, so that pass also
+	// fetches, nearer, the parent (named in the node's first line, fetched by
+	// then), and nearer still a 2D parent's transform (its kind is in the
+	// parent's first line).
 	constexpr std::size_t AHEAD = 8;
 	constexpr std::size_t PARENT_AHEAD = 5;
 	constexpr std::size_t TRANSFORM_AHEAD = 2;
@@ -503,12 +505,12 @@ void SceneTree::_run_pass(List list, double delta) {
 		if (i + AHEAD < entries.size() && entries[i + AHEAD].on) {
 			__builtin_prefetch(entries[i + AHEAD].node);
 		}
-		if (i + PARENT_AHEAD < entries.size() && entries[i + PARENT_AHEAD].on) {
+		if (list == PROCESS && i + PARENT_AHEAD < entries.size() && entries[i + PARENT_AHEAD].on) {
 			if (const Node* parent = entries[i + PARENT_AHEAD].node->get_parent()) {
 				__builtin_prefetch(parent);
 			}
 		}
-		if (i + TRANSFORM_AHEAD < entries.size() && entries[i + TRANSFORM_AHEAD].on) {
+		if (list == PROCESS && i + TRANSFORM_AHEAD < entries.size() && entries[i + TRANSFORM_AHEAD].on) {
 			const Node* parent = entries[i + TRANSFORM_AHEAD].node->get_parent();
 			if (parent && parent->_is_2d()) {
 				const auto* transform = static_cast<const char*>(static_cast<const Node2D*>(parent)->_transform_data());
