@@ -61,6 +61,29 @@ void BM_SignalEmitLambda(benchmark::State& state) {
 }
 BENCHMARK(BM_SignalEmitLambda);
 
+// A spawned body's wiring: a few signals each get a method or two and a
+// callable, then the signals go with the body.
+void BM_SignalConnectAndDrop(benchmark::State& state) {
+	Counter receiver;
+	long long total = 0;
+	for (auto _ : state) {
+		engine::Signal<int> hit;
+		engine::Signal<> died;
+		engine::Signal<int> healed;
+		hit.connect(&receiver, &Counter::hit);
+		hit.connect([&total](int amount) { total += amount; });
+		died.connect(&receiver, [&total] { ++total; });
+		healed.connect(&receiver, &Counter::hit);
+		healed.connect(&receiver, &Counter::hit, engine::Connect::DEFAULT);
+		healed.connect([&total](int amount) { total -= amount; });
+		benchmark::DoNotOptimize(&hit);
+		benchmark::DoNotOptimize(&died);
+		benchmark::DoNotOptimize(&healed);
+	}
+	benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_SignalConnectAndDrop);
+
 // A node that asks for the fixed-rate callback and does nothing in it.
 class Idler : public engine::Node {
 	ENGINE_NODE(Idler, engine::Node)

@@ -103,6 +103,16 @@ struct OwnHook<C, R (C::*)(A...)> : std::true_type {};
 // unique in its scene is found with "%Name" from anywhere in that scene (from
 // the root of a nested scene, in the nested scene itself).
 class Node : public Object {
+	// Read by every walk up the tree and every tree check: kept first, in the
+	// cache line of the object's header that a virtual call reads anyway.
+protected:
+	// Set by Node2D: lets a child find its 2D parent without a type test.
+	bool _is_node_2d = false;
+
+private:
+	Node* _parent = nullptr;
+	SceneTree* _tree = nullptr;
+
 public:
 	using Super = Object;
 	static constexpr std::string_view class_static_name() { return "Node"; }
@@ -224,6 +234,7 @@ public:
 	// over nodes that draw nothing without reading them.
 	std::vector<std::uint16_t>& _child_render_classes() const { return _child_classes; }
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
+	bool _is_2d() const { return _is_node_2d; } // a Node2D (for walks that fetch ahead)
 	// Beside each of the node's groups, its place in the tree's list of that
 	// group (while inside the tree), so leaving a group reads no other member.
 	std::vector<std::uint32_t> _group_places;
@@ -260,9 +271,7 @@ private:
 	void _compact_children() const;
 
 	std::string _name;
-	Node* _parent = nullptr;
 	Node* _owner = nullptr;
-	SceneTree* _tree = nullptr;
 	// Removing a child empties its slot; the slots are closed up lazily, when
 	// an index is asked for or half of them are empty.
 	mutable std::vector<std::unique_ptr<Node>> _children;
@@ -282,9 +291,6 @@ private:
 	bool _unhandled_input_enabled = false;
 	bool _flags_touched[4] = {false, false, false, false};
 
-protected:
-	// Set by Node2D: lets a child find its 2D parent without a type test.
-	bool _is_node_2d = false;
 	friend class Node2D;
 };
 

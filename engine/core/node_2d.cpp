@@ -50,6 +50,31 @@ Vector2 Node2D::get_global_position() const {
 	return _position + origin;
 }
 
+Vector2 Node2D::get_global_position_and_scale(Vector2& scale) const {
+	Node2D* parent = get_parent_2d();
+	if (parent == nullptr) {
+		scale = get_transform().get_scale();
+		return _position;
+	}
+	// Bases that are only moved multiply as the identity: under moved
+	// ancestors the global basis is this node's own, and an only moved node
+	// has the basis of its parent's global transform (zeros may differ in
+	// sign, which no length or determinant sees).
+	Vector2 origin = parent->_position;
+	bool moved_only = parent->_is_translation();
+	for (const Node2D* node = parent->get_parent_2d(); moved_only && node; node = node->get_parent_2d()) {
+		moved_only = node->_is_translation();
+		origin = origin + node->_position;
+	}
+	if (moved_only) {
+		scale = get_transform().get_scale();
+		return _position + origin;
+	}
+	const Transform2D parent_global = parent->get_global_transform();
+	scale = _is_translation() ? parent_global.get_scale() : get_global_transform().get_scale();
+	return parent_global.xform(_position);
+}
+
 void Node2D::set_global_position(Vector2 position) {
 	if (Node2D* parent = get_parent_2d()) {
 		_position = parent->get_global_transform().affine_inverse().xform(position);

@@ -58,6 +58,10 @@ public:
 	Transform2D get_global_transform() const;
 	void set_global_transform(const Transform2D& transform);
 	Vector2 get_global_position() const;
+	// `get_global_position()`, and `get_global_transform().get_scale()` in
+	// `scale`, the same numbers from one walk up the chain when the ancestors
+	// are only moved, or this node is.
+	Vector2 get_global_position_and_scale(Vector2& scale) const;
 	void set_global_position(Vector2 position);
 	double get_global_rotation() const { return get_global_transform().get_rotation(); }
 	void set_global_rotation(double radians);

@@ -4,6 +4,7 @@
 
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
+#include "engine/core/node_2d.h"
 
 #include <algorithm>
 
@@ -490,13 +491,32 @@ void SceneTree::_run_pass(List list, double delta) {
 	// next pass. An entry that is on names a node inside the tree, switched on
 	// and not queued for deletion, so only a paused tree asks the node first.
 	// The pass is bound by reading the nodes: those a few entries ahead are
-	// fetched while the current one runs.
+	// fetched while the current one runs. Per-frame callbacks (screen checks,
+	// drawing state) mostly read their parents first, so that pass also
+	// fetches, nearer, the parent (named in the node's first line, fetched by
+	// then), and nearer still a 2D parent's transform (its kind is in the
+	// parent's first line).
 	constexpr std::size_t AHEAD = 8;
+	constexpr std::size_t PARENT_AHEAD = 5;
+	constexpr std::size_t TRANSFORM_AHEAD = 2;
 	std::vector<ListEntry>& entries = _lists[list];
 	const std::size_t count = entries.size();
 	for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
 		if (i + AHEAD < entries.size() && entries[i + AHEAD].on) {
 			__builtin_prefetch(entries[i + AHEAD].node);
+		}
+		if (list == PROCESS && i + PARENT_AHEAD < entries.size() && entries[i + PARENT_AHEAD].on) {
+			if (const Node* parent = entries[i + PARENT_AHEAD].node->get_parent()) {
+				__builtin_prefetch(parent);
+			}
+		}
+		if (list == PROCESS && i + TRANSFORM_AHEAD < entries.size() && entries[i + TRANSFORM_AHEAD].on) {
+			const Node* parent = entries[i + TRANSFORM_AHEAD].node->get_parent();
+			if (parent && parent->_is_2d()) {
+				const auto* transform = static_cast<const char*>(static_cast<const Node2D*>(parent)->_transform_data());
+				__builtin_prefetch(transform);
+				__builtin_prefetch(transform + 48); // the transform spans two lines
+			}
 		}
 		const ListEntry entry = entries[i];
 		if (!entry.on || (_paused && !entry.node->can_process())) {
@@ -564,8 +584,10 @@ void SceneTree::_advance_timers(double delta, bool physics) {
 
 void SceneTree::_flush_deletions() {
 	// Freeing may queue more deletions (exit handlers); loop until none are left.
+	// Two lists take turns, so a frame's queue reuses the room of the last.
 	while (!_delete_queue.empty()) {
-		std::vector<ObjectRef> batch;
+		std::vector<ObjectRef> batch = std::move(_spare_delete_queue);
+		batch.clear();
 		batch.swap(_delete_queue);
 		for (const ObjectRef& ref : batch) {
 			auto* node = static_cast<Node*>(ref.get());
@@ -577,6 +599,8 @@ void SceneTree::_flush_deletions() {
 				owned.reset();
 			}
 		}
+		batch.clear();
+		_spare_delete_queue = std::move(batch);
 	}
 }
 

@@ -177,6 +177,7 @@ private:
 	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild
 	std::vector<std::shared_ptr<SceneTreeTimer>> _timers;
 	std::vector<ObjectRef> _delete_queue;
+	std::vector<ObjectRef> _spare_delete_queue; // the other list of _flush_deletions, empty
 	// A member leaving empties its place; the places are closed up when the
 	// group is read or half of them are empty.
 	struct Group {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
+#include <memory_resource>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -35,10 +35,23 @@ using ConnectionId = std::uint64_t;
 namespace detail {
 ConnectionId next_connection_id();
 
+// The bytes of a member function pointer, kept in place: naming the method
+// of a connection costs no allocation.
+struct MethodKey {
+	unsigned char bytes[2 * sizeof(void*)] = {};
+	std::uint8_t size = 0; // 0: no method (a callable)
+	bool empty() const { return size == 0; }
+	friend bool operator==(const MethodKey& a, const MethodKey& b) {
+		return a.size == b.size && std::memcmp(a.bytes, b.bytes, a.size) == 0;
+	}
+};
+
 template <class M>
-std::string method_key(M method) {
-	std::string key(sizeof(M), '\0');
-	std::memcpy(key.data(), &method, sizeof(M));
+MethodKey method_key(M method) {
+	static_assert(sizeof(M) <= sizeof(MethodKey::bytes), "a member function pointer larger than two words");
+	MethodKey key;
+	std::memcpy(key.bytes, &method, sizeof(M));
+	key.size = static_cast<std::uint8_t>(sizeof(M));
 	return key;
 }
 } // namespace detail
@@ -55,6 +68,8 @@ std::string method_key(M method) {
 //
 // The connection list is made on the first connect: a node carries many
 // signals that are never connected, and building one costs no allocation.
+// A connection is one allocation, its handler held inside it; the list keeps
+// its first two connections inside itself.
 template <class... Args>
 class Signal {
 public:
@@ -72,7 +87,7 @@ public:
 			Bound... bound) {
 		static_assert(sizeof...(MArgs) == sizeof...(Args) + sizeof...(Bound),
 				"handler must take the signal's arguments followed by the bound ones");
-		Handler handler = [receiver, method, bound...](Args... args) {
+		auto handler = [receiver, method, bound...](Args... args) {
 			(receiver->*method)(std::forward<Args>(args)..., bound...);
 		};
 		return _add(ObjectRef(receiver), true, detail::method_key(method), std::move(handler), flags);
@@ -82,13 +97,13 @@ public:
 	template <class F>
 		requires std::is_invocable_v<F, Args...>
 	ConnectionId connect(const Object* receiver, F&& handler, Connect flags = Connect::DEFAULT) {
-		return _add(ObjectRef(receiver), receiver != nullptr, {}, Handler(std::forward<F>(handler)), flags);
+		return _add(ObjectRef(receiver), receiver != nullptr, {}, std::forward<F>(handler), flags);
 	}
 
 	template <class F>
 		requires std::is_invocable_v<F, Args...>
 	ConnectionId connect(F&& handler, Connect flags = Connect::DEFAULT) {
-		return _add({}, false, {}, Handler(std::forward<F>(handler)), flags);
+		return _add({}, false, {}, std::forward<F>(handler), flags);
 	}
 
 	bool disconnect(ConnectionId id) {
@@ -153,7 +168,7 @@ public:
 			std::copy(state->slots.begin(), state->slots.end(), snapshot.begin());
 			_emit_snapshot(*state, snapshot.data(), count, args...);
 		} else {
-			std::vector<std::shared_ptr<Slot>> snapshot = state->slots;
+			std::vector<std::shared_ptr<Slot>> snapshot(state->slots.begin(), state->slots.end());
 			_emit_snapshot(*state, snapshot.data(), count, args...);
 		}
 	}
@@ -163,13 +178,36 @@ private:
 		ConnectionId id = 0;
 		ObjectRef receiver;
 		bool guarded = false;
-		std::string method;
-		Handler handler;
+		detail::MethodKey method;
 		Connect flags = Connect::DEFAULT;
 		bool alive = true;
+
+		Slot() = default;
+		Slot(const Slot&) = delete;
+		Slot& operator=(const Slot&) = delete;
+		virtual ~Slot() = default;
+		virtual void call(const Args&... args) = 0;
+	};
+	// A connection with its handler, made in one allocation.
+	template <class F>
+	struct HandlerSlot final : Slot {
+		explicit HandlerSlot(F&& made) : handler(std::move(made)) {}
+		explicit HandlerSlot(const F& made) : handler(made) {}
+		// Each argument is handed over as a call through `Handler` would: a
+		// copy of a value, the object itself for a reference.
+		void call(const Args&... args) override { handler(static_cast<Args>(args)...); }
+		F handler;
 	};
 	struct State {
-		std::vector<std::shared_ptr<Slot>> slots;
+		// Room for two connections inside the list itself; more grow on the heap.
+		static constexpr std::size_t INLINE = 2;
+		alignas(std::shared_ptr<Slot>) std::byte room[INLINE * sizeof(std::shared_ptr<Slot>)];
+		std::pmr::monotonic_buffer_resource memory{room, sizeof(room), std::pmr::new_delete_resource()};
+		std::pmr::vector<std::shared_ptr<Slot>> slots{&memory};
+
+		State() { slots.reserve(INLINE); }
+		State(const State&) = delete;
+		State& operator=(const State&) = delete;
 	};
 
 	static void _emit_snapshot(State& state, const std::shared_ptr<Slot>* snapshot, std::size_t count, const Args&... args) {
@@ -189,18 +227,18 @@ private:
 			if (has_flag(slot->flags, Connect::DEFERRED)) {
 				_defer(slot, args...);
 			} else {
-				slot->handler(args...);
+				slot->call(args...);
 			}
 		}
 	}
 
-	ConnectionId _add(ObjectRef receiver, bool guarded, std::string method, Handler handler, Connect flags) {
-		auto slot = std::make_shared<Slot>();
+	template <class F>
+	ConnectionId _add(ObjectRef receiver, bool guarded, detail::MethodKey method, F&& handler, Connect flags) {
+		std::shared_ptr<Slot> slot = std::make_shared<HandlerSlot<std::decay_t<F>>>(std::forward<F>(handler));
 		slot->id = detail::next_connection_id();
 		slot->receiver = std::move(receiver);
 		slot->guarded = guarded;
-		slot->method = std::move(method);
-		slot->handler = std::move(handler);
+		slot->method = method;
 		slot->flags = flags;
 		if (!_state) {
 			_state = std::make_shared<State>();
@@ -214,7 +252,7 @@ private:
 		return slot->id;
 	}
 
-	ConnectionId _find(const Object* receiver, const std::string& method) const {
+	ConnectionId _find(const Object* receiver, const detail::MethodKey& method) const {
 		if (!_state) {
 			return 0;
 		}
@@ -233,7 +271,7 @@ private:
 
 	static void _defer(const std::shared_ptr<Slot>& slot, const Args&... args) {
 		auto call = [slot, copies = std::make_tuple(std::decay_t<Args>(args)...)]() {
-			std::apply([&slot](const auto&... values) { slot->handler(values...); }, copies);
+			std::apply([&slot](const auto&... values) { slot->call(values...); }, copies);
 		};
 		MessageQueue* queue = MessageQueue::current();
 		if (!queue) {

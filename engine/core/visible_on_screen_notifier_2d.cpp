@@ -9,16 +9,31 @@ void VisibleOnScreenNotifier2D::_process(double) { update_visibility(); }
 void VisibleOnScreenNotifier2D::_exit_tree() {
 	// Leaving the tree is leaving every screen; the next entry starts afresh.
 	_on_screen = false;
-	_camera = nullptr;
 }
 
+namespace {
+
+// The current camera found last, shared by every notifier: a tree has one
+// current camera at a time (making one current clears the others), so the
+// camera found for one notifier of a tree is the one each of them would
+// find, and thousands of notifiers check one handle instead of one each.
+NodeRef<Camera2D>& last_camera() {
+	static NodeRef<Camera2D> camera;
+	return camera;
+}
+
+} // namespace
+
 Camera2D* VisibleOnScreenNotifier2D::_find_camera() {
-	Camera2D* camera = _camera.get();
+	NodeRef<Camera2D>& last = last_camera();
+	Camera2D* camera = last.get();
 	if (camera && camera->is_current() && camera->get_tree() == get_tree()) {
 		return camera;
 	}
 	camera = Camera2D::get_current(*this);
-	_camera = camera;
+	if (camera) {
+		last = camera;
+	}
 	return camera;
 }
 
@@ -28,8 +43,8 @@ void VisibleOnScreenNotifier2D::update_visibility() {
 	}
 	bool visible = true;
 	if (Camera2D* camera = _find_camera()) {
-		const Vector2 scale = get_global_transform().get_scale();
-		const Vector2 origin = get_global_position();
+		Vector2 scale;
+		const Vector2 origin = get_global_position_and_scale(scale);
 		Rect2 world(origin + rect.position * scale, rect.size * scale);
 		if (world.size.x < 0.0) {
 			world.position.x += world.size.x;

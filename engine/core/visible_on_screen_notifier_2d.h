@@ -18,7 +18,7 @@ class Camera2D;
 // camera keep everything on screen).
 //
 // Cost: one rectangle test a frame, plus a camera look-up when the camera
-// it used stopped being current.
+// found last stopped being current.
 class VisibleOnScreenNotifier2D : public Node2D {
 	ENGINE_NODE(VisibleOnScreenNotifier2D, Node2D)
 public:
@@ -40,7 +40,6 @@ protected:
 
 private:
 	Camera2D* _find_camera();
-	NodeRef<Camera2D> _camera;
 	bool _on_screen = false;
 };
 

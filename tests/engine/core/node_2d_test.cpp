@@ -105,6 +105,50 @@ TEST(Node2D, GlobalPositionIsTheParentTransformOfThePositionExactly) {
 	}
 }
 
+TEST(Node2D, GlobalPositionAndScaleInOneWalkAreTheSeparateReadsExactly) {
+	// The combined read takes shortcuts for moved-only chains and moved-only
+	// leaves; each must give the separate reads' numbers to the last bit.
+	struct Case {
+		const char* name;
+		double top_rotation;
+		Vector2 middle_scale;
+		double leaf_rotation;
+		Vector2 leaf_scale;
+	};
+	const Case cases[] = {
+			{"all moved", 0.0, {1, 1}, 0.0, {1, 1}},
+			{"leaf turned and scaled under moved ones", 0.0, {1, 1}, 0.3, {2.5, -0.75}},
+			{"top turned, leaf moved", 0.7, {1, 1}, 0.0, {1, 1}},
+			{"middle scaled, leaf moved", 0.0, {1.5, 0.5}, 0.0, {1, 1}},
+			{"mirrored middle, leaf moved", 0.0, {-1.0, 3.0}, 0.0, {1, 1}},
+			{"top turned, leaf turned", 1.1, {1, 1}, -2.0, {1, 1}},
+			{"middle scaled, leaf scaled", 0.2, {1.5, 0.5}, 0.0, {0.3, 0.3}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Node2D top;
+		top.set_position({0.1, -7.3});
+		top.set_rotation(c.top_rotation);
+		auto& middle = top.add_child(std::make_unique<Node2D>());
+		middle.set_position({1e-3, 0.3});
+		middle.set_scale(c.middle_scale);
+		auto& parent = middle.add_child(std::make_unique<Node2D>());
+		parent.set_position({123.456, 0.2});
+		auto& leaf = parent.add_child(std::make_unique<Node2D>());
+		leaf.set_position({-0.7, 1e5});
+		leaf.set_rotation(c.leaf_rotation);
+		leaf.set_scale(c.leaf_scale);
+		for (const Node2D* node : {static_cast<const Node2D*>(&top), static_cast<const Node2D*>(&leaf)}) {
+			Vector2 scale;
+			const Vector2 position = node->get_global_position_and_scale(scale);
+			EXPECT_EQ(position.x, node->get_global_position().x);
+			EXPECT_EQ(position.y, node->get_global_position().y);
+			EXPECT_EQ(scale.x, node->get_global_transform().get_scale().x);
+			EXPECT_EQ(scale.y, node->get_global_transform().get_scale().y);
+		}
+	}
+}
+
 TEST(Node2D, TheTransformFollowsTheRotationHoweverItIsSet) {
 	// The local transform is made from the position, rotation and scale as
 	// they stand, to the last bit, whichever way the rotation was changed.

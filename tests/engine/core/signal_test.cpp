@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,4 +153,56 @@ TEST(Signal, NeverConnectedSignalAnswersQueriesAndTakesItsFirstHandlerFromAnothe
 	EXPECT_EQ(idle.connection_count(), 1u);
 	EXPECT_TRUE(idle.is_connected(&a, &Receiver::on_value));
 	EXPECT_EQ(log, (std::vector<std::string>{"r:2"}));
+}
+
+TEST(Signal, ManyConnectionsKeepTheirOrderThroughGrowthAndDisconnects) {
+	// Past the few connections a list holds in place, with FIRST ones and
+	// disconnects in between, and a second round of connecting after them.
+	std::vector<std::string> log;
+	std::vector<std::unique_ptr<Receiver>> receivers;
+	for (int i = 0; i < 9; ++i) {
+		receivers.push_back(std::make_unique<Receiver>(&log, std::string(1, static_cast<char>('a' + i))));
+	}
+	engine::Signal<int> changed;
+	std::vector<engine::ConnectionId> ids;
+	for (int i = 0; i < 6; ++i) {
+		const auto flags = i % 3 == 2 ? engine::Connect::FIRST : engine::Connect::DEFAULT;
+		ids.push_back(changed.connect(receivers[static_cast<std::size_t>(i)].get(), &Receiver::on_value, flags));
+	}
+	changed.emit(1);
+	EXPECT_EQ(log, (std::vector<std::string>{"f:1", "c:1", "a:1", "b:1", "d:1", "e:1"}));
+	EXPECT_TRUE(changed.disconnect(ids[0]));
+	EXPECT_TRUE(changed.disconnect(receivers[5].get(), &Receiver::on_value));
+	EXPECT_TRUE(changed.is_connected(receivers[2].get(), &Receiver::on_value));
+	EXPECT_FALSE(changed.is_connected(receivers[0].get(), &Receiver::on_value));
+	for (int i = 6; i < 9; ++i) {
+		changed.connect(receivers[static_cast<std::size_t>(i)].get(), &Receiver::on_value);
+	}
+	receivers[3].reset(); // freed: its connection ends
+	log.clear();
+	changed.emit(2);
+	EXPECT_EQ(log, (std::vector<std::string>{"c:2", "b:2", "e:2", "g:2", "h:2", "i:2"}));
+	EXPECT_EQ(changed.connection_count(), 6u);
+}
+
+TEST(Signal, HandlersTakeArgumentsByValueOrByReference) {
+	// A handler may take a value it changes or moves from, without touching
+	// the emitter's.
+	engine::Signal<std::string> said;
+	std::vector<std::string> heard;
+	said.connect([&heard](std::string text) {
+		text += "!";
+		heard.push_back(std::move(text));
+	});
+	said.connect([&heard](std::string&& text) { heard.push_back(std::move(text)); });
+	said.connect([&heard](const std::string& text) { heard.push_back(text); });
+	const std::string text = "hi";
+	said.emit(text);
+	EXPECT_EQ(heard, (std::vector<std::string>{"hi!", "hi", "hi"}));
+	// A reference signal hands over the object itself, not a copy.
+	engine::Signal<const std::string&> named;
+	const std::string* seen = nullptr;
+	named.connect([&seen](const std::string& name) { seen = &name; });
+	named.emit(text);
+	EXPECT_EQ(seen, &text);
 }

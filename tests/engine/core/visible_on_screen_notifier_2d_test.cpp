@@ -38,6 +38,42 @@ TEST(VisibleOnScreenNotifier2D, ReportsEntriesAndExitsAgainstTheCurrentCamera) {
 	EXPECT_FALSE(notifier.is_on_screen());
 }
 
+TEST(VisibleOnScreenNotifier2D, EachTreeUsesItsOwnCurrentCamera) {
+	// Two trees checked in turn, and a camera change in one of them: every
+	// notifier is measured against the camera current in its own tree.
+	engine::SceneTree left;
+	engine::SceneTree right;
+	auto& left_camera = left.root().add_child(std::make_unique<engine::Camera2D>());
+	left_camera.make_current();
+	auto& right_camera = right.root().add_child(std::make_unique<engine::Camera2D>());
+	right_camera.set_position(Vector2(10000, 0));
+	right_camera.make_current();
+	auto& in_left = left.root().add_child(std::make_unique<engine::VisibleOnScreenNotifier2D>());
+	auto& in_right = right.root().add_child(std::make_unique<engine::VisibleOnScreenNotifier2D>());
+	in_left.set_position(Vector2(10000, 0));
+	in_right.set_position(Vector2(10000, 0));
+	for (int round = 0; round < 2; ++round) {
+		left.step(1.0 / 60.0);
+		right.step(1.0 / 60.0);
+		EXPECT_FALSE(in_left.is_on_screen());
+		EXPECT_TRUE(in_right.is_on_screen());
+	}
+	// A second camera made current in the left tree takes over there at once.
+	auto& far_camera = left.root().add_child(std::make_unique<engine::Camera2D>());
+	far_camera.set_position(Vector2(10000, 0));
+	far_camera.make_current();
+	left.step(1.0 / 60.0);
+	EXPECT_TRUE(in_left.is_on_screen());
+	// Freed, it leaves the left tree without a current camera: all in view.
+	far_camera.queue_free();
+	left.step(1.0 / 60.0);
+	in_left.set_position(Vector2(-1e6, 0));
+	left.step(1.0 / 60.0);
+	EXPECT_TRUE(in_left.is_on_screen());
+	right.step(1.0 / 60.0);
+	EXPECT_TRUE(in_right.is_on_screen());
+}
+
 TEST(VisibleOnScreenNotifier2D, WithoutACameraEverythingIsOnScreen) {
 	engine::SceneTree tree;
 	auto& notifier = tree.root().add_child(std::make_unique<engine::VisibleOnScreenNotifier2D>());
