@@ -109,6 +109,11 @@ protected:
 	// Set by Node2D: lets a child find its 2D parent without a type test.
 	bool _is_node_2d = false;
 
+public:
+	// The renderer's number for this node's class, 0 until it first draws
+	// the node; beside the flag above, in the header's cache line.
+	mutable std::uint16_t _render_class = 0;
+
 private:
 	Node* _parent = nullptr;
 	SceneTree* _tree = nullptr;
@@ -118,10 +123,6 @@ public:
 	static constexpr std::string_view class_static_name() { return "Node"; }
 	std::string_view get_class() const override { return "Node"; }
 	bool is_class(std::string_view name) const override { return name == "Node" || Object::is_class(name); }
-
-	// The renderer's number for this node's class, 0 until it first draws
-	// the node. Kept first so it shares a cache line with the class pointer.
-	mutable std::uint16_t _render_class = 0;
 
 	Signal<> ready;
 	Signal<> tree_entered;
