@@ -31,6 +31,23 @@ class PhysicsBody2D;
 class Area2D : public CollisionObject2D {
 	ENGINE_NODE(Area2D, CollisionObject2D)
 public:
+	// Plumbing for the server: the overlaps signalled, by instance id. Kept
+	// with the switches ahead of the signals, next to the fields of the
+	// object the server's step reads.
+	struct Overlap {
+		ObjectId id = 0;
+		int slot = -1;
+		bool is_area = false;
+	};
+	std::vector<Overlap> _overlaps;
+
+private:
+	bool _monitoring = true;
+	bool _monitorable = true;
+	bool _monitoring_in_force = true;
+	bool _monitorable_in_force = true;
+
+public:
 	Signal<Area2D*> area_entered;
 	Signal<Area2D*> area_exited;
 	Signal<PhysicsBody2D*> body_entered;
@@ -53,20 +70,6 @@ public:
 	bool has_overlapping_bodies() const;
 	bool overlaps_area(const Area2D* area) const;
 	bool overlaps_body(const PhysicsBody2D* body) const;
-
-	// Plumbing for the server: the overlaps signalled, by instance id.
-	struct Overlap {
-		ObjectId id = 0;
-		int slot = -1;
-		bool is_area = false;
-	};
-	std::vector<Overlap> _overlaps;
-
-private:
-	bool _monitoring = true;
-	bool _monitorable = true;
-	bool _monitoring_in_force = true;
-	bool _monitorable_in_force = true;
 };
 
 } // namespace engine

@@ -74,16 +74,41 @@ void CollisionObject2D::_note_change() {
 }
 
 void CollisionObject2D::_add_shape(CollisionShape2D& shape) {
-	if (std::find(_shapes.begin(), _shapes.end(), &shape) == _shapes.end()) {
-		_shapes.push_back(&shape);
-		if (_server && _physics_slot >= 0) {
-			_server->_shape_added(_physics_slot, shape);
+	const std::span<CollisionShape2D* const> shapes = get_shapes();
+	if (std::find(shapes.begin(), shapes.end(), &shape) != shapes.end()) {
+		return;
+	}
+	if (shapes.empty()) {
+		_shape_one = &shape;
+	} else {
+		if (!_extra) {
+			_extra = std::make_unique<Extra>();
 		}
+		if (_extra->shapes.empty()) {
+			_extra->shapes.push_back(_shape_one);
+		}
+		_extra->shapes.push_back(&shape);
+		_shape_one = nullptr;
+	}
+	if (_server && _physics_slot >= 0) {
+		_server->_shape_added(_physics_slot, shape);
 	}
 }
 
 void CollisionObject2D::_remove_shape(CollisionShape2D& shape) {
-	if (std::erase(_shapes, &shape) > 0 && _server && _physics_slot >= 0) {
+	bool removed = false;
+	if (_shape_one == &shape) {
+		_shape_one = nullptr;
+		removed = true;
+	} else if (_extra && std::erase(_extra->shapes, &shape) > 0) {
+		removed = true;
+		if (_extra->shapes.size() == 1) {
+			// Back to one shape: it is kept in the object again.
+			_shape_one = _extra->shapes.front();
+			_extra->shapes.clear();
+		}
+	}
+	if (removed && _server && _physics_slot >= 0) {
 		_server->_shape_removed(_physics_slot, shape);
 	}
 }
@@ -97,19 +122,21 @@ void CollisionObject2D::_apply_switch(std::function<void()> change) {
 }
 
 void CollisionObject2D::_prefetch_nodes() const {
-	if (!_shapes.empty()) {
-		const char* shape = static_cast<const char*>(static_cast<const Node2D*>(_shapes.front())->_transform_data());
+	const std::span<CollisionShape2D* const> shapes = get_shapes();
+	if (!shapes.empty()) {
+		const char* shape = static_cast<const char*>(static_cast<const Node2D*>(shapes.front())->_transform_data());
 		__builtin_prefetch(shape);
 		__builtin_prefetch(shape + 64);
 	}
-	for (std::size_t i = 0; i < _ancestors_2d.size() && i < 2; ++i) {
-		__builtin_prefetch(_ancestors_2d[i]->_transform_data());
+	const std::span<const Node2D* const> ancestors = _physics_ancestors();
+	for (std::size_t i = 0; i < ancestors.size() && i < 2; ++i) {
+		__builtin_prefetch(ancestors[i]->_transform_data());
 	}
 }
 
 Transform2D CollisionObject2D::_physics_transform_general() const {
 	Transform2D global = get_transform();
-	for (const Node2D* node : _ancestors_2d) {
+	for (const Node2D* node : _physics_ancestors()) {
 		global = node->get_transform() * global;
 	}
 	return global;
@@ -117,7 +144,7 @@ Transform2D CollisionObject2D::_physics_transform_general() const {
 
 void CollisionObject2D::_physics_translate(Vector2 offset) {
 	bool plain = true;
-	for (const Node2D* node : _ancestors_2d) {
+	for (const Node2D* node : _physics_ancestors()) {
 		plain = plain && _is_plain(*node);
 	}
 	if (plain) {
@@ -127,11 +154,36 @@ void CollisionObject2D::_physics_translate(Vector2 offset) {
 	}
 }
 
-void CollisionObject2D::_enter_tree() {
-	_ancestors_2d.clear();
-	for (const Node2D* node = get_parent_2d(); node; node = node->get_parent_2d()) {
-		_ancestors_2d.push_back(node);
+void CollisionObject2D::_clear_ancestors() {
+	if (_extra) {
+		_extra->ancestors.clear();
 	}
+	std::fill(std::begin(_ancestors_inline), std::end(_ancestors_inline), nullptr);
+	_ancestor_count = 0;
+}
+
+void CollisionObject2D::_enter_tree() {
+	_clear_ancestors();
+	std::size_t count = 0;
+	for (const Node2D* node = get_parent_2d(); node; node = node->get_parent_2d()) {
+		++count;
+	}
+	if (count <= INLINE_ANCESTORS) {
+		std::size_t i = 0;
+		for (const Node2D* node = get_parent_2d(); node; node = node->get_parent_2d()) {
+			_ancestors_inline[i++] = node;
+		}
+	} else {
+		if (!_extra) {
+			_extra = std::make_unique<Extra>();
+		}
+		for (const Node2D* node = get_parent_2d(); node; node = node->get_parent_2d()) {
+			_extra->ancestors.push_back(node);
+		}
+	}
+	// A chain deeper than 255 2D nodes is kept whole in the side record;
+	// the count only says it is there.
+	_ancestor_count = static_cast<std::uint8_t>(std::min<std::size_t>(count, 255));
 	_server = &PhysicsServer2D::of(*get_tree());
 	_server->_register(*this);
 }
@@ -142,7 +194,7 @@ void CollisionObject2D::_exit_tree() {
 		_server->_unregister(*this, !get_tree()->is_closing());
 	}
 	_server = nullptr;
-	_ancestors_2d.clear();
+	_clear_ancestors();
 	// Out of the tree nothing is pending: what was asked for is in force.
 	_layer_in_force = _layer;
 	_mask_in_force = _mask;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -28,7 +30,7 @@ class PhysicsServer2D;
 class CollisionObject2D : public Node2D {
 	ENGINE_NODE(CollisionObject2D, Node2D)
 public:
-	enum class Kind { AREA, STATIC, CHARACTER, RIGID };
+	enum class Kind : std::uint8_t { AREA, STATIC, CHARACTER, RIGID };
 
 	~CollisionObject2D() override;
 
@@ -48,7 +50,12 @@ public:
 	std::uint32_t get_collision_mask_in_force() const { return _mask_in_force; }
 
 	// The shape children in the tree, in the order they entered it.
-	const std::vector<CollisionShape2D*>& get_shapes() const { return _shapes; }
+	std::span<CollisionShape2D* const> get_shapes() const {
+		if (_extra && !_extra->shapes.empty()) {
+			return _extra->shapes;
+		}
+		return {&_shape_one, _shape_one ? 1u : 0u};
+	}
 	// Null while outside a tree.
 	PhysicsServer2D* get_physics_server() const { return _server; }
 
@@ -70,7 +77,7 @@ public:
 			return false;
 		}
 		origin = get_position();
-		for (const Node2D* node : _ancestors_2d) {
+		for (const Node2D* node : _physics_ancestors()) {
 			if (!_is_plain(*node)) {
 				return false;
 			}
@@ -82,7 +89,8 @@ public:
 	// rotated or scaled; null when none is. A move of that node or of one
 	// below it shifts every shape of this object by the same offset.
 	const Node2D* _physics_tilted_top() const {
-		for (auto it = _ancestors_2d.rbegin(); it != _ancestors_2d.rend(); ++it) {
+		const std::span<const Node2D* const> ancestors = _physics_ancestors();
+		for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
 			if (!_is_plain(**it)) {
 				return *it;
 			}
@@ -93,18 +101,20 @@ public:
 		// Usually nothing up the chain is rotated or scaled: positions just add up.
 		Vector2 origin = get_position();
 		bool plain = _is_plain(*this);
-		for (std::size_t i = 0; plain && i < _ancestors_2d.size(); ++i) {
-			plain = _is_plain(*_ancestors_2d[i]);
-			origin += _ancestors_2d[i]->get_position();
+		const std::span<const Node2D* const> ancestors = _physics_ancestors();
+		for (std::size_t i = 0; plain && i < ancestors.size(); ++i) {
+			plain = _is_plain(*ancestors[i]);
+			origin += ancestors[i]->get_position();
 		}
 		if (plain) {
 			return Transform2D({1.0, 0.0}, {0.0, 1.0}, origin);
 		}
 		return _physics_transform_general();
 	}
-	// A walk over many objects reads each one's transform, layers and
-	// switches, then its shape list and 2D ancestors, then their transforms:
-	// each fetches one link of that chain into the cache ahead of the read.
+	// A walk over many objects reads each one's transform, layers, switches,
+	// shape and 2D ancestors (all in the object unless it has several shapes
+	// or a deep chain), then the transforms of those: each fetches one link
+	// of that chain into the cache ahead of the read.
 	void _prefetch_fields() const {
 		const char* data = static_cast<const char*>(_transform_data());
 		__builtin_prefetch(data);
@@ -112,18 +122,20 @@ public:
 		__builtin_prefetch(data + 128);
 	}
 	void _prefetch_links() const {
-		if (!_shapes.empty()) {
-			__builtin_prefetch(_shapes.data());
-		}
-		if (!_ancestors_2d.empty()) {
-			__builtin_prefetch(_ancestors_2d.data());
+		if (_extra) {
+			__builtin_prefetch(_extra.get());
 		}
 	}
 	void _prefetch_nodes() const;
 	// Moves by a global offset.
 	void _physics_translate(Vector2 offset);
-	const std::vector<const Node2D*>& _physics_ancestors() const { return _ancestors_2d; }
-	int _physics_slot = -1;
+	// Nearest first.
+	std::span<const Node2D* const> _physics_ancestors() const {
+		if (_ancestor_count > INLINE_ANCESTORS) {
+			return _extra->ancestors;
+		}
+		return {_ancestors_inline, _ancestor_count};
+	}
 
 protected:
 	explicit CollisionObject2D(Kind kind) : _kind(kind) {}
@@ -135,15 +147,32 @@ private:
 		return node.get_rotation() == 0.0 && node.get_scale() == Vector2(1.0, 1.0);
 	}
 	Transform2D _physics_transform_general() const;
+	void _clear_ancestors();
 
-	std::vector<CollisionShape2D*> _shapes;
-	std::vector<const Node2D*> _ancestors_2d; // nearest first
-	PhysicsServer2D* _server = nullptr;
-	Kind _kind;
-	std::uint32_t _layer = 1;
-	std::uint32_t _mask = 1;
+	static constexpr std::uint8_t INLINE_ANCESTORS = 3;
+	// What few objects need: a second shape, or more 2D ancestors than fit
+	// in the object. It then holds all the shapes, or all the ancestors.
+	struct Extra {
+		std::vector<CollisionShape2D*> shapes;
+		std::vector<const Node2D*> ancestors;
+	};
+
+	// Read by every step that looks at the object, right after the Node2D
+	// transform; what is asked for but not yet in force sits last.
+public:
+	int _physics_slot = -1;
+
+private:
 	std::uint32_t _layer_in_force = 1;
 	std::uint32_t _mask_in_force = 1;
+	Kind _kind;
+	std::uint8_t _ancestor_count = 0;
+	PhysicsServer2D* _server = nullptr;
+	CollisionShape2D* _shape_one = nullptr; // the shape, while there is only one
+	const Node2D* _ancestors_inline[INLINE_ANCESTORS] = {};
+	std::unique_ptr<Extra> _extra;
+	std::uint32_t _layer = 1;
+	std::uint32_t _mask = 1;
 };
 
 } // namespace engine

@@ -508,7 +508,7 @@ void PhysicsServer2D::_append_shapes(const CollisionObject2D& object, const Tran
 
 inline bool PhysicsServer2D::_append_plain_circle(const CollisionObject2D& object) {
 	// One circle, nothing rotated or scaled from it up: most areas and bodies.
-	const std::vector<CollisionShape2D*>& shapes = object.get_shapes();
+	const std::span<CollisionShape2D* const> shapes = object.get_shapes();
 	if (shapes.size() != 1) {
 		return false;
 	}

@@ -643,3 +643,49 @@ TEST(PhysicsAreaMoves, ManyMovesBetweenStepsAddUp) {
 }
 
 } // namespace
+
+namespace {
+
+// The shape list keeps entry order as shapes come and go (one shape, then
+// several, then one again), and an area deep under moved 2D nodes is placed
+// by all of them.
+TEST_F(PhysicsArea, ShapeListsAndDeepChainsFollowTheTree) {
+	Area2D& b = add_area("B", {0, 0});
+	auto* first = b.get_shapes().front();
+	auto& second = b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(5)));
+	auto& third = b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(5)));
+	ASSERT_EQ(b.get_shapes().size(), 3u);
+	EXPECT_EQ(b.get_shapes()[0], first);
+	EXPECT_EQ(b.get_shapes()[1], &second);
+	EXPECT_EQ(b.get_shapes()[2], &third);
+	std::unique_ptr<engine::Node> taken = b.remove_child(*first);
+	taken.reset();
+	b.remove_child(third).reset();
+	ASSERT_EQ(b.get_shapes().size(), 1u);
+	EXPECT_EQ(b.get_shapes().front(), &second);
+	b.remove_child(second).reset();
+	EXPECT_TRUE(b.get_shapes().empty());
+	b.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+	ASSERT_EQ(b.get_shapes().size(), 1u);
+
+	// Five 2D nodes above the area, each moved by 100: it sits at x = 500.
+	engine::Node* parent = &tree.root();
+	for (int depth = 0; depth < 5; ++depth) {
+		auto node = std::make_unique<engine::Node2D>();
+		node->set_position({100, 0});
+		parent = &parent->add_child(std::move(node));
+	}
+	auto deep = std::make_unique<Area2D>();
+	deep->set_name("D");
+	deep->add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(10)));
+	Area2D& d = parent->add_child(std::move(deep));
+	record(d);
+	step();
+	EXPECT_TRUE(log.empty());
+	b.set_position({495, 0});
+	step();
+	EXPECT_NE(std::find(log.begin(), log.end(), "D+B"), log.end());
+	EXPECT_TRUE(d.overlaps_area(&b));
+}
+
+} // namespace
