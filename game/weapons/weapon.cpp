@@ -527,9 +527,7 @@ void Weapon::_on_target_died(Entity* entity, const EntityDieArgs& die_args) {
 }
 
 void Weapon::_forget_target(engine::Node* body) {
-	std::erase_if(_targets_in_range, [body](const engine::NodeRef<engine::Node2D>& ref) {
-		return ref.get() == nullptr || ref.get() == body;
-	});
+	_targets_in_range.erase(body);
 	if (_current_target && (_current_target->first.get() == nullptr || _current_target->first.get() == body)) {
 		_current_target.reset();
 	}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+namespace game {
+
+// A list of weak node handles in the order they were added, that drops one
+// node in constant time: the node's place is emptied (and skipped by the
+// iterators and the size) instead of the rest being moved up, and the empty
+// places are closed up when a node is added and they outnumber the nodes.
+// A node may be in the list more than once; dropping it drops every copy.
+// Handles whose node was freed without being dropped stay, counted and seen
+// as null, like in a vector.
+template <class T>
+class RefList {
+	struct Slot {
+		engine::NodeRef<T> ref;
+		engine::ObjectId id = 0; // 0: an emptied place
+	};
+
+public:
+	class const_iterator {
+	public:
+		using iterator_category = std::forward_iterator_tag;
+		using value_type = engine::NodeRef<T>;
+		using difference_type = std::ptrdiff_t;
+		using pointer = const engine::NodeRef<T>*;
+		using reference = const engine::NodeRef<T>&;
+
+		const_iterator() = default;
+		reference operator*() const { return _at->ref; }
+		pointer operator->() const { return &_at->ref; }
+		const_iterator& operator++() {
+			++_at;
+			_skip();
+			return *this;
+		}
+		const_iterator operator++(int) {
+			const_iterator before = *this;
+			++*this;
+			return before;
+		}
+		friend bool operator==(const const_iterator& a, const const_iterator& b) { return a._at == b._at; }
+
+	private:
+		friend class RefList;
+		const_iterator(const Slot* at, const Slot* end) : _at(at), _end(end) {
+			_skip();
+		}
+		void _skip() {
+			while (_at != _end && _at->id == 0) {
+				++_at;
+			}
+		}
+		const Slot* _at = nullptr;
+		const Slot* _end = nullptr;
+	};
+	using iterator = const_iterator;
+	using value_type = engine::NodeRef<T>;
+	using size_type = std::size_t;
+
+	const_iterator begin() const { return {_slots.data(), _slots.data() + _slots.size()}; }
+	const_iterator end() const { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
+	std::size_t size() const { return _count; }
+	bool empty() const { return _count == 0; }
+	// The first handle; the list must not be empty.
+	const engine::NodeRef<T>& front() const { return *begin(); }
+	// Grows by one on every add and every drop that found the node.
+	std::uint64_t revision() const { return _revision; }
+
+	// Adds `node` at the end; a null node is not listed.
+	void push_back(T* node) {
+		if (node == nullptr) {
+			return;
+		}
+		if (_slots.size() - _count >= MIN_GAPS_TO_CLOSE && _slots.size() - _count > _count) {
+			_close_gaps();
+		}
+		const engine::ObjectId id = node->get_instance_id();
+		_index.emplace(id, _slots.size());
+		_slots.push_back({engine::NodeRef<T>(node), id});
+		++_count;
+		++_revision;
+	}
+	void emplace_back(T* node) { push_back(node); }
+
+	// Drops every copy of `node`; false when it was not listed.
+	bool erase(const engine::Object* node) {
+		if (node == nullptr) {
+			return false;
+		}
+		auto [first, last] = _index.equal_range(node->get_instance_id());
+		if (first == last) {
+			return false;
+		}
+		for (auto it = first; it != last; ++it) {
+			Slot& slot = _slots[it->second];
+			slot.ref.reset();
+			slot.id = 0;
+			--_count;
+		}
+		_index.erase(first, last);
+		++_revision;
+		return true;
+	}
+
+	void clear() {
+		_slots.clear();
+		_index.clear();
+		_count = 0;
+		++_revision;
+	}
+
+private:
+	static constexpr std::size_t MIN_GAPS_TO_CLOSE = 32;
+
+	void _close_gaps() {
+		std::size_t kept = 0;
+		for (std::size_t i = 0; i < _slots.size(); ++i) {
+			if (_slots[i].id != 0) {
+				_slots[kept++] = std::move(_slots[i]);
+			}
+		}
+		_slots.resize(kept);
+		_index.clear();
+		for (std::size_t i = 0; i < _slots.size(); ++i) {
+			_index.emplace(_slots[i].id, i);
+		}
+	}
+
+	std::vector<Slot> _slots;
+	std::unordered_multimap<engine::ObjectId, std::size_t> _index;
+	std::size_t _count = 0;
+	std::uint64_t _revision = 0;
+};
+
+} // namespace game
