@@ -59,6 +59,7 @@ private:
 	std::shared_ptr<const engine::Material> _current_material;
 	bool _emitting = false;
 	bool _spread_active = false;
+	bool _area_set_up = false; // its own state applied at set-up
 };
 
 } // namespace game
