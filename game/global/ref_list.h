@@ -90,6 +90,10 @@ public:
 	}
 	void emplace_back(T* node) { push_back(node); }
 
+	bool contains(const engine::Object* node) const {
+		return node != nullptr && _index.find(node->get_instance_id()) != _index.end();
+	}
+
 	// Drops every copy of `node`; false when it was not listed.
 	bool erase(const engine::Object* node) {
 		if (node == nullptr) {
