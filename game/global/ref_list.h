@@ -2,10 +2,10 @@
 
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -83,7 +83,7 @@ public:
 			_close_gaps();
 		}
 		const engine::ObjectId id = node->get_instance_id();
-		_index.emplace(id, _slots.size());
+		_index_insert(id, _slots.size());
 		_slots.push_back({engine::NodeRef<T>(node), id});
 		++_count;
 		++_revision;
@@ -91,7 +91,7 @@ public:
 	void emplace_back(T* node) { push_back(node); }
 
 	bool contains(const engine::Object* node) const {
-		return node != nullptr && _index.find(node->get_instance_id()) != _index.end();
+		return node != nullptr && _index_find(node->get_instance_id()) != NONE;
 	}
 
 	// Drops every copy of `node`; false when it was not listed.
@@ -99,24 +99,26 @@ public:
 		if (node == nullptr) {
 			return false;
 		}
-		auto [first, last] = _index.equal_range(node->get_instance_id());
-		if (first == last) {
-			return false;
-		}
-		for (auto it = first; it != last; ++it) {
-			Slot& slot = _slots[it->second];
+		const engine::ObjectId id = node->get_instance_id();
+		bool found = false;
+		for (std::size_t at = _index_find(id); at != NONE; at = _index_find(id)) {
+			Slot& slot = _slots[_table[at].slot];
 			slot.ref.reset();
 			slot.id = 0;
 			--_count;
+			_index_remove(at);
+			found = true;
 		}
-		_index.erase(first, last);
-		++_revision;
-		return true;
+		if (found) {
+			++_revision;
+		}
+		return found;
 	}
 
 	void clear() {
 		_slots.clear();
-		_index.clear();
+		_table.clear();
+		_indexed = 0;
 		_count = 0;
 		++_revision;
 	}
@@ -132,14 +134,76 @@ private:
 			}
 		}
 		_slots.resize(kept);
-		_index.clear();
+		std::fill(_table.begin(), _table.end(), Entry{});
+		_indexed = 0;
 		for (std::size_t i = 0; i < _slots.size(); ++i) {
-			_index.emplace(_slots[i].id, i);
+			_index_insert(_slots[i].id, i);
 		}
 	}
 
+	// The index: an open-addressing table from node id to place, probed
+	// linearly, emptied places filled by moving later entries back.
+	struct Entry {
+		engine::ObjectId id = 0; // 0: free
+		std::size_t slot = 0;
+	};
+	static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+	std::size_t _home(engine::ObjectId id) const {
+		return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> 32) & (_table.size() - 1);
+	}
+	std::size_t _index_find(engine::ObjectId id) const {
+		if (_table.empty()) {
+			return NONE;
+		}
+		const std::size_t mask = _table.size() - 1;
+		for (std::size_t at = _home(id);; at = (at + 1) & mask) {
+			if (_table[at].id == id) {
+				return at;
+			}
+			if (_table[at].id == 0) {
+				return NONE;
+			}
+		}
+	}
+	void _index_insert(engine::ObjectId id, std::size_t slot) {
+		if ((_indexed + 1) * 2 > _table.size()) {
+			std::vector<Entry> old = std::move(_table);
+			_table.assign(std::max<std::size_t>(16, old.size() * 2), Entry{});
+			_indexed = 0;
+			for (const Entry& entry : old) {
+				if (entry.id != 0) {
+					_index_insert(entry.id, entry.slot);
+				}
+			}
+		}
+		const std::size_t mask = _table.size() - 1;
+		std::size_t at = _home(id);
+		while (_table[at].id != 0) {
+			at = (at + 1) & mask;
+		}
+		_table[at] = {id, slot};
+		++_indexed;
+	}
+	void _index_remove(std::size_t hole) {
+		const std::size_t mask = _table.size() - 1;
+		for (std::size_t next = (hole + 1) & mask; _table[next].id != 0; next = (next + 1) & mask) {
+			const std::size_t home = _home(_table[next].id);
+			// The entry may move back into the hole when its home is not
+			// between the hole and its place (cyclically).
+			const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+			if (!stays) {
+				_table[hole] = _table[next];
+				hole = next;
+			}
+		}
+		_table[hole] = Entry{};
+		--_indexed;
+	}
+
 	std::vector<Slot> _slots;
-	std::unordered_multimap<engine::ObjectId, std::size_t> _index;
+	std::vector<Entry> _table; // a power of two long, at most half full
+	std::size_t _indexed = 0;
 	std::size_t _count = 0;
 	std::uint64_t _revision = 0;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -101,6 +102,31 @@ TEST_F(RefListTest, RevisionGrowsOnEveryChangeOnly) {
 	EXPECT_EQ(list.revision(), start + 1) << "a miss changes nothing";
 	EXPECT_TRUE(list.erase(at(0)));
 	EXPECT_EQ(list.revision(), start + 2);
+}
+
+// Adds, copies and drops in a long seeded mix, checked against a plain
+// vector of the same nodes at every step.
+TEST_F(RefListTest, MatchesAVectorThroughAnyMixOfAddsAndDrops) {
+	make(300);
+	std::vector<engine::Node*> model;
+	std::mt19937 random(2026);
+	for (int step = 0; step < 5000; ++step) {
+		engine::Node* node = at(static_cast<int>(random() % nodes.size()));
+		if (random() % 3 != 0) {
+			list.push_back(node);
+			model.push_back(node);
+		} else {
+			const bool listed_before = std::find(model.begin(), model.end(), node) != model.end();
+			EXPECT_EQ(list.erase(node), listed_before);
+			std::erase(model, node);
+		}
+		EXPECT_EQ(list.contains(node), std::find(model.begin(), model.end(), node) != model.end());
+		ASSERT_EQ(list.size(), model.size()) << "step " << step;
+		if (step % 97 == 0) {
+			ASSERT_EQ(listed(list), model) << "step " << step;
+		}
+	}
+	EXPECT_EQ(listed(list), model);
 }
 
 } // namespace
