@@ -88,8 +88,7 @@ void BurningParticles::_on_SpreadArea_body_entered(engine::PhysicsBody2D* body) 
 }
 
 void BurningParticles::_on_SpreadArea_body_exited(engine::PhysicsBody2D* body) {
-	const engine::ObjectId id = body->get_instance_id();
-	std::erase_if(bodies, [id](const engine::NodeRef<Unit>& ref) { return !ref.is_valid() || ref.id() == id; });
+	bodies.erase(body);
 }
 
 } // namespace game
