@@ -3,9 +3,11 @@
 // picture with SDL's software renderer, so it runs on any machine. A GPU
 // renderer draws faster; the walk and batching costs are the same.
 #include "engine/core/camera_2d.h"
+#include "engine/core/collision_shape_2d.h"
 #include "engine/core/material.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/sprite_2d.h"
+#include "engine/core/timer.h"
 #include "engine/core/y_sort.h"
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -80,5 +83,61 @@ void BM_WalkAndCull(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WalkAndCull)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The walk over units built as the game's are: a y-sorted crowd of units,
+// each a few drawn sprites among many nodes that draw nothing (collision
+// shapes in areas, timers, behaviours), the parts of all units made in
+// turn so one unit's nodes lie apart in memory, as they do after a wave of
+// spawning. The camera looks away: what is measured is finding what to draw.
+void BM_WalkUnitsWithParts(benchmark::State& state) {
+	engine::SdlContext sdl{{.headless = true}};
+	auto target = engine::Offscreen::create({1920, 1080});
+	engine::Renderer renderer{target->renderer(), {.content_dir = ARENA_SOURCE_CONTENT_DIR}};
+	engine::SceneTree tree;
+	auto& units = tree.root().add_child(std::make_unique<engine::YSort>());
+	const int count = static_cast<int>(state.range(0));
+	std::vector<engine::Node2D*> made;
+	for (int i = 0; i < count; ++i) {
+		auto& unit = units.add_child(std::make_unique<engine::Node2D>());
+		unit.set_position({(i * 7919) % 1900 + 10.0, (i * 104729) % 1060 + 10.0});
+		made.push_back(&unit);
+	}
+	for (int part = 0; part < 6; ++part) {
+		for (engine::Node2D* unit : made) {
+			switch (part) {
+			case 0: {
+				auto& look = unit->add_child(std::make_unique<engine::Node2D>());
+				look.add_child(std::make_unique<engine::Sprite2D>()).texture = TEXTURES[0];
+				break;
+			}
+			case 1:
+			case 2: {
+				auto& area = unit->add_child(std::make_unique<engine::Node2D>());
+				area.add_child(std::make_unique<engine::CollisionShape2D>());
+				break;
+			}
+			case 3:
+				unit->add_child(std::make_unique<engine::CollisionShape2D>());
+				break;
+			case 4:
+				unit->add_child(std::make_unique<engine::Timer>());
+				unit->add_child(std::make_unique<engine::Timer>());
+				break;
+			default:
+				unit->add_child(std::make_unique<engine::Node>());
+				unit->add_child(std::make_unique<engine::Node>());
+				break;
+			}
+		}
+	}
+	auto& camera = tree.root().add_child(std::make_unique<engine::Camera2D>());
+	camera.set_position({100000, 100000});
+	camera.make_current();
+	for (auto _ : state) {
+		renderer.draw_tree(tree);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WalkUnitsWithParts)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

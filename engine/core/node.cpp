@@ -65,6 +65,7 @@ Node::~Node() {
 	// Children go first, deepest first, so none of them outlives this node's state.
 	while (!_children.empty()) {
 		_children.pop_back();
+		_child_classes.pop_back();
 	}
 	if (auto& all = name_starts(); !all.empty()) {
 		all.erase(this);
@@ -161,6 +162,11 @@ void Node::_attach(std::unique_ptr<Node> child) {
 	node._slot = _children.size();
 	_child_names[node._name] = &node;
 	_children.push_back(std::move(child));
+	_child_classes.push_back(0);
+	// The renderer's notes on this node and its ancestors tell what their subtrees lack: no longer.
+	for (Node* up = this; up->_parent; up = up->_parent) {
+		up->_parent->_child_classes[up->_slot] = 0;
+	}
 	if (_tree) {
 		node._propagate_enter_tree(_tree);
 		child_entered_tree.emit(&node);
@@ -183,10 +189,13 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
 	}
 	// The slot is emptied, not erased: the siblings after it keep their slots.
 	std::unique_ptr<Node> owned = std::move(_children[child._slot]);
+	_child_classes[child._slot] = 0;
 	if (child._slot + 1 == _children.size()) {
 		_children.pop_back();
+		_child_classes.pop_back();
 		while (!_children.empty() && !_children.back()) {
 			_children.pop_back();
+			_child_classes.pop_back();
 			--_child_holes;
 		}
 	} else {
@@ -212,11 +221,13 @@ void Node::_compact_children() const {
 			if (i != kept) {
 				_children[kept] = std::move(_children[i]);
 				_children[kept]->_slot = kept;
+				_child_classes[kept] = _child_classes[i];
 			}
 			++kept;
 		}
 	}
 	_children.resize(kept);
+	_child_classes.resize(kept);
 	_child_holes = 0;
 }
 
@@ -233,6 +244,9 @@ void Node::move_child(Node& child, int index) {
 	auto owned = std::move(_children[static_cast<std::size_t>(from)]);
 	_children.erase(_children.begin() + from);
 	_children.insert(_children.begin() + index, std::move(owned));
+	const std::uint16_t child_class = _child_classes[static_cast<std::size_t>(from)];
+	_child_classes.erase(_child_classes.begin() + from);
+	_child_classes.insert(_child_classes.begin() + index, child_class);
 	for (int i = std::min(from, index), last = std::max(from, index); i <= last; ++i) {
 		_children[static_cast<std::size_t>(i)]->_slot = static_cast<std::size_t>(i);
 	}

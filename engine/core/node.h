@@ -5,6 +5,7 @@
 #include "engine/core/variant.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,10 @@ public:
 	static constexpr std::string_view class_static_name() { return "Node"; }
 	std::string_view get_class() const override { return "Node"; }
 	bool is_class(std::string_view name) const override { return name == "Node" || Object::is_class(name); }
+
+	// The renderer's number for this node's class, 0 until it first draws
+	// the node. Kept first so it shares a cache line with the class pointer.
+	mutable std::uint16_t _render_class = 0;
 
 	Signal<> ready;
 	Signal<> tree_entered;
@@ -212,6 +217,12 @@ public:
 	// This node's slot among its parent's child slots: it orders siblings the
 	// way their indexes do.
 	std::size_t _slot_in_parent() const { return _slot; }
+	// Beside each child slot, for the renderer: 0, or the class number of a
+	// childless child (its _render_class), or a renderer's mark that nothing
+	// in the child's subtree draws. Adding a child to a node clears the
+	// entries of the node and of all its ancestors. Lets the renderer pass
+	// over nodes that draw nothing without reading them.
+	std::vector<std::uint16_t>& _child_render_classes() const { return _child_classes; }
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
 	// Beside each of the node's groups, its place in the tree's list of that
 	// group (while inside the tree), so leaving a group reads no other member.
@@ -256,6 +267,7 @@ private:
 	// an index is asked for or half of them are empty.
 	mutable std::vector<std::unique_ptr<Node>> _children;
 	mutable std::size_t _child_holes = 0;
+	mutable std::vector<std::uint16_t> _child_classes; // one per slot of _children
 	mutable std::size_t _slot = 0;
 	std::unordered_map<std::string, Node*, detail::StringHash, std::equal_to<>> _child_names;
 	std::vector<std::string> _groups;

@@ -53,11 +53,12 @@ PhysicsServer2D::~PhysicsServer2D() {
 	}
 }
 
-void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
+void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by) {
 	// Moved by the step itself: what hangs below the body moves by the same global offset.
 	const bool by_step = _muted_slot >= 0;
-	// The commonest move, a projectile's, reads one byte of a short packed list and leaves its watch untouched.
-	if (!by_step && moved_by && _watch_at_once[static_cast<std::size_t>(token)] == 0) {
+	const int token = _watch_of(node_token);
+	// The commonest move, a projectile's, is told by its token alone to be kept for the step.
+	if (!by_step && moved_by && _kept_for_step(node_token)) {
 		// Areas are looked at only by the step: their shapes can follow then.
 		_shifts.push_back({token, *moved_by});
 		if (_shifts.size() > 1024 + 4 * static_cast<std::size_t>(_live_count)) {
@@ -65,22 +66,30 @@ void PhysicsServer2D::_transform_changed(int token, const Vector2* moved_by) {
 		}
 		return;
 	}
-	const Watch& watch = _watches[static_cast<std::size_t>(token)];
-	const bool shifted = by_step || (moved_by && !watch.shape);
+	const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+	const bool shifted = by_step || (moved_by && hot.shape == 0);
 	const Vector2 offset = by_step ? _muted_offset : (moved_by ? *moved_by : Vector2());
-	watch.slots.for_each([&](int slot) {
+	auto visit = [&](int slot) __attribute__((always_inline)) {
 		if (slot == _muted_slot) {
 			return;
 		}
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (shifted && !entry.dirty && (by_step || entry.plain || entry.tilted_top == watch.node)) {
+		if (shifted && !entry.dirty &&
+				(by_step || entry.plain || entry.tilted_top == _watches[static_cast<std::size_t>(token)].node)) {
 			for (int i = 0; i < entry.shape_count; ++i) {
 				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
 			}
 		} else {
 			_mark(slot);
 		}
-	});
+	};
+	if (hot.count >= 0) {
+		for (int i = 0; i < hot.count; ++i) {
+			visit(hot.slots[i]);
+		}
+	} else {
+		_watches[static_cast<std::size_t>(token)].slots.for_each(visit);
+	}
 }
 
 void PhysicsServer2D::_apply_shifts() {
@@ -90,41 +99,65 @@ void PhysicsServer2D::_apply_shifts() {
 	const std::size_t count = _shifts.size();
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + WATCHES_AHEAD < count) {
-			__builtin_prefetch(&_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
 		}
 		if (i + ENTRIES_AHEAD < count) {
-			const Watch& ahead = _watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
-			if (!ahead.slots.empty()) {
+			const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+			if (ahead.count > 0) {
 				const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
 				__builtin_prefetch(&entry);
 				__builtin_prefetch(_shapes.data() + entry.shape_begin);
 			}
 		}
 		const Shift shift = _shifts[i];
-		const Watch& watch = _watches[static_cast<std::size_t>(shift.token)];
-		watch.slots.for_each([&](int slot) {
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+		auto visit = [&](int slot) __attribute__((always_inline)) {
 			Entry& entry = _entries[static_cast<std::size_t>(slot)];
 			if (!entry.object || entry.dirty) {
 				return;
 			}
-			if (entry.plain || (watch.node && entry.tilted_top == watch.node)) {
+			const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
+			if (entry.plain || (node && entry.tilted_top == node)) {
 				for (int k = 0; k < entry.shape_count; ++k) {
 					_shapes[static_cast<std::size_t>(entry.shape_begin + k)].translate(shift.offset);
 				}
 			} else {
 				_mark(slot);
 			}
-		});
+		};
+		if (hot.count >= 0) {
+			for (int k = 0; k < hot.count; ++k) {
+				visit(hot.slots[k]);
+			}
+		} else {
+			_watches[static_cast<std::size_t>(shift.token)].slots.for_each(visit);
+		}
 	}
 	_shifts.clear();
 }
 
-void PhysicsServer2D::_transform_node_gone(int token) { _watches[static_cast<std::size_t>(token)].node = nullptr; }
+void PhysicsServer2D::_sync_hot_watch(int token) {
+	const Watch& watch = _watches[static_cast<std::size_t>(token)];
+	HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+	const std::size_t listed = watch.slots.size();
+	hot.count = listed > 2 ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
+	hot.slots[0] = listed > 0 ? watch.slots[0] : -1;
+	hot.slots[1] = listed > 1 ? watch.slots[1] : -1;
+	hot.at_once = watch.shape || watch.bodies ? 1 : 0;
+	hot.shape = watch.shape ? 1 : 0;
+	if (watch.node && watch.node->_get_transform_listener() == this) {
+		watch.node->_set_transform_listener(this, _node_token(token, hot.at_once == 0));
+	}
+}
+
+void PhysicsServer2D::_transform_node_gone(int node_token) {
+	_watches[static_cast<std::size_t>(_watch_of(node_token))].node = nullptr;
+}
 
 void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 	int token = 0;
 	if (node._get_transform_listener() == this) {
-		token = node._get_transform_listener_token();
+		token = _watch_of(node._get_transform_listener_token());
 	} else {
 		if (!_free_watches.empty()) {
 			token = _free_watches.back();
@@ -132,21 +165,20 @@ void PhysicsServer2D::_watch(const Node2D& node, int slot, bool shape) {
 		} else {
 			token = static_cast<int>(_watches.size());
 			_watches.emplace_back();
-			_watch_at_once.push_back(0);
+			_hot_watches.emplace_back();
 		}
 		_watches[static_cast<std::size_t>(token)].node = &node;
 		_watches[static_cast<std::size_t>(token)].slots.clear();
 		_watches[static_cast<std::size_t>(token)].shape = false;
 		_watches[static_cast<std::size_t>(token)].bodies = false;
-		_watch_at_once[static_cast<std::size_t>(token)] = 0;
-		node._set_transform_listener(this, token);
+		node._set_transform_listener(this, _node_token(token, true));
 	}
 	Watch& watch = _watches[static_cast<std::size_t>(token)];
 	_slot_watches[static_cast<std::size_t>(slot)].push_back({token, static_cast<int>(watch.slots.size())});
 	watch.slots.push_back(slot);
 	watch.shape |= shape;
 	watch.bodies |= is_body(_entries[static_cast<std::size_t>(slot)].kind);
-	_watch_at_once[static_cast<std::size_t>(token)] = watch.shape || watch.bodies ? 1 : 0;
+	_sync_hot_watch(token);
 }
 
 void PhysicsServer2D::_unwatch(WatchLink link) {
@@ -163,6 +195,7 @@ void PhysicsServer2D::_unwatch(WatchLink link) {
 		}
 	}
 	watch.slots.pop_back();
+	_sync_hot_watch(link.token);
 	if (watch.slots.empty()) {
 		if (watch.node) {
 			watch.node->_set_transform_listener(nullptr, -1);
@@ -185,7 +218,7 @@ void PhysicsServer2D::_shape_added(int slot, CollisionShape2D& shape) {
 
 void PhysicsServer2D::_shape_removed(int slot, CollisionShape2D& shape) {
 	if (shape._get_transform_listener() == this) {
-		const int token = shape._get_transform_listener_token();
+		const int token = _watch_of(shape._get_transform_listener_token());
 		std::vector<WatchLink>& watches = _slot_watches[static_cast<std::size_t>(slot)];
 		if (auto found = std::find_if(watches.begin(), watches.end(),
 					[token](const WatchLink& link) { return link.token == token; });
@@ -258,6 +291,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	entry.kind = object.get_collision_kind();
 	object._physics_slot = slot;
 	_watch(object, slot);
+	entry.own_watch = _watch_of(object._get_transform_listener_token());
 	for (const Node2D* ancestor : object._physics_ancestors()) {
 		_watch(*ancestor, slot);
 	}
@@ -671,9 +705,13 @@ bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
 void PhysicsServer2D::_build_grid() {
 	// Only what some monitoring area could see goes in: the rest is never asked for.
 	_grid.clear();
+	_visible.clear();
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
 		if ((_shape_layer[shape] & _seen) != 0) {
-			_grid.insert(_shapes[shape].aabb, static_cast<std::int32_t>(shape), _shape_layer[shape]);
+			const WorldShape2D& world = _shapes[shape];
+			_grid.insert(world.aabb, static_cast<std::int32_t>(_visible.size()), _shape_layer[shape]);
+			_visible.push_back({world.points[0], world.count == 1 ? world.radius : -1.0, static_cast<int>(shape),
+					_shape_entry[shape]});
 		}
 	}
 	_grid.build();
@@ -730,12 +768,18 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
-			_grid.query(mine.aabb, mask, [&](std::int32_t other_shape, const Rect2&) {
-				const auto at = static_cast<std::size_t>(other_shape);
-				if (!shapes_overlap(mine, _shapes[at])) {
+			_grid.query(mine.aabb, mask, [&](std::int32_t filed, const Rect2&) {
+				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
+				if (mine.count == 1 && seen.radius >= 0.0) {
+					// Two circles (as shapes_overlap has it), from the short copy.
+					const double reach = mine.radius + seen.radius;
+					if (!((mine.points[0] - seen.center).length_squared() < reach * reach)) {
+						return;
+					}
+				} else if (!shapes_overlap(mine, _shapes[static_cast<std::size_t>(seen.shape)])) {
 					return;
 				}
-				const int other_slot = _shape_entry[at];
+				const int other_slot = seen.slot;
 				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
 					return;
 				}

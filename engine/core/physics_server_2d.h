@@ -104,26 +104,22 @@ public:
 			KinematicCollision2D& result);
 
 private:
+	// The fields a move, a look-up or a walk over every area reads come
+	// first, in the entry's first 40 bytes, so one cache line mostly holds them.
 	struct Entry {
 		CollisionObject2D* object = nullptr;
-		ObjectId id = 0;
-		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
+		// Unless `plain`, the farthest rotated or scaled node up its chain (as
+		// last read): that node moved by an offset moves its shapes by that offset.
+		const Node2D* tilted_top = nullptr;
 		int shape_begin = 0;
 		int shape_count = 0;
-		int shape_capacity = 0; // the places kept for it in the shape list
-		bool dirty = false;     // to be read again at the next step
-		// Neither it nor a node above it is rotated or scaled (as last read):
-		// a node above it moved by an offset moves its shapes by that offset.
-		bool plain = false;
-		// Else the farthest rotated or scaled node up its chain (as last
-		// read): that node moved by an offset moves its shapes by that offset.
-		const Node2D* tilted_top = nullptr;
-		int order = 0; // place among the rigid bodies of this step
-		double inverse_mass = 0.0;
-		Vector2 moved;
 		// What was in force when the step read the object (kept close at hand).
 		std::uint32_t layer = 0;
 		std::uint32_t mask = 0;
+		bool dirty = false; // to be read again at the next step
+		// Neither it nor a node above it is rotated or scaled (as last read):
+		// a node above it moved by an offset moves its shapes by that offset.
+		bool plain = false;
 		bool monitoring = false;
 		bool monitorable = false;
 		bool overlapping = false; // an area whose list of overlaps is not empty
@@ -132,6 +128,13 @@ private:
 		// moved; and whether it still looks for a free point.
 		bool resting = false;
 		bool unsettled = false;
+		ObjectId id = 0;
+		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
+		int shape_capacity = 0; // the places kept for it in the shape list
+		int order = 0; // place among the rigid bodies of this step
+		int own_watch = -1; // the watch of its own node
+		double inverse_mass = 0.0;
+		Vector2 moved;
 		Vector2 rest_at;
 	};
 	struct Event {
@@ -248,8 +251,8 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
-	void _transform_changed(int token, const Vector2* moved_by) override;
-	void _transform_node_gone(int token) override;
+	void _transform_changed(int node_token, const Vector2* moved_by) override;
+	void _transform_node_gone(int node_token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);
 	// An object's place in the list of a watch.
 	struct WatchLink {
@@ -347,9 +350,25 @@ private:
 	int _live_count = 0;
 
 	std::vector<Watch> _watches;
-	// By watch: 1 when it is a shape or places a body, whose moves are read
-	// at once; else 0, its moves kept as shifts for the step.
-	std::vector<std::uint8_t> _watch_at_once;
+	// By watch, packed (five to a cache line): what a move reads first. A
+	// watch placing one or two objects lists them here too, so a move reads
+	// its watch's full record only for a rotated or scaled object (or a
+	// watch of more objects).
+	struct HotWatch {
+		std::int32_t slots[2] = {-1, -1};
+		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than two, listed in the watch only
+		std::uint8_t at_once = 0;  // a shape, or it places a body: its moves are read at once, not kept as shifts
+		std::uint8_t shape = 0;    // a shape node
+	};
+	std::vector<HotWatch> _hot_watches;
+	// Brings the packed record, and the token its node hands back, up to date with the watch.
+	void _sync_hot_watch(int token);
+	// The token a watched node hands back with each notice: its watch, and
+	// whether its moves are kept as shifts for the step (told without
+	// reading anything, as each projectile moves).
+	static int _node_token(int watch, bool kept) { return watch * 2 + (kept ? 1 : 0); }
+	static int _watch_of(int node_token) { return node_token >> 1; }
+	static bool _kept_for_step(int node_token) { return (node_token & 1) != 0; }
 	std::vector<int> _free_watches;
 	std::vector<std::vector<WatchLink>> _slot_watches; // by slot: the watches that list it
 	std::vector<int> _dirty;                     // slots to read again at the next step
@@ -371,7 +390,17 @@ private:
 		int slot = -1;
 	};
 	std::vector<Obstacle> _few_obstacles; // the obstacles, while few enough to be looked at one by one
-	SpatialGrid _grid;      // what monitoring areas can see
+	SpatialGrid _grid;      // what monitoring areas can see, by place in _visible
+	// Those shapes, in the order filed, packed for the monitors' look-ups: a
+	// circle's centre and radius (below zero: another shape, read from the
+	// shape list), the shape and the slot of its object.
+	struct Visible {
+		Vector2 center;
+		double radius = -1.0;
+		int shape = 0;
+		int slot = -1;
+	};
+	std::vector<Visible> _visible;
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
 	SpatialGrid _rigid_grid;
@@ -460,6 +489,7 @@ private:
 	PlacedCells _set_down_cells;
 	std::size_t _search_start = 0; // place among the rigid bodies where the look for free points goes on
 	std::vector<int> _occupancy;
+	std::vector<Vector2> _occupancy_centers;
 	double _occupancy_cell = 64.0;
 	double _occupancy_left = 0.0;
 	double _occupancy_top = 0.0;

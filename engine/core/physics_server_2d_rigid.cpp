@@ -202,11 +202,11 @@ double PhysicsServer2D::_deepest_overlap(int slot, Vector2 offset, double enough
 			}
 		};
 		// The rigid bodies where the step found them (those set down since are skipped here and met below).
+		// (Filed with the layer and mask the step read, which hold through it.)
 		_rigid_grid.query(mine.aabb, [&](std::int32_t filed, const Rect2&) {
 			const RigidShape& other = _rigid_shapes[static_cast<std::size_t>(filed)];
-			const int other_slot = _rigid_by_id[static_cast<std::size_t>(other.order)];
 			if (other.order != entry.order && !_solver[static_cast<std::size_t>(other.order)].set_down &&
-					meets(_entries[static_cast<std::size_t>(other_slot)])) {
+					((entry.mask & other.layer) != 0 || (other.mask & entry.layer) != 0)) {
 				against(_shapes[static_cast<std::size_t>(other.shape)]);
 			}
 		});
@@ -416,14 +416,19 @@ void PhysicsServer2D::_count_occupancy() {
 	// The centres of the moving rigid bodies' first shapes, per grid cell.
 	_occupancy_cell = _rigid_grid.get_cell_size();
 	double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-	for (int slot : _rigid_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	// The centres are gathered in the walk that finds the span, so the count reads no entry or shape again.
+	std::vector<Vector2>& centers = _occupancy_centers;
+	centers.clear();
+	for (std::size_t i = 0; i < _rigid_by_id.size(); ++i) {
+		_prefetch_rigid_entry(i + 16);
+		const Entry& entry = _entries[static_cast<std::size_t>(_rigid_by_id[i])];
 		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
 			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
 			left = std::min(left, box.position.x);
 			top = std::min(top, box.position.y);
 			right = std::max(right, box.position.x + box.size.x);
 			bottom = std::max(bottom, box.position.y + box.size.y);
+			centers.push_back(box.position + box.size * 0.5);
 		}
 	}
 	if (!(left <= right)) {
@@ -437,12 +442,8 @@ void PhysicsServer2D::_count_occupancy() {
 	_occupancy_width = static_cast<int>((right - _occupancy_left) / _occupancy_cell) + 2;
 	_occupancy_height = static_cast<int>((bottom - _occupancy_top) / _occupancy_cell) + 2;
 	_occupancy.assign(static_cast<std::size_t>(_occupancy_width) * static_cast<std::size_t>(_occupancy_height), 0);
-	for (int slot : _rigid_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.shape_count > 0 && entry.inverse_mass > 0.0) {
-			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
-			_move_occupancy(std::nullopt, box.position + box.size * 0.5);
-		}
+	for (const Vector2& center : centers) {
+		_move_occupancy(std::nullopt, center);
 	}
 }
 
@@ -826,7 +827,13 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	_find_rigid_pairs(reach);
 
 	// Travel, in sub-steps no longer than half the body's thickness, so walls can't be skipped.
-	for (int slot : _rigid_by_id) {
+	for (std::size_t i = 0; i < rigid_count; ++i) {
+		// The shapes lie apart from the entries: each body's entry, then its first shape, fetched ahead.
+		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
+		if (i + NODES_AHEAD < rigid_count) {
+			__builtin_prefetch(_shapes.data() + _entries[static_cast<std::size_t>(_rigid_by_id[i + NODES_AHEAD])].shape_begin);
+		}
+		const int slot = _rigid_by_id[i];
 		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.shape_count == 0 || entry.inverse_mass <= 0.0) {
 			continue;
@@ -990,6 +997,14 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 	}
 
+	// A body's move tells its watch, which moves the shapes of what hangs
+	// below it (a hurtbox): its watch's packed record, then the entries and
+	// first shapes of what it places are fetched ahead, each once the link
+	// before it is in the cache.
+	constexpr std::size_t WATCH_AHEAD = 5, BELOW_AHEAD = 3, BELOW_SHAPES_AHEAD = 1;
+	// The records looked up WATCH_AHEAD bodies ahead, by place (modulo the size), for the two later fetches.
+	const HotWatch* hot_ring[8] = {};
+	auto hot_at = [&hot_ring](std::size_t place) -> const HotWatch*& { return hot_ring[place & 7]; };
 	for (std::size_t i = 0; i < rigid_count; ++i) {
 		_prefetch_rigid_entry(i + ENTRIES_AHEAD);
 		if (i + NODES_AHEAD < rigid_count) {
@@ -998,13 +1013,38 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 				ahead->_prefetch_fields();
 			}
 		}
+		const HotWatch*& watch_ahead = hot_at(i + WATCH_AHEAD);
+		watch_ahead = nullptr;
+		if (i + WATCH_AHEAD < rigid_count) {
+			const Entry& ahead = _entries[static_cast<std::size_t>(_rigid_by_id[i + WATCH_AHEAD])];
+			if (ahead.object && ahead.own_watch >= 0) {
+				watch_ahead = &_hot_watches[static_cast<std::size_t>(ahead.own_watch)];
+				__builtin_prefetch(watch_ahead);
+			}
+		}
+		if (const HotWatch* hot = hot_at(i + BELOW_AHEAD)) {
+			for (int k = 0; k < hot->count; ++k) {
+				__builtin_prefetch(&_entries[static_cast<std::size_t>(hot->slots[k])]);
+			}
+		}
+		if (const HotWatch* hot = hot_at(i + BELOW_SHAPES_AHEAD)) {
+			for (int k = 0; k < hot->count; ++k) {
+				__builtin_prefetch(_shapes.data() + _entries[static_cast<std::size_t>(hot->slots[k])].shape_begin);
+			}
+		}
 		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (entry.moved != Vector2() && entry.object) {
 			// Its shapes are already where it goes; what hangs below it moves as far.
 			_muted_slot = slot;
 			_muted_offset = entry.moved;
-			entry.object->_physics_translate(entry.moved);
+			if (entry.plain && !entry.dirty) {
+				// Nothing from it up is rotated or scaled (a change since would
+				// have marked it): the global offset is its own.
+				entry.object->translate(entry.moved);
+			} else {
+				entry.object->_physics_translate(entry.moved);
+			}
 			_muted_slot = -1;
 		}
 		if (entry.shape_count > 0) {

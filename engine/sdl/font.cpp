@@ -52,6 +52,10 @@ PixelSize Font::measure(std::string_view text, int outline) const {
 	if (text.empty()) {
 		return {0, line_height() + 2 * outline};
 	}
+	auto& sizes = _measured[outline];
+	if (auto found = sizes.find(text); found != sizes.end()) {
+		return found->second;
+	}
 	std::string copy(text); // SDL_ttf wants a terminated string
 	PixelSize size;
 	TTF_SetFontOutline(_font, outline);
@@ -61,6 +65,14 @@ PixelSize Font::measure(std::string_view text, int outline) const {
 		log_warning("Font: cannot measure \"" + copy + "\": " + TTF_GetError());
 		return {};
 	}
+	if (_measured_count >= MEASURE_CACHE_SIZE) {
+		for (auto& [width, kept] : _measured) {
+			kept.clear();
+		}
+		_measured_count = 0;
+	}
+	sizes.emplace(std::move(copy), size);
+	++_measured_count;
 	return size;
 }
 

@@ -4,12 +4,15 @@
 #include "engine/sdl/rgba8.h"
 #include "engine/sdl/texture.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 struct SDL_Renderer;
 typedef struct _TTF_Font TTF_Font; // NOLINT: SDL_ttf's own spelling
@@ -22,6 +25,8 @@ namespace engine {
 class Font final : public FontFace {
 public:
 	static constexpr int CACHE_SIZE = 64;
+	// Sizes of this many texts are remembered; past it the list starts over.
+	static constexpr std::size_t MEASURE_CACHE_SIZE = 1024;
 
 	// Opens the font file; null, with the reason logged, when it cannot.
 	static std::unique_ptr<Font> load(const std::string& path, int point_size);
@@ -79,6 +84,14 @@ private:
 	int _point_size;
 	std::map<Key, Entry> _cache;
 	std::uint64_t _use_counter = 0;
+	// Measured sizes by outline width, then text: the interface measures
+	// every label each frame, and SDL_ttf lays the glyphs out anew each time.
+	struct TextHash {
+		using is_transparent = void;
+		std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+	};
+	mutable std::map<int, std::unordered_map<std::string, PixelSize, TextHash, std::equal_to<>>> _measured;
+	mutable std::size_t _measured_count = 0;
 };
 
 } // namespace engine

@@ -21,6 +21,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -106,6 +110,7 @@ void Renderer::draw_subtree(Node& root, Camera2D* camera) {
 		world = camera->get_canvas_transform();
 	}
 	_layer_count = 0;
+	_sort_depth = 0;
 	_new_layer(0, world);
 
 	// The root's own 2D chain starts where the root's parent's ends.
@@ -127,20 +132,115 @@ void Renderer::draw_subtree(Node& root, Camera2D* camera) {
 void Renderer::add_item_drawer(ItemDrawer drawer) {
 	_drawers.push_back(std::move(drawer));
 	_kinds.clear(); // which drawers take which classes is asked again
+	_mark = _new_mark(); // and what drew nothing may draw now
 }
 
-Renderer::Kind Renderer::_kind_of(const Node& node) {
-	const std::type_info* type = &typeid(node);
-	if (_last_kind < _kinds.size() && _kinds[_last_kind].first == type) {
-		return _kinds[_last_kind].second;
-	}
-	for (std::size_t i = 0; i < _kinds.size(); ++i) {
-		if (_kinds[i].first == type) {
-			_last_kind = i;
-			return _kinds[i].second;
+namespace {
+
+// A parent's note on a child with this bit set marks the child's subtree as
+// drawing nothing for one renderer (its _mark); below it, a class number.
+constexpr std::uint16_t SUBTREE_NOTE = 0x8000;
+
+// Numbers for node classes, shared by every renderer (0: not numbered yet).
+// A class seen under two type_info addresses still gets one number.
+std::uint16_t class_number(const std::type_info& type) {
+	static std::mutex guard;
+	static std::vector<const std::type_info*> classes{nullptr};
+	const std::lock_guard lock(guard);
+	for (std::size_t i = 1; i < classes.size(); ++i) {
+		if (*classes[i] == type) {
+			return static_cast<std::uint16_t>(i);
 		}
 	}
+	if (classes.size() >= SUBTREE_NOTE) {
+		return 0;
+	}
+	classes.push_back(&type);
+	return static_cast<std::uint16_t>(classes.size() - 1);
+}
+
+// How many siblings ahead the walk asks for a node's memory: enough for the
+// misses to overlap, few enough not to crowd the cache.
+constexpr std::size_t PREFETCH_AHEAD = 4;
+
+std::uintptr_t address_of(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
+
+void prefetch(std::uintptr_t address) {
+#if defined(__GNUC__)
+	__builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+	(void)address;
+#endif
+}
+
+// Asks for the cache lines the walk reads of `node`: its class number, its
+// children, and (for a canvas item) its visibility, tint and transform.
+// Reading them one after another costs a miss each; asked for early they
+// arrive together. A prefetch past a small node's end is harmless.
+void prefetch_node(const Node* node) {
+	if (!node) {
+		return;
+	}
+	const std::uintptr_t base = address_of(node);
+	prefetch(base);
+	prefetch(address_of(&node->_child_slots()));
+	prefetch(address_of(&node->_child_render_classes()));
+	for (std::size_t offset = sizeof(Node) & ~std::size_t{63}; offset < sizeof(Node2D); offset += 64) {
+		prefetch(base + offset);
+	}
+}
+
+// The first slots of a node's children and the notes on them, once the
+// node's own lines have arrived.
+void prefetch_children(const Node* node) {
+	if (node && !node->_child_slots().empty()) {
+		prefetch(address_of(node->_child_slots().data()));
+		prefetch(address_of(node->_child_render_classes().data()));
+	}
+}
+
+} // namespace
+
+const Renderer::Kind& Renderer::_kind_of(const Node& node) {
+	std::uint16_t number = node._render_class;
+	if (number == 0) {
+		number = class_number(typeid(node));
+		node._render_class = number;
+		if (number == 0) {
+			_unnumbered_kind = _work_out_kind(node);
+			return _unnumbered_kind;
+		}
+	}
+	if (number < _kinds.size() && _kinds[number].known) {
+		return _kinds[number];
+	}
+	if (number >= _kinds.size()) {
+		_kinds.resize(static_cast<std::size_t>(number) + 1);
+	}
+	_kinds[number] = _work_out_kind(node);
+	return _kinds[number];
+}
+
+std::uint16_t Renderer::_new_mark() {
+	static std::atomic<std::uint16_t> next{0};
+	return static_cast<std::uint16_t>(SUBTREE_NOTE | (next++ & (SUBTREE_NOTE - 1)));
+}
+
+bool Renderer::_passes_over(std::uint16_t note) const {
+	if ((note & SUBTREE_NOTE) != 0) {
+		return note == _mark;
+	}
+	if (note == 0 || note >= _kinds.size()) {
+		return false;
+	}
+	const Kind& kind = _kinds[note];
+	return kind.known && !kind.canvas_layer &&
+		   (!kind.canvas_item || (kind.drawable == Drawable::NONE && kind.drawers == 0));
+}
+
+Renderer::Kind Renderer::_work_out_kind(const Node& node) const {
 	Kind kind;
+	kind.known = true;
 	kind.canvas_layer = dynamic_cast<const CanvasLayer*>(&node) != nullptr;
 	kind.canvas_item = dynamic_cast<const CanvasItem*>(&node) != nullptr;
 	kind.node_2d = dynamic_cast<const Node2D*>(&node) != nullptr;
@@ -172,39 +272,37 @@ Renderer::Kind Renderer::_kind_of(const Node& node) {
 			}
 		}
 	}
-	_last_kind = _kinds.size();
-	_kinds.emplace_back(type, kind);
-	return _kinds.back().second;
+	return kind;
 }
 
-void Renderer::_collect(Node& node, const Walk& walk) {
+bool Renderer::_collect(Node& node, const Walk& walk) {
 	const Kind kind = _kind_of(node);
 	if (kind.canvas_layer) {
 		auto& layer = static_cast<CanvasLayer&>(node);
 		if (!layer.is_visible()) {
-			return;
+			return false;
 		}
 		Walk inner;
 		inner.layer = _new_layer(layer.layer, layer.get_transform());
 		_collect_children(node, inner, false);
-		return;
+		return false;
 	}
 	if (!kind.canvas_item) {
 		Walk inner;
 		inner.layer = walk.layer; // a plain node ends the transform, tint and z chains
-		_collect_children(node, inner, false);
-		return;
+		return _collect_children(node, inner, false);
+	}
+	const bool draws_itself = kind.drawable != Drawable::NONE || kind.drawers != 0;
+	// Nothing to draw here or below (a collision shape, a notifier): no
+	// transform or tint to work out.
+	if (!draws_itself && node.get_child_count() == 0) {
+		return true;
 	}
 	auto& item = static_cast<CanvasItem&>(node);
 	if (!item.is_visible()) {
-		return;
+		return false;
 	}
 	++_stats.items;
-	// Nothing to draw here or below (a collision shape, a notifier): no
-	// transform or tint to work out.
-	if (kind.drawable == Drawable::NONE && kind.drawers == 0 && node.get_child_count() == 0) {
-		return;
-	}
 	Walk inner = walk;
 	if (kind.node_2d) {
 		auto& node_2d = static_cast<Node2D&>(item);
@@ -228,54 +326,138 @@ void Renderer::_collect(Node& node, const Walk& walk) {
 	const bool placed_in_2d = kind.node_2d || walk.in_2d;
 	const Transform2D& placed = kind.node_2d ? inner.transform : walk.transform;
 	// An item nothing can draw (a plain Node2D, an area) is not kept.
-	if (kind.drawable != Drawable::NONE || kind.drawers != 0) {
+	if (draws_itself) {
 		_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
 				Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
 						placed_in_2d, kind.drawable, kind.drawers});
 	}
-	_collect_children(node, inner, kind.y_sort);
+	const bool nothing_below = _collect_children(node, inner, kind.y_sort);
+	return !draws_itself && nothing_below;
 }
 
-void Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
-	int count = node.get_child_count();
-	auto* y_sort = is_y_sort ? static_cast<YSort*>(&node) : nullptr;
-	if (!y_sort || !y_sort->sort_enabled || count < 2) {
-		for (int i = 0; i < count; ++i) {
-			_collect(*node.get_child(i), walk);
-		}
-		return;
-	}
-	// Children that are not 2D have no depth: they go first, in tree order.
+struct Renderer::Sorted {
+	double depth; // global y
+	Node2D* node;
+};
+
+struct Renderer::SortScratch {
 	std::vector<Node*> others;
-	std::vector<std::pair<double, Node2D*>> sorted; // depth key (global y) and child
-	for (int i = 0; i < count; ++i) {
-		Node* child = node.get_child(i);
-		if (_kind_of(*child).node_2d) {
+	std::vector<Sorted> sorted;
+};
+
+bool Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
+	if (is_y_sort) {
+		auto& y_sort = static_cast<YSort&>(node);
+		if (y_sort.sort_enabled && node.get_child_count() >= 2) {
+			_collect_sorted(y_sort, walk);
+			return false;
+		}
+	}
+	// The slots straight, holes skipped: the walk changes no children.
+	// Children known to draw nothing (collision shapes, timers, an area and
+	// its shape) are passed over by the parent's note on them, unread.
+	const auto& slots = node._child_slots();
+	auto& classes = node._child_render_classes();
+	const std::size_t count = slots.size();
+	bool nothing = true;
+	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
+		if (!_passes_over(classes[i])) {
+			prefetch_node(slots[i].get());
+		}
+	}
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
+			prefetch_node(slots[i + PREFETCH_AHEAD].get());
+		}
+		if (i + PREFETCH_AHEAD / 2 < count && !_passes_over(classes[i + PREFETCH_AHEAD / 2])) {
+			prefetch_children(slots[i + PREFETCH_AHEAD / 2].get());
+		}
+		Node* child = slots[i].get();
+		if (!child || _passes_over(classes[i])) {
+			continue;
+		}
+		if (!_collect(*child, walk)) {
+			nothing = false;
+		} else if (child->get_child_count() == 0) {
+			classes[i] = child->_render_class;
+		} else {
+			classes[i] = _mark;
+		}
+	}
+	return nothing;
+}
+
+void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
+	if (_sort_depth == _sort_scratch.size()) {
+		_sort_scratch.push_back(std::make_unique<SortScratch>());
+	}
+	SortScratch& scratch = *_sort_scratch[_sort_depth];
+	++_sort_depth;
+	scratch.others.clear();
+	scratch.sorted.clear();
+	// Children that are not 2D have no depth: they go first, in tree order.
+	const auto& slots = y_sort._child_slots();
+	auto& classes = y_sort._child_render_classes();
+	const std::size_t count = slots.size();
+	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
+		if (!_passes_over(classes[i])) {
+			prefetch_node(slots[i].get());
+		}
+	}
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
+			prefetch_node(slots[i + PREFETCH_AHEAD].get());
+		}
+		Node* child = slots[i].get();
+		if (!child || _passes_over(classes[i])) {
+			continue; // a childless child that draws nothing has no place in the order either
+		}
+		const bool is_2d = _kind_of(*child).node_2d;
+		if (child->get_child_count() == 0) {
+			classes[i] = child->_render_class;
+			if (_passes_over(classes[i])) {
+				continue;
+			}
+		}
+		if (is_2d) {
 			auto* child_2d = static_cast<Node2D*>(child);
 			// The walk already knows the parent's global transform: no climbing the tree per comparison.
 			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();
-			sorted.emplace_back(position.y, child_2d);
+			scratch.sorted.push_back(Sorted{position.y, child_2d});
 		} else {
-			others.push_back(child);
+			scratch.others.push_back(child);
 		}
 	}
-	if (y_sort->get_sort_comparator()) {
-		std::stable_sort(sorted.begin(), sorted.end(),
-				[y_sort](const auto& a, const auto& b) { return y_sort->draws_before(*a.second, *b.second); });
+	if (y_sort.get_sort_comparator()) {
+		std::stable_sort(scratch.sorted.begin(), scratch.sorted.end(),
+				[&y_sort](const Sorted& a, const Sorted& b) { return y_sort.draws_before(*a.node, *b.node); });
 	} else {
-		std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+		std::stable_sort(scratch.sorted.begin(), scratch.sorted.end(),
+				[](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
 	}
-	for (Node* child : others) {
+	for (Node* child : scratch.others) {
 		_collect(*child, walk);
 	}
-	for (const auto& entry : sorted) {
-		_collect(*entry.second, walk);
+	// Sorted, the children come in no order of memory: ask ahead for each.
+	const std::size_t sorted = scratch.sorted.size();
+	for (std::size_t i = 0; i < sorted && i < PREFETCH_AHEAD; ++i) {
+		prefetch_node(scratch.sorted[i].node);
 	}
+	for (std::size_t i = 0; i < sorted; ++i) {
+		if (i + PREFETCH_AHEAD < sorted) {
+			prefetch_node(scratch.sorted[i + PREFETCH_AHEAD].node);
+		}
+		if (i + PREFETCH_AHEAD / 2 < sorted) {
+			prefetch_children(scratch.sorted[i + PREFETCH_AHEAD / 2].node);
+		}
+		_collect(*scratch.sorted[i].node, walk);
+	}
+	--_sort_depth;
 }
 
 void Renderer::_draw_layers() {
-	std::vector<Layer*> order;
-	order.reserve(static_cast<std::size_t>(_layer_count));
+	std::vector<Layer*>& order = _layer_order;
+	order.clear();
 	for (int i = 0; i < _layer_count; ++i) {
 		order.push_back(&_layers[static_cast<std::size_t>(i)]);
 	}

@@ -29,6 +29,7 @@ class SceneTree;
 class TextureCache;
 class TileMap;
 class Renderer;
+class YSort;
 
 // What a custom drawer (see Renderer::add_item_drawer) gets for one item.
 // Positions are in the item's local coordinates unless said otherwise.
@@ -86,7 +87,7 @@ public:
 		bool snap_to_pixels = true;
 	};
 	struct Stats {
-		int items = 0;   // canvas items met (visible ones)
+		int items = 0;   // canvas items met (visible ones that draw or have children)
 		int drawn = 0;   // items drawn
 		int culled = 0;  // items skipped as off screen
 		int quads = 0;   // textured quads handed to SDL
@@ -137,6 +138,7 @@ private:
 	// What the walk needs to know of a node's class, found once per class.
 	enum class Drawable : std::uint8_t { NONE, SPRITE, ANIMATED_SPRITE, SHAPE, POLYGON, LINE, PARTICLES, TILE_MAP };
 	struct Kind {
+		bool known = false; // worked out (an entry of _kinds not yet filled is not)
 		bool canvas_layer = false;
 		bool canvas_item = false;
 		bool node_2d = false;
@@ -149,15 +151,27 @@ private:
 	struct Layer;
 	struct Walk;
 
-	void _collect(Node& node, const Walk& walk);
-	void _collect_children(Node& node, const Walk& walk, bool is_y_sort);
+	struct Sorted;
+	struct SortScratch;
+
+	// Each true when nothing was found to draw, nor can be until a child is
+	// added somewhere below (a hidden subtree does not count).
+	bool _collect(Node& node, const Walk& walk);
+	bool _collect_children(Node& node, const Walk& walk, bool is_y_sort);
+	void _collect_sorted(YSort& y_sort, const Walk& walk);
 	int _new_layer(int number, const Transform2D& transform);
 	void _draw_layers();
 	void _draw_item(const Item& item, const Transform2D& transform);
 	bool _draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate);
 	void _draw_particles(const Particles2D& particles, const Transform2D& transform, Color modulate);
 	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
-	Kind _kind_of(const Node& node);
+	const Kind& _kind_of(const Node& node);
+	Kind _work_out_kind(const Node& node) const;
+	// Whether the walk passes over a child by its parent's note on it
+	// (Node::_child_render_classes): a childless node of a class that leaves
+	// nothing in the walk, or a subtree this renderer marked as drawing nothing.
+	bool _passes_over(std::uint16_t note) const;
+	static std::uint16_t _new_mark();
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,
 			bool flip_v, const Transform2D& transform, Color colour, const Material* material);
@@ -173,14 +187,21 @@ private:
 	std::unique_ptr<TextureCache> _textures;
 	std::unique_ptr<GeometryBatch> _batch;
 	std::vector<ItemDrawer> _drawers;
-	// By the address of the class's type_info: a class seen under two
-	// addresses just gets two equal entries. A scene has a few dozen
-	// classes, and a node is mostly of its sibling's class: the last one
-	// found is tried first, then a short list.
-	std::vector<std::pair<const std::type_info*, Kind>> _kinds;
-	std::size_t _last_kind = 0;
+	// By the class number each node keeps (Node::_render_class): a scene
+	// has a few dozen classes, so this stays small and the walk reads no
+	// type information per node.
+	std::vector<Kind> _kinds;
+	Kind _unnumbered_kind; // for a class past the last number
+	// This renderer's note on a subtree that draws nothing for it; a new one
+	// whenever the drawers change.
+	std::uint16_t _mark = _new_mark();
+	// Per depth of nested y-sorted nodes: their children's lists, kept
+	// between frames for their buffers.
+	std::vector<std::unique_ptr<SortScratch>> _sort_scratch;
+	std::size_t _sort_depth = 0;
 	std::vector<Layer> _layers; // kept between frames for their buffers
 	int _layer_count = 0;
+	std::vector<Layer*> _layer_order; // scratch: the layers in drawing order
 	std::vector<Vector2> _points; // scratch
 	std::vector<std::uint32_t> _indices; // scratch
 	Stats _stats;

@@ -1,6 +1,7 @@
 #include "engine/sdl/renderer_batch.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/pixel_coverage.h"
 #include "engine/sdl/texture_cache.h"
 
 #include <algorithm>
@@ -118,11 +119,14 @@ bool GeometryBatch::_copy_upright(
 	if (copied_over) {
 		SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE); // blending an opaque pixel just copies it
 	}
-	if (flip == SDL_FLIP_NONE) {
-		// The software renderer turns every "Ex" copy into a new picture first, even unturned.
-		SDL_RenderCopyF(_renderer, texture, &src, &dst);
-	} else {
+	// A blended unscaled copy draws only the parts of the picture that show
+	// (a fully see-through pixel leaves the screen as it is). The software
+	// renderer turns every "Ex" copy into a new picture first, even
+	// unturned: only flipped copies are "Ex" ones.
+	if (flip != SDL_FLIP_NONE) {
 		SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0.0, nullptr, flip);
+	} else if (copied_over || !PixelCoverage::copy_showing_parts(_renderer, texture, src, dst)) {
+		SDL_RenderCopyF(_renderer, texture, &src, &dst);
 	}
 	if (copied_over) {
 		SDL_SetTextureBlendMode(texture, blend);

@@ -1,6 +1,7 @@
 #include "engine/sdl/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/pixel_coverage.h"
 
 #include <SDL.h>
 
@@ -48,11 +49,13 @@ Texture::Texture(SDL_Texture* texture) : _texture(texture) {
 	}
 }
 
+Texture::Texture() = default;
+
 Texture::~Texture() { _destroy(); }
 
 Texture::Texture(Texture&& other) noexcept
 		: _texture(std::exchange(other._texture, nullptr)), _size(std::exchange(other._size, {})),
-		  _opaque(std::exchange(other._opaque, false)) {}
+		  _opaque(std::exchange(other._opaque, false)), _coverage(std::move(other._coverage)) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
 	if (this != &other) {
@@ -60,6 +63,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 		_texture = std::exchange(other._texture, nullptr);
 		_size = std::exchange(other._size, {});
 		_opaque = std::exchange(other._opaque, false);
+		_coverage = std::move(other._coverage);
 	}
 	return *this;
 }
@@ -71,6 +75,7 @@ void Texture::_destroy() {
 	}
 	_size = {};
 	_opaque = false;
+	_coverage.reset();
 }
 
 Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -86,6 +91,8 @@ Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
 	SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 	Texture made(texture);
 	made._opaque = is_opaque_surface(surface);
+	made._coverage = std::make_unique<PixelCoverage>(surface);
+	SDL_SetTextureUserData(texture, made._coverage.get());
 	return made;
 }
 

@@ -2,18 +2,22 @@
 
 #include "engine/sdl/rgba8.h"
 
+#include <memory>
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
+class PixelCoverage;
+
 // Owns one SDL_Texture. A texture belongs to the renderer that made it and
 // must be destroyed before that renderer (SDL frees a renderer's textures with
 // it). Movable, not copyable; an empty Texture draws nothing.
 class Texture {
 public:
-	Texture() = default;
+	Texture();
 	// Takes ownership of `texture` (may be null).
 	explicit Texture(SDL_Texture* texture);
 	~Texture();
@@ -28,6 +32,9 @@ public:
 	bool is_valid() const { return _texture != nullptr; }
 	explicit operator bool() const { return is_valid(); }
 	PixelSize size() const { return _size; }
+	// Where the uploaded picture shows (also the SDL texture's user data,
+	// see PixelCoverage::of); null for a texture not made from a surface.
+	const PixelCoverage* coverage() const { return _coverage.get(); }
 	// Every pixel of the uploaded surface is fully opaque: drawn without a
 	// see-through tint it may be copied instead of blended.
 	bool is_opaque() const { return _opaque; }
@@ -44,6 +51,7 @@ private:
 	SDL_Texture* _texture = nullptr;
 	PixelSize _size;
 	bool _opaque = false;
+	std::unique_ptr<PixelCoverage> _coverage;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/sdl/font.h"
 #include "engine/sdl/renderer.h"
+#include "engine/sdl/pixel_coverage.h"
 #include "engine/sdl/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -337,7 +338,11 @@ void UiPainter::draw_text(const UiFont& font, int size, std::string_view text, V
 	PixelSize px = texture->size();
 	SDL_FRect dst{static_cast<float>(std::floor(_origin.x + position.x)), static_cast<float>(std::floor(_origin.y + position.y)),
 			static_cast<float>(px.width), static_cast<float>(px.height)};
-	SDL_RenderCopyF(_renderer, sdl, nullptr, &dst);
+	// Only the parts of the text that show: a fading text takes SDL's
+	// slowest blend, which pays as much for a clear pixel as for ink.
+	if (!_software || !PixelCoverage::copy_showing_parts(_renderer, sdl, SDL_Rect{0, 0, px.width, px.height}, dst)) {
+		SDL_RenderCopyF(_renderer, sdl, nullptr, &dst);
+	}
 	SDL_SetTextureAlphaMod(sdl, 255);
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr engine::Rgba8 BACKGROUND{10, 20, 40, 255};
@@ -116,6 +118,25 @@ TEST_F(FontOffscreen, TextureSizeMatchesMeasure) {
 	EXPECT_LT(font->measure("A").width, font->measure("ARENA").width);
 	EXPECT_EQ(font->measure("").width, 0);
 	EXPECT_EQ(font->measure("").height, font->line_height());
+}
+
+// Remembered sizes stay those of their own text and outline, also once the
+// list of them has filled and started over.
+TEST_F(FontOffscreen, RememberedSizesMatchFreshMeasures) {
+	const engine::PixelSize plain = font->measure("Wave 12"), ringed = font->measure("Wave 12", 3);
+	EXPECT_GT(ringed.width, plain.width);
+	EXPECT_EQ(font->measure("Wave 12"), plain);
+	EXPECT_EQ(font->measure("Wave 12", 3), ringed);
+	std::vector<std::pair<std::string, engine::PixelSize>> seen;
+	for (std::size_t i = 0; i < engine::Font::MEASURE_CACHE_SIZE + 40; ++i) {
+		std::string text = std::string(i % 7 + 1, 'W') + std::to_string(i);
+		seen.emplace_back(text, font->measure(text));
+	}
+	for (const auto& [text, size] : seen) {
+		ASSERT_EQ(font->measure(text), size) << text;
+	}
+	EXPECT_EQ(font->measure("Wave 12", 3), ringed);
+	EXPECT_EQ(font->measure("Wave 12"), plain);
 }
 
 TEST_F(FontOffscreen, CachesByTextAndColours) {

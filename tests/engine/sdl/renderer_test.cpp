@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace engine {
 // Readable failures for pixel checks.
@@ -388,6 +389,80 @@ TEST_F(RendererTest, YSortDrawsLowerOnesInFrontAndTakesAComparator) {
 	});
 	draw();
 	EXPECT_EQ(at(15, 25), (Rgba8{0, 255, 0, 255}));
+}
+
+// The walk passes over a node whose subtree draws nothing by a note kept in
+// its parent: the notes must follow the children as they come, go, move and
+// close up, and a node that gains a child, or has one added anywhere below,
+// must be walked again.
+TEST_F(RendererTest, NodesThatDrewNothingAreWalkedAgainOnceTheyHaveChildren) {
+	std::vector<engine::Node2D*> fillers;
+	for (int i = 0; i < 40; ++i) {
+		fillers.push_back(&add(std::make_unique<engine::Node2D>()));
+	}
+	auto& holder = add(std::make_unique<engine::Node2D>());
+	auto& plain = add(std::make_unique<engine::Node>());
+	auto& sorter = add(std::make_unique<engine::YSort>());
+	for (int i = 0; i < 3; ++i) {
+		add(std::make_unique<engine::Node2D>(), &sorter);
+	}
+	auto& sorted_holder = add(std::make_unique<engine::Node2D>(), &sorter);
+	auto& area = add(std::make_unique<engine::Node2D>());
+	auto& shape = add(std::make_unique<engine::Node2D>(), &area); // below a subtree that draws nothing
+	draw();
+	draw();
+	EXPECT_EQ(renderer->stats().drawn, 0);
+
+	square({20, 20}, &holder);
+	square({60, 20}, &plain);
+	square({100, 20}, &sorted_holder);
+	square({20, 100}, &shape);
+	draw();
+	EXPECT_EQ(renderer->stats().drawn, 4);
+	EXPECT_EQ(at(20, 20), SQUARE);
+	EXPECT_EQ(at(60, 20), SQUARE);
+	EXPECT_EQ(at(100, 20), SQUARE);
+	EXPECT_EQ(at(20, 100), SQUARE);
+
+	// Holes, then closing them up, then a move: the notes stay beside their children.
+	for (engine::Node2D* filler : fillers) {
+		tree.root().remove_child(*filler);
+	}
+	tree.root().move_child(holder, 0);
+	auto& late = add(std::make_unique<engine::Node2D>());
+	auto& emptied = *plain.get_child(0);
+	plain.remove_child(emptied);
+	draw();
+	EXPECT_EQ(renderer->stats().drawn, 3);
+	EXPECT_EQ(at(60, 20), BACKGROUND);
+	square({140, 20}, &late);
+	square({60, 60}, &plain);
+	draw();
+	EXPECT_EQ(renderer->stats().drawn, 5);
+	EXPECT_EQ(at(20, 20), SQUARE);
+	EXPECT_EQ(at(60, 60), SQUARE);
+	EXPECT_EQ(at(100, 20), SQUARE);
+	EXPECT_EQ(at(140, 20), SQUARE);
+
+	// A second renderer with a drawer that takes every class is offered the
+	// childless nodes the first one passed over.
+	int offered = 0;
+	engine::Renderer other(target->renderer(), {.content_dir = test::content_dir(), .logical_size = {SIZE, SIZE}});
+	other.add_item_drawer([&](const engine::CanvasItem& item, engine::DrawContext&) {
+		offered += dynamic_cast<const engine::Sprite2D*>(&item) ? 0 : 1;
+		return false;
+	});
+	other.draw_tree(tree);
+	// The holders, the sorter and its three childless nodes, the area and its shape.
+	EXPECT_EQ(offered, 9);
+	// So is this one, once it has such a drawer.
+	offered = 0;
+	renderer->add_item_drawer([&](const engine::CanvasItem& item, engine::DrawContext&) {
+		offered += dynamic_cast<const engine::Sprite2D*>(&item) ? 0 : 1;
+		return false;
+	});
+	draw();
+	EXPECT_EQ(offered, 9);
 }
 
 TEST_F(RendererTest, CameraMapsTheWorldOntoTheScreen) {
