@@ -59,6 +59,11 @@ private:
 	}
 
 	void _remove(engine::Node* node) {
+		// The tree still holds the leaving node under its parent here; the
+		// parent test spares a map search for every child of what leaves.
+		if (node->get_parent() != _parent) {
+			return;
+		}
 		const auto slot = _slots.find(node);
 		if (slot == _slots.end()) {
 			return;

@@ -360,24 +360,41 @@ int EntitySpawner::get_enemy_cap() const {
 
 void EntitySpawner::_cull_enemies() {
 	const int excess = static_cast<int>(_live(enemies).size()) - get_enemy_cap();
+	// The live bodies of the list drawn from, kept from one victim to the
+	// next while only the victim left it (else listed again).
+	const RefList<Entity>* drawn_from = nullptr;
+	std::uint64_t drawn_revision = 0;
+	std::vector<Entity*> pool;
+	const auto has_live = [](const RefList<Entity>& list) {
+		return std::any_of(list.begin(), list.end(), [](const engine::NodeRef<Entity>& ref) { return ref.is_valid(); });
+	};
 	for (int i = 0; i < excess; ++i) {
-		std::vector<Entity*> pool = _live(enemies_to_remove_in_priority);
-		if (pool.empty()) {
-			pool = _live(enemies);
+		const RefList<Entity>* list =
+				has_live(enemies_to_remove_in_priority) ? &enemies_to_remove_in_priority : &enemies;
+		if (drawn_from != list || drawn_revision != list->revision()) {
+			pool = _live(*list);
+			drawn_from = list;
+			drawn_revision = list->revision();
 		}
 		if (pool.empty()) {
 			return;
 		}
-		Entity* victim = *Utils::get().get_rand_element(pool);
+		Utils& utils = Utils::get();
+		const auto index = static_cast<std::size_t>(utils.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1));
+		Entity* victim = pool[index];
 		if (auto* unit = dynamic_cast<Unit*>(victim)) {
 			unit->can_drop_loot = false;
 		}
 		victim->die();
 		++enemies_removed_for_perf;
 		// A body whose death sent nothing still leaves the lists.
-		_erase(enemies, victim);
-		_erase(enemies_to_remove_in_priority, victim);
-		_erase(charmed_enemies, victim);
+		enemies.erase(victim);
+		enemies_to_remove_in_priority.erase(victim);
+		charmed_enemies.erase(victim);
+		if (list->revision() == drawn_revision + 1) {
+			pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+			drawn_revision = list->revision();
+		}
 	}
 }
 
@@ -515,21 +532,21 @@ void EntitySpawner::on_enemy_died(Entity* enemy, const Entity::DieArgs&) {
 	if (_cleaning_up) {
 		return;
 	}
-	_erase(enemies, enemy);
-	_erase(enemies_to_remove_in_priority, enemy);
-	_erase(charmed_enemies, enemy);
+	enemies.erase(enemy);
+	enemies_to_remove_in_priority.erase(enemy);
+	charmed_enemies.erase(enemy);
 	enemy_number_updated.emit(static_cast<int>(enemies.size()), static_cast<int>(births.size()));
 }
 
 void EntitySpawner::on_boss_died(Entity* boss, const Entity::DieArgs&) {
 	if (!_cleaning_up) {
-		_erase(bosses, boss);
+		bosses.erase(boss);
 	}
 }
 
 void EntitySpawner::on_neutral_died(Entity* neutral, const Entity::DieArgs&) {
 	if (!_cleaning_up) {
-		_erase(neutrals, neutral);
+		neutrals.erase(neutral);
 	}
 }
 
@@ -544,7 +561,7 @@ void EntitySpawner::on_weapon_wanted_to_reset_turrets_cooldown() {
 
 void EntitySpawner::on_structure_died(Entity* structure, const Entity::DieArgs&) {
 	if (!_cleaning_up) {
-		_erase(structures, structure);
+		structures.erase(structure);
 	}
 }
 
@@ -678,11 +695,7 @@ void EntitySpawner::clean_up_room() {
 	}
 }
 
-void EntitySpawner::_erase(std::vector<engine::NodeRef<Entity>>& list, const Entity* entity) {
-	std::erase_if(list, [entity](const engine::NodeRef<Entity>& ref) { return !ref.is_valid() || ref.get() == entity; });
-}
-
-std::vector<Entity*> EntitySpawner::_live(const std::vector<engine::NodeRef<Entity>>& list) {
+std::vector<Entity*> EntitySpawner::_live(const RefList<Entity>& list) {
 	std::vector<Entity*> live;
 	live.reserve(list.size());
 	for (const engine::NodeRef<Entity>& ref : list) {

@@ -3,6 +3,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_type.h"
 #include "game/global/direction.h"
+#include "game/global/ref_list.h"
 #include "game/global/spawn_entity_args.h"
 
 #include "engine/core/math.h"
@@ -86,18 +87,18 @@ public:
 	int cur_spawn_delay = 0;
 	std::vector<engine::NodeRef<EntityBirth>> births;
 	std::vector<engine::NodeRef<EntityBirth>> available_births;
-	std::vector<engine::NodeRef<Entity>> enemies;
-	std::vector<engine::NodeRef<Entity>> bosses;
-	std::vector<engine::NodeRef<Entity>> neutrals;
-	std::vector<engine::NodeRef<Entity>> structures;
+	RefList<Entity> enemies;
+	RefList<Entity> bosses;
+	RefList<Entity> neutrals;
+	RefList<Entity> structures;
 	std::vector<SpawnRequest> queue_to_spawn;
 	std::vector<SpawnRequest> queue_to_spawn_trees;
 	std::vector<SpawnRequest> queue_to_spawn_summons;
 	std::vector<SpawnRequest> queue_to_spawn_bosses;
 	std::array<std::vector<SpawnRequest>, MAX_PLAYERS> queues_to_spawn_structures;
 	int enemies_removed_for_perf = 0;
-	std::vector<engine::NodeRef<Entity>> enemies_to_remove_in_priority;
-	std::vector<engine::NodeRef<Entity>> charmed_enemies;
+	RefList<Entity> enemies_to_remove_in_priority;
+	RefList<Entity> charmed_enemies;
 
 	EntitySpawner();
 	~EntitySpawner() override;
@@ -183,8 +184,7 @@ private:
 	engine::Vector2 _structure_position(const engine::Variant& effect, int player_index, bool grouped,
 			engine::Vector2 base_pos, double group_radius) const;
 	engine::Vector2 _player_position(int player_index) const;
-	static void _erase(std::vector<engine::NodeRef<Entity>>& list, const Entity* entity);
-	static std::vector<Entity*> _live(const std::vector<engine::NodeRef<Entity>>& list);
+	static std::vector<Entity*> _live(const RefList<Entity>& list);
 	bool _is_charmed(const Entity* enemy) const;
 
 	bool _cleaning_up = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/global/direction.h"
+#include "game/global/ref_list.h"
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
@@ -206,6 +207,15 @@ public:
 		std::optional<Nearest<T>> nearest;
 		for (T* target : targets) {
 			_consider_nearest(nearest, target, from, min_distance, max_range);
+		}
+		return nearest;
+	}
+	template <class T>
+	static std::optional<Nearest<T>> get_nearest(const RefList<T>& targets, engine::Vector2 from,
+			double min_distance = 0.0, double max_range = static_cast<double>(LARGE_NUMBER)) {
+		std::optional<Nearest<T>> nearest;
+		for (const engine::NodeRef<T>& target : targets) {
+			_consider_nearest(nearest, target.get(), from, min_distance, max_range);
 		}
 		return nearest;
 	}

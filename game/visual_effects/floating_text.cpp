@@ -33,7 +33,13 @@ void FloatingText::set_centre(engine::Vector2 centre) {
 
 void FloatingText::set_text_scale(double scale) {
 	_scale = scale;
-	set_font_size(std::max(1, static_cast<int>(std::lround(font_size * std::max(0.0, scale)))));
+	// Most steps of the shrink round to the size already set: the override
+	// (and the theme change it sends down) is rewritten only when it differs.
+	const int size = std::max(1, static_cast<int>(std::lround(font_size * std::max(0.0, scale))));
+	const auto& overrides = theme_font_size_overrides();
+	if (auto it = overrides.find("font_size"); it == overrides.end() || it->second != size) {
+		set_font_size(size);
+	}
 	_relayout();
 }
 

@@ -325,19 +325,26 @@ double Weapon::get_direction_and_calculate_target() {
 	}
 	engine::Node2D* nearest = nullptr;
 	double nearest_distance = 0.0;
+	double nearest_squared = 0.0;
 	const engine::Vector2 from = get_global_position();
 	for (const engine::NodeRef<engine::Node2D>& ref : _targets_in_range) {
 		engine::Node2D* body = ref.get();
 		if (body == nullptr) {
 			continue;
 		}
-		const double distance = from.distance_to(body->get_global_position());
+		// Farther than the nearest so far by the squares: its root could not be smaller.
+		const double squared = from.distance_squared_to(body->get_global_position());
+		if (nearest != nullptr && squared > nearest_squared) {
+			continue;
+		}
+		const double distance = std::sqrt(squared);
 		if (whole_distance(distance) < current_stats->min_range) {
 			continue;
 		}
 		if (nearest == nullptr || distance < nearest_distance) {
 			nearest = body;
 			nearest_distance = distance;
+			nearest_squared = squared;
 		}
 	}
 	if (nearest == nullptr) {
@@ -373,8 +380,8 @@ bool Weapon::should_shoot() const {
 	}
 	const Unit* player = _parent.get();
 	const bool moving = player && player->get_current_movement() != engine::Vector2();
-	const bool may_move = RunData::get().get_player_effect("can_attack_while_moving", _player_index).as_int() != 0;
-	if (!may_move && moving) {
+	// The effect is looked up by name, so only when it can matter: a still player may always shoot.
+	if (moving && RunData::get().get_player_effect("can_attack_while_moving", _player_index).as_int() == 0) {
 		return false;
 	}
 	if (_target_in_range()) {
@@ -520,9 +527,7 @@ void Weapon::_on_target_died(Entity* entity, const EntityDieArgs& die_args) {
 }
 
 void Weapon::_forget_target(engine::Node* body) {
-	std::erase_if(_targets_in_range, [body](const engine::NodeRef<engine::Node2D>& ref) {
-		return ref.get() == nullptr || ref.get() == body;
-	});
+	_targets_in_range.erase(body);
 	if (_current_target && (_current_target->first.get() == nullptr || _current_target->first.get() == body)) {
 		_current_target.reset();
 	}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/overlap/hit_source.h"
+#include "game/global/ref_list.h"
 #include "game/overlap/hitbox.h"
 #include "game/weapons/weapon_shooting_behavior.h"
 
@@ -197,7 +198,7 @@ private:
 
 	std::vector<std::pair<int, std::shared_ptr<RangedWeaponStats>>> _stats_every_x_shots;
 	std::optional<std::pair<engine::NodeRef<engine::Node2D>, double>> _current_target;
-	std::vector<engine::NodeRef<engine::Node2D>> _targets_in_range;
+	RefList<engine::Node2D> _targets_in_range;
 	int _oldest_attack_id = 0;
 	std::map<int, int> _hit_count_by_attack_id;
 	std::map<int, int> _kill_count_by_attack_id;

@@ -215,10 +215,8 @@ void Turret::_on_Range_body_entered(engine::PhysicsBody2D* body) {
 	if (!entity || entity->dead) {
 		return;
 	}
-	for (const auto& target : _targets_in_range) {
-		if (target.get() == entity) {
-			return;
-		}
+	if (_targets_in_range.contains(entity)) {
+		return;
 	}
 	_targets_in_range.emplace_back(entity);
 	if (!entity->died.is_connected(this, &Turret::_on_target_died)) {
@@ -238,9 +236,7 @@ void Turret::_on_Range_body_exited(engine::PhysicsBody2D* body) {
 void Turret::_on_target_died(Entity* entity, const Entity::DieArgs&) { _remove_target(entity); }
 
 void Turret::_remove_target(Entity* entity) {
-	std::erase_if(_targets_in_range, [entity](const engine::NodeRef<Entity>& target) {
-		return !target.is_valid() || target.get() == entity;
-	});
+	_targets_in_range.erase(entity);
 	if (_current_target.get() == entity) {
 		_current_target = nullptr;
 	}

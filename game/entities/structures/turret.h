@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/structures/structure.h"
+#include "game/global/ref_list.h"
 
 #include "engine/core/object.h"
 
@@ -62,7 +63,7 @@ public:
 	int get_nb_shots_taken() const { return _nb_shots_taken; }
 	double get_next_proj_rotation() const { return _next_proj_rotation; }
 	Entity* get_current_target() const { return _current_target.get(); }
-	const std::vector<engine::NodeRef<Entity>>& get_targets_in_range() const { return _targets_in_range; }
+	const RefList<Entity>& get_targets_in_range() const { return _targets_in_range; }
 	const std::string& get_damage_tracking_key() const { return _damage_tracking_key; }
 	// Ticks left of a running boost (0 when none or without end).
 	int get_boost_ticks_left() const { return _boost_ticks_left; }
@@ -84,7 +85,7 @@ protected:
 
 	double _shooting_speed = 1.0;
 	double _base_shooting_speed = 1.0; // the effect's
-	std::vector<engine::NodeRef<Entity>> _targets_in_range;
+	RefList<Entity> _targets_in_range;
 	engine::NodeRef<Entity> _current_target;
 	double _cooldown = 0.0;
 	bool _is_shooting = false;

@@ -273,4 +273,26 @@ TEST_F(FloatingTextManagerTest, SceneFilesNameTheSoundListsLoadedAtSetUp) {
 	EXPECT_TRUE(loaded.stat_neg_sounds.empty());
 }
 
+// The font size follows the shrink, rounded, and a size set from elsewhere is
+// replaced at the first step; the box stays centred on its point.
+TEST(FloatingTextScaleTest, FontSizeFollowsTheShrinkAndReplacesASizeSetElsewhere) {
+	FloatingText text;
+	text.font_size = 40;
+	text.set_text("12");
+	text.add_theme_font_size_override("font_size", 7);
+	text.set_centre({100, 50});
+	const auto size_now = [&text] { return text.theme_font_size_overrides().at("font_size"); };
+	const struct {
+		double scale;
+		int size;
+	} steps[] = {{1.0, 40}, {0.5, 20}, {0.51, 20}, {0.49, 20}, {0.3, 12}, {0.3, 12}, {0.0, 1}, {-1.0, 1}, {1.0, 40}};
+	for (const auto& step : steps) {
+		text.set_text_scale(step.scale);
+		EXPECT_EQ(size_now(), step.size) << "scale " << step.scale;
+		const Vector2 box = text.get_combined_minimum_size();
+		EXPECT_EQ(text.get_size(), box) << "scale " << step.scale;
+		EXPECT_EQ(text.get_position(), Vector2(100, 50) - box * 0.5) << "scale " << step.scale;
+	}
+}
+
 } // namespace

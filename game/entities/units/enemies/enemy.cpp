@@ -184,7 +184,9 @@ void Enemy::update_target() {
 		}
 	}
 	if (Unit* target = current_target.get()) {
-		if (!target->died.is_connected(this, &Enemy::_on_target_died)) {
+		const engine::ObjectId id = target->get_instance_id();
+		if (std::find(_watched_targets.begin(), _watched_targets.end(), id) == _watched_targets.end()) {
+			_watched_targets.push_back(id);
 			target->died.connect(this, &Enemy::_on_target_died);
 		}
 	}

@@ -137,6 +137,10 @@ protected:
 	std::vector<engine::NodeRef<EnemyProjectileRotating>> _all_additional_projectiles;
 	double _idle_playback_speed = 1.0;
 	double _update_target_ticks = 0.0; // ticks since the last periodic choice
+	// The units whose `died` this enemy already listens to (only update_target
+	// connects it). A crowded player's signal has a listener per enemy, so
+	// asking the signal would walk them all at every new choice of target.
+	std::vector<engine::ObjectId> _watched_targets;
 
 private:
 	void _make_missing_animations();

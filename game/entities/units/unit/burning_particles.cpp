@@ -22,6 +22,7 @@ void BurningParticles::_ready() {
 	const bool spread = RunData::get().sum_all_player_effects("burning_spread") > 0;
 	_spread_active = spread;
 	_set_area(spread);
+	_area_set_up = true;
 }
 
 void BurningParticles::_set_area(bool active) {
@@ -71,6 +72,11 @@ void BurningParticles::activate_spread() { _switch_spread(true); }
 void BurningParticles::deactivate_spread() { _switch_spread(false); }
 
 void BurningParticles::_switch_spread(bool active) {
+	// Asked again for the state last asked for (a dying unit that never
+	// spread fire): the area already is, or will be, in that state.
+	if (_area_set_up && active == _spread_active) {
+		return;
+	}
 	_spread_active = active;
 	call_deferred([this, active] { _set_area(active); });
 }
@@ -82,8 +88,7 @@ void BurningParticles::_on_SpreadArea_body_entered(engine::PhysicsBody2D* body) 
 }
 
 void BurningParticles::_on_SpreadArea_body_exited(engine::PhysicsBody2D* body) {
-	const engine::ObjectId id = body->get_instance_id();
-	std::erase_if(bodies, [id](const engine::NodeRef<Unit>& ref) { return !ref.is_valid() || ref.id() == id; });
+	bodies.erase(body);
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/global/ref_list.h"
+
 #include "engine/core/node_2d.h"
 #include "engine/core/object.h"
 
@@ -27,7 +29,7 @@ class BurningParticles : public engine::Node2D {
 	ENGINE_NODE(BurningParticles, engine::Node2D)
 public:
 	std::shared_ptr<BurningData> burning_data; // the burn shown; none before the first
-	std::vector<engine::NodeRef<Unit>> bodies;  // live units in the spread area, in order of entry
+	RefList<Unit> bodies; // live units in the spread area, in order of entry
 	std::shared_ptr<const engine::Material> red_mat;  // look of an elemental burn
 	std::shared_ptr<const engine::Material> blue_mat; // look of an engineering burn
 
@@ -59,6 +61,7 @@ private:
 	std::shared_ptr<const engine::Material> _current_material;
 	bool _emitting = false;
 	bool _spread_active = false;
+	bool _area_set_up = false; // its own state applied at set-up
 };
 
 } // namespace game

@@ -35,9 +35,7 @@ void Buffer::_on_BoostZone_body_entered(engine::PhysicsBody2D* body) {
 }
 
 void Buffer::_on_BoostZone_body_exited(engine::PhysicsBody2D* body) {
-	std::erase_if(entities_in_zone, [body](const engine::NodeRef<Entity>& ref) {
-		return ref.get() == nullptr || ref.get() == body;
-	});
+	entities_in_zone.erase(body);
 }
 
 BoostArgs Buffer::get_boost_args_for(const Entity& entity) const {
@@ -60,9 +58,10 @@ BoostArgs Buffer::get_boost_args_for(const Entity& entity) const {
 }
 
 void Buffer::_on_BoostTimer_timeout() {
+	const std::vector<engine::NodeRef<Entity>> in_zone(entities_in_zone.begin(), entities_in_zone.end());
 	std::vector<engine::NodeRef<Entity>> shuffled;
-	for (int index : Utils::shuffled_range(static_cast<int>(entities_in_zone.size()))) {
-		shuffled.push_back(entities_in_zone[static_cast<std::size_t>(index)]);
+	for (int index : Utils::shuffled_range(static_cast<int>(in_zone.size()))) {
+		shuffled.push_back(in_zone[static_cast<std::size_t>(index)]);
 	}
 	int boosted = 0;
 	for (const engine::NodeRef<Entity>& ref : shuffled) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/entities/units/enemies/enemy.h"
+#include "game/global/ref_list.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ public:
 	int structure_attack_speed_boost = 20;
 
 	std::shared_ptr<engine::Sound> boost_sound; // loaded at set-up
-	std::vector<engine::NodeRef<Entity>> entities_in_zone;
+	RefList<Entity> entities_in_zone;
 
 	void die(const DieArgs& args = DieArgs{}) override;
 	void _on_BoostZone_body_entered(engine::PhysicsBody2D* body);

@@ -66,6 +66,28 @@ TEST_F(EnemyTargeting, ATieGoesToTheFirstPlayerAndDeadPlayersAreSkipped) {
 	EXPECT_EQ(enemy.get_target(), &second);
 }
 
+TEST_F(EnemyTargeting, SwitchingBackAndForthListensOnceToEachTargetsDeath) {
+	run().set_player_count(2);
+	Unit& first = spawn_player(Vector2(100, 0), 0);
+	Unit& second = spawn_player(Vector2(300, 0), 1);
+	Enemy& enemy = spawn_enemy();
+	const std::size_t first_before = first.died.connection_count();
+	for (int round = 0; round < 3; ++round) {
+		second.set_position(Vector2(50, 0));
+		ticks(15);
+		ASSERT_EQ(enemy.get_target(), &second);
+		second.set_position(Vector2(300, 0));
+		ticks(15);
+		ASSERT_EQ(enemy.get_target(), &first);
+	}
+	EXPECT_EQ(first.died.connection_count(), first_before);
+	second.set_position(Vector2(50, 0));
+	ticks(15);
+	ASSERT_EQ(enemy.get_target(), &second);
+	second.die(); // still heard after the switches: chooses again at once
+	EXPECT_EQ(enemy.get_target(), &first);
+}
+
 TEST_F(EnemyContact, TheContactHitboxIsOffWhileThePushBeatsTheWalk) {
 	Enemy& enemy = spawn_enemy({.speed = 100});
 	movement_of(enemy).movement = Vector2(0, 1);
