@@ -36,18 +36,23 @@ Vector2 Node2D::get_global_position() const {
 	if (parent == nullptr) {
 		return _position;
 	}
-	// Ancestors that are only moved add their positions, in the order the
-	// composed transform would; any turned or scaled one takes the full product.
-	Vector2 origin = parent->_position;
-	bool moved_only = parent->_is_translation();
-	for (const Node2D* node = parent->get_parent_2d(); moved_only && node; node = node->get_parent_2d()) {
-		moved_only = node->_is_translation();
-		origin = origin + node->_position;
-	}
-	if (!moved_only) {
+	// Ancestors that are only moved add their positions; any turned or
+	// scaled one takes the full product.
+	Vector2 origin;
+	if (!parent->_moved_only_chain(origin)) {
 		return parent->get_global_transform().xform(_position);
 	}
 	return _position + origin;
+}
+
+bool Node2D::_moved_only_chain(Vector2& origin) const {
+	origin = _position;
+	bool moved_only = _is_translation();
+	for (const Node2D* node = get_parent_2d(); moved_only && node; node = node->get_parent_2d()) {
+		moved_only = node->_is_translation();
+		origin = origin + node->_position;
+	}
+	return moved_only;
 }
 
 Vector2 Node2D::get_global_position_and_scale(Vector2& scale) const {
@@ -60,13 +65,8 @@ Vector2 Node2D::get_global_position_and_scale(Vector2& scale) const {
 	// ancestors the global basis is this node's own, and an only moved node
 	// has the basis of its parent's global transform (zeros may differ in
 	// sign, which no length or determinant sees).
-	Vector2 origin = parent->_position;
-	bool moved_only = parent->_is_translation();
-	for (const Node2D* node = parent->get_parent_2d(); moved_only && node; node = node->get_parent_2d()) {
-		moved_only = node->_is_translation();
-		origin = origin + node->_position;
-	}
-	if (moved_only) {
+	Vector2 origin;
+	if (parent->_moved_only_chain(origin)) {
 		scale = get_transform().get_scale();
 		return _position + origin;
 	}

@@ -115,6 +115,9 @@ private:
 	}
 	// Only moved: the transform is a translation by the position.
 	bool _is_translation() const { return _rotation == 0.0 && _scale.x == 1.0 && _scale.y == 1.0; }
+	// True when this node and its 2D ancestors are all only moved; `origin`
+	// is then their positions summed in the order the composed transform adds them.
+	bool _moved_only_chain(Vector2& origin) const;
 	void _changed() {
 		if (_listener) {
 			_listener->_transform_changed(_listener_token, nullptr);

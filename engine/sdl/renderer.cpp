@@ -221,6 +221,16 @@ const Renderer::Kind& Renderer::_kind_of(const Node& node) {
 	return _kinds[number];
 }
 
+void Renderer::_prefetch_first_children(const Node& node) const {
+	const auto& slots = node._child_slots();
+	const auto& classes = node._child_render_classes();
+	for (std::size_t i = 0; i < slots.size() && i < PREFETCH_AHEAD; ++i) {
+		if (!_passes_over(classes[i])) {
+			prefetch_node(slots[i].get());
+		}
+	}
+}
+
 std::uint16_t Renderer::_new_mark() {
 	static std::atomic<std::uint16_t> next{0};
 	return static_cast<std::uint16_t>(SUBTREE_NOTE | (next++ & (SUBTREE_NOTE - 1)));
@@ -360,11 +370,7 @@ bool Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
 	auto& classes = node._child_render_classes();
 	const std::size_t count = slots.size();
 	bool nothing = true;
-	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
-		if (!_passes_over(classes[i])) {
-			prefetch_node(slots[i].get());
-		}
-	}
+	_prefetch_first_children(node);
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
 			prefetch_node(slots[i + PREFETCH_AHEAD].get());
@@ -399,11 +405,7 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 	const auto& slots = y_sort._child_slots();
 	auto& classes = y_sort._child_render_classes();
 	const std::size_t count = slots.size();
-	for (std::size_t i = 0; i < count && i < PREFETCH_AHEAD; ++i) {
-		if (!_passes_over(classes[i])) {
-			prefetch_node(slots[i].get());
-		}
-	}
+	_prefetch_first_children(y_sort);
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + PREFETCH_AHEAD < count && !_passes_over(classes[i + PREFETCH_AHEAD])) {
 			prefetch_node(slots[i + PREFETCH_AHEAD].get());

@@ -171,6 +171,8 @@ private:
 	// (Node::_child_render_classes): a childless node of a class that leaves
 	// nothing in the walk, or a subtree this renderer marked as drawing nothing.
 	bool _passes_over(std::uint16_t note) const;
+	// Asks for the memory of a node's first children the walk will read.
+	void _prefetch_first_children(const Node& node) const;
 	static std::uint16_t _new_mark();
 
 	void _textured(const TextureRef& texture, const Rect2& local, const Rect2* source, bool flip_h,

@@ -73,6 +73,21 @@ TEST(Node2D, SettingGlobalValuesUnderATransformedParent) {
 	EXPECT_NEAR(leaf.get_global_rotation(), 1.0, 1e-9);
 }
 
+// top -> middle -> parent -> leaf at positions whose sums round, with the
+// top turned and the middle scaled as asked; returns the leaf.
+Node2D& build_four_deep_chain(Node2D& top, double top_rotation, Vector2 middle_scale) {
+	top.set_position({0.1, -7.3});
+	top.set_rotation(top_rotation);
+	auto& middle = top.add_child(std::make_unique<Node2D>());
+	middle.set_position({1e-3, 0.3});
+	middle.set_scale(middle_scale);
+	auto& parent = middle.add_child(std::make_unique<Node2D>());
+	parent.set_position({123.456, 0.2});
+	auto& leaf = parent.add_child(std::make_unique<Node2D>());
+	leaf.set_position({-0.7, 1e5});
+	return leaf;
+}
+
 TEST(Node2D, GlobalPositionIsTheParentTransformOfThePositionExactly) {
 	// Moved-only ancestors add their positions; a turned or scaled one anywhere
 	// in the chain takes the full product. Either way the result is the
@@ -90,15 +105,8 @@ TEST(Node2D, GlobalPositionIsTheParentTransformOfThePositionExactly) {
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		Node2D top;
-		top.set_position({0.1, -7.3});
-		top.set_rotation(c.top_rotation);
-		auto& middle = top.add_child(std::make_unique<Node2D>());
-		middle.set_position({1e-3, 0.3});
-		middle.set_scale(c.middle_scale);
-		auto& parent = middle.add_child(std::make_unique<Node2D>());
-		parent.set_position({123.456, 0.2});
-		auto& leaf = parent.add_child(std::make_unique<Node2D>());
-		leaf.set_position({-0.7, 1e5});
+		Node2D& leaf = build_four_deep_chain(top, c.top_rotation, c.middle_scale);
+		const Node2D& parent = *leaf.get_parent_2d();
 		const Vector2 expected = parent.get_global_transform().xform(leaf.get_position());
 		EXPECT_EQ(leaf.get_global_position().x, expected.x);
 		EXPECT_EQ(leaf.get_global_position().y, expected.y);
@@ -127,15 +135,7 @@ TEST(Node2D, GlobalPositionAndScaleInOneWalkAreTheSeparateReadsExactly) {
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		Node2D top;
-		top.set_position({0.1, -7.3});
-		top.set_rotation(c.top_rotation);
-		auto& middle = top.add_child(std::make_unique<Node2D>());
-		middle.set_position({1e-3, 0.3});
-		middle.set_scale(c.middle_scale);
-		auto& parent = middle.add_child(std::make_unique<Node2D>());
-		parent.set_position({123.456, 0.2});
-		auto& leaf = parent.add_child(std::make_unique<Node2D>());
-		leaf.set_position({-0.7, 1e5});
+		Node2D& leaf = build_four_deep_chain(top, c.top_rotation, c.middle_scale);
 		leaf.set_rotation(c.leaf_rotation);
 		leaf.set_scale(c.leaf_scale);
 		for (const Node2D* node : {static_cast<const Node2D*>(&top), static_cast<const Node2D*>(&leaf)}) {
