@@ -64,7 +64,7 @@ namespace {
 // same only when they are alike to the letter (types, order of keys); a
 // change in the ClassDB, which the reading looks up, forgets them all.
 struct ReadDescriptions {
-	VariantMap descriptions;
+	std::shared_ptr<const VariantMap> descriptions;
 	std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations; // in the descriptions' order
 	std::string error;
 };
@@ -156,8 +156,12 @@ DescriptionCache& description_cache() {
 
 } // namespace
 
+const VariantMap& AnimationPlayer::get_animation_descriptions() const {
+	static const VariantMap none;
+	return _descriptions ? *_descriptions : none;
+}
+
 void AnimationPlayer::set_animation_descriptions(const VariantMap& descriptions) {
-	_descriptions = descriptions;
 	_description_error.clear();
 	DescriptionCache& cache = description_cache();
 	const std::uint64_t generation = ClassDB::get().generation();
@@ -168,14 +172,14 @@ void AnimationPlayer::set_animation_descriptions(const VariantMap& descriptions)
 	const std::size_t hash = hash_of(descriptions);
 	const ReadDescriptions* read = nullptr;
 	for (auto [it, end] = cache.entries.equal_range(hash); it != end; ++it) {
-		if (alike(it->second.descriptions, descriptions)) {
+		if (alike(*it->second.descriptions, descriptions)) {
 			read = &it->second;
 			break;
 		}
 	}
 	if (!read) {
 		ReadDescriptions fresh;
-		fresh.descriptions = descriptions;
+		fresh.descriptions = std::make_shared<const VariantMap>(descriptions);
 		for (const auto& [name, description] : descriptions) {
 			std::string error;
 			std::shared_ptr<Animation> animation =
@@ -191,6 +195,7 @@ void AnimationPlayer::set_animation_descriptions(const VariantMap& descriptions)
 		}
 		read = &cache.entries.emplace(hash, std::move(fresh))->second;
 	}
+	_descriptions = read->descriptions;
 	_description_error = read->error;
 	for (const auto& [name, animation] : read->animations) {
 		add_animation(name, animation);

@@ -53,7 +53,7 @@ public:
 	// reads it. A description that cannot be read is left out and remembered
 	// in the error text (the others are added).
 	void set_animation_descriptions(const VariantMap& descriptions);
-	const VariantMap& get_animation_descriptions() const { return _descriptions; }
+	const VariantMap& get_animation_descriptions() const;
 	// Empty when every description was read.
 	const std::string& get_animation_description_error() const { return _description_error; }
 
@@ -122,7 +122,7 @@ private:
 	void _update_processing();
 
 	std::vector<Entry> _animations;
-	VariantMap _descriptions;
+	std::shared_ptr<const VariantMap> _descriptions; // shared by every player given the same descriptions
 	std::string _description_error;
 	std::shared_ptr<Animation> _current; // kept alive while it plays, even if removed or replaced
 	std::string _assigned;

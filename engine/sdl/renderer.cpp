@@ -65,9 +65,21 @@ void Renderer::flush() { _batch->flush(); }
 
 void Renderer::draw_tree(SceneTree& tree) {
 	// Black bars where the window's shape differs from the picture's, the
-	// clear colour on the picture (the viewport).
-	SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-	SDL_RenderClear(_renderer);
+	// clear colour on the picture (the viewport). A picture that fills the
+	// output leaves no bars, and one full-screen pass fewer.
+	int output_width = 0, output_height = 0;
+	SDL_GetRendererOutputSize(_renderer, &output_width, &output_height);
+	float scale_x = 1.0f, scale_y = 1.0f;
+	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+	SDL_Rect viewport{};
+	SDL_RenderGetViewport(_renderer, &viewport);
+	const bool bars = viewport.x != 0 || viewport.y != 0 ||
+					  static_cast<float>(viewport.w) * scale_x < static_cast<float>(output_width) ||
+					  static_cast<float>(viewport.h) * scale_y < static_cast<float>(output_height);
+	if (bars) {
+		SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+		SDL_RenderClear(_renderer);
+	}
 	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
 	SDL_SetRenderDrawColor(_renderer, _options.clear_colour.r, _options.clear_colour.g, _options.clear_colour.b,
 			_options.clear_colour.a);

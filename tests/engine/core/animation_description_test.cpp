@@ -162,6 +162,26 @@ TEST_F(AnimationDescription, ADescriptionIsReadAgainOnceTheClassesChange) {
 	EXPECT_EQ(after.get_animation_description_error(), "");
 }
 
+TEST_F(AnimationDescription, EachPlayerGivesBackTheDescriptionsItWasGiven) {
+	// Players given alike descriptions share one read of them; each still
+	// hands back its own, also after the classes change and the reads are forgotten.
+	const engine::VariantMap swing = json_map(R"({"swing": {"length": 1.0, "tracks": [
+			{"path": ".:scale", "keys": [[0, [1, 1]], [1, [2, 2]]]}]}})");
+	const engine::VariantMap chime = json_map(R"({"chime": {"tracks": [{"path": ".", "method": true, "keys": [[0, "ring"]]}]}})");
+	engine::AnimationPlayer none, first, second, other;
+	first.set_animation_descriptions(swing);
+	second.set_animation_descriptions(swing);
+	other.set_animation_descriptions(chime);
+	engine::ClassDB::get().register_class<Bell>().method("ring", &Bell::ring);
+	engine::AnimationPlayer later;
+	later.set_animation_descriptions(chime);
+	EXPECT_TRUE(none.get_animation_descriptions().empty());
+	EXPECT_EQ(first.get_animation_descriptions(), swing);
+	EXPECT_EQ(second.get_animation_descriptions(), swing);
+	EXPECT_EQ(other.get_animation_descriptions(), chime);
+	EXPECT_EQ(later.get_animation_descriptions(), chime);
+}
+
 TEST_F(AnimationDescription, ValueTracksSetPropertiesOfEveryKind) {
 	// Reals, vectors and flags are set as they are; a whole-number property
 	// takes a real track's whole values; colours keep the file's precision.
