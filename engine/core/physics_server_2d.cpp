@@ -76,20 +76,12 @@ void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
 		if (shifted && !entry.dirty &&
 				(by_step || entry.plain || entry.tilted_top == _watches[static_cast<std::size_t>(token)].node)) {
-			for (int i = 0; i < entry.shape_count; ++i) {
-				_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
-			}
+			_translate_shapes(entry, offset);
 		} else {
 			_mark(slot);
 		}
 	};
-	if (hot.count >= 0) {
-		for (int i = 0; i < hot.count; ++i) {
-			visit(hot.slots[i]);
-		}
-	} else {
-		_watches[static_cast<std::size_t>(token)].slots.for_each(visit);
-	}
+	_for_each_watched(token, visit);
 }
 
 void PhysicsServer2D::_apply_shifts() {
@@ -110,7 +102,6 @@ void PhysicsServer2D::_apply_shifts() {
 			}
 		}
 		const Shift shift = _shifts[i];
-		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
 		auto visit = [&](int slot) __attribute__((always_inline)) {
 			Entry& entry = _entries[static_cast<std::size_t>(slot)];
 			if (!entry.object || entry.dirty) {
@@ -118,20 +109,12 @@ void PhysicsServer2D::_apply_shifts() {
 			}
 			const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
 			if (entry.plain || (node && entry.tilted_top == node)) {
-				for (int k = 0; k < entry.shape_count; ++k) {
-					_shapes[static_cast<std::size_t>(entry.shape_begin + k)].translate(shift.offset);
-				}
+				_translate_shapes(entry, shift.offset);
 			} else {
 				_mark(slot);
 			}
 		};
-		if (hot.count >= 0) {
-			for (int k = 0; k < hot.count; ++k) {
-				visit(hot.slots[k]);
-			}
-		} else {
-			_watches[static_cast<std::size_t>(shift.token)].slots.for_each(visit);
-		}
+		_for_each_watched(shift.token, visit);
 	}
 	_shifts.clear();
 }

@@ -267,6 +267,25 @@ private:
 			_dirty.push_back(slot);
 		}
 	}
+	// Moves the shapes filed for an entry by a global offset.
+	void _translate_shapes(const Entry& entry, Vector2 offset) {
+		for (int i = 0; i < entry.shape_count; ++i) {
+			_shapes[static_cast<std::size_t>(entry.shape_begin + i)].translate(offset);
+		}
+	}
+	// Calls `visit(slot)` for each object a watch places: from its packed
+	// record when that lists them, else from the watch itself.
+	template <class F>
+	void _for_each_watched(int token, F&& visit) {
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+		if (hot.count >= 0) {
+			for (int i = 0; i < hot.count; ++i) {
+				visit(hot.slots[i]);
+			}
+		} else {
+			_watches[static_cast<std::size_t>(token)].slots.for_each(visit);
+		}
+	}
 
 	void _refresh_order();
 	void _sync_shapes();

@@ -19,9 +19,7 @@ inline void PhysicsServer2D::_translate(int slot, Vector2 offset) {
 		shapes->points[0] += offset;
 		shapes->aabb.position += offset;
 	} else {
-		for (int i = 0; i < entry.shape_count; ++i) {
-			shapes[i].translate(offset);
-		}
+		_translate_shapes(entry, offset);
 	}
 	entry.moved += offset;
 	Solver& state = _solver[static_cast<std::size_t>(entry.order)];
