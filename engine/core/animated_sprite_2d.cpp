@@ -114,10 +114,11 @@ void AnimatedSprite2D::_show_frame(int frame) {
 	frame_changed.emit();
 }
 
-TextureRef AnimatedSprite2D::current_texture() const {
+const TextureRef& AnimatedSprite2D::current_texture() const {
+	static const TextureRef none;
 	const SpriteFrames::Animation* animation = _current();
 	if (!animation || animation->frames.empty()) {
-		return {};
+		return none;
 	}
 	int last = static_cast<int>(animation->frames.size()) - 1;
 	return animation->frames[static_cast<std::size_t>(std::clamp(_frame, 0, last))];

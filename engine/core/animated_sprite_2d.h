@@ -66,8 +66,9 @@ public:
 	void set_animation(std::string_view name);
 	int get_frame() const { return _frame; }
 	void set_frame(int frame);
-	// The texture of the shown frame; an empty ref when there is none.
-	TextureRef current_texture() const;
+	// The texture of the shown frame (the frame list's own ref, so a back
+	// end's note of where it loaded it is kept); an empty ref when there is none.
+	const TextureRef& current_texture() const;
 
 	// Advances by `delta` seconds; what `_process` does, public for tools and tests.
 	void advance(double delta);

@@ -1,6 +1,8 @@
 #include "engine/core/texture_ref.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 namespace engine {
 
@@ -12,6 +14,23 @@ std::string TextureRef::normalise(std::string_view path) {
 	std::string result(path);
 	std::replace(result.begin(), result.end(), '\\', '/');
 	return result;
+}
+
+const std::string& TextureRef::_empty() {
+	static const std::string empty;
+	return empty;
+}
+
+const std::string& TextureRef::_shared(std::string path) {
+	if (path.empty()) {
+		return _empty();
+	}
+	// A node-based set: its strings never move, so refs may point at them.
+	// Refs are made while scenes load, possibly on several threads.
+	static std::mutex guard;
+	static std::unordered_set<std::string> paths;
+	const std::lock_guard lock(guard);
+	return *paths.insert(std::move(path)).first;
 }
 
 } // namespace engine

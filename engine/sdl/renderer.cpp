@@ -16,6 +16,7 @@
 #include "engine/core/y_sort.h"
 #include "engine/sdl/font.h"
 #include "engine/sdl/renderer_batch.h"
+#include "engine/sdl/renderer_items.h"
 #include "engine/sdl/texture_cache.h"
 
 #include <SDL.h>
@@ -28,31 +29,6 @@
 #include <utility>
 
 namespace engine {
-
-struct Renderer::Item {
-	const CanvasItem* node;
-	Transform2D global; // within its layer; meaningful for Node2D only
-	Color modulate;
-	int z;
-	bool is_2d;
-	Drawable drawable;
-	std::uint32_t drawers; // the drawers it is offered to, when not a known drawable
-};
-
-struct Renderer::Layer {
-	int number = 0;
-	int order = 0; // tree order among layers
-	Transform2D transform;
-	std::vector<Item> items;
-};
-
-struct Renderer::Walk {
-	int layer = 0;
-	Transform2D transform; // the parent's global transform when `in_2d`
-	bool in_2d = false;
-	Color modulate;
-	int z = 0;
-};
 
 Renderer::Renderer(SDL_Renderer* renderer, Options options)
 		: _renderer(renderer), _options(std::move(options)),
@@ -349,9 +325,19 @@ bool Renderer::_collect(Node& node, const Walk& walk) {
 	const Transform2D& placed = kind.node_2d ? inner.transform : walk.transform;
 	// An item nothing can draw (a plain Node2D, an area) is not kept.
 	if (draws_itself) {
-		_layers[static_cast<std::size_t>(walk.layer)].items.push_back(
-				Item{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
-						placed_in_2d, kind.drawable, kind.drawers});
+		Layer& layer = _layers[static_cast<std::size_t>(walk.layer)];
+		Item kept{&item, placed_in_2d ? placed : inner.transform, inner.modulate * item.self_modulate, inner.z,
+				placed_in_2d, kind.drawable, false, kind.drawers};
+		if (kind.drawable == Drawable::SPRITE || kind.drawable == Drawable::ANIMATED_SPRITE) {
+			// Worked out now, while the node is in the cache; culled ones are not kept.
+			kept.global = placed_in_2d ? layer.transform * kept.global : layer.transform;
+			kept.prepared = true;
+			if (_prepare_sprite(item, kind.drawable, kept.global, kept.quad)) {
+				layer.items.push_back(kept);
+			}
+		} else {
+			layer.items.push_back(kept);
+		}
 	}
 	const bool nothing_below = _collect_children(node, inner, kind.y_sort);
 	return !draws_itself && nothing_below;
@@ -359,6 +345,7 @@ bool Renderer::_collect(Node& node, const Walk& walk) {
 
 struct Renderer::Sorted {
 	double depth; // global y
+	std::size_t order; // among the sorted children: ties keep tree order
 	Node2D* node;
 };
 
@@ -437,17 +424,24 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 			auto* child_2d = static_cast<Node2D*>(child);
 			// The walk already knows the parent's global transform: no climbing the tree per comparison.
 			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();
-			scratch.sorted.push_back(Sorted{position.y, child_2d});
+			scratch.sorted.push_back(Sorted{position.y, scratch.sorted.size(), child_2d});
 		} else {
 			scratch.others.push_back(child);
 		}
 	}
+	// Ties broken by tree order: the order of a stable sort, without the
+	// buffer a stable sort takes each frame.
 	if (y_sort.get_sort_comparator()) {
-		std::stable_sort(scratch.sorted.begin(), scratch.sorted.end(),
-				[&y_sort](const Sorted& a, const Sorted& b) { return y_sort.draws_before(*a.node, *b.node); });
+		std::sort(scratch.sorted.begin(), scratch.sorted.end(), [&y_sort](const Sorted& a, const Sorted& b) {
+			if (y_sort.draws_before(*a.node, *b.node)) {
+				return true;
+			}
+			return !y_sort.draws_before(*b.node, *a.node) && a.order < b.order;
+		});
 	} else {
-		std::stable_sort(scratch.sorted.begin(), scratch.sorted.end(),
-				[](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
+		std::sort(scratch.sorted.begin(), scratch.sorted.end(), [](const Sorted& a, const Sorted& b) {
+			return a.depth < b.depth || (!(b.depth < a.depth) && a.order < b.order);
+		});
 	}
 	for (Node* child : scratch.others) {
 		_collect(*child, walk);
@@ -475,21 +469,41 @@ void Renderer::_draw_layers() {
 	for (int i = 0; i < _layer_count; ++i) {
 		order.push_back(&_layers[static_cast<std::size_t>(i)]);
 	}
-	std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->number < b->number; });
+	std::sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+		return a->number < b->number || (a->number == b->number && a->order < b->order);
+	});
 	for (Layer* layer : order) {
-		auto by_z = [](const Item& a, const Item& b) { return a.z < b.z; };
-		if (!std::is_sorted(layer->items.begin(), layer->items.end(), by_z)) {
-			std::stable_sort(layer->items.begin(), layer->items.end(), by_z);
-		}
 		_layer_transform = layer->transform;
-		for (const Item& item : layer->items) {
-			_draw_item(item, item.is_2d ? layer->transform * item.global : layer->transform);
+		const std::vector<Item>& items = layer->items;
+		auto by_z = [](const Item& a, const Item& b) { return a.z < b.z; };
+		if (std::is_sorted(items.begin(), items.end(), by_z)) {
+			for (const Item& item : items) {
+				_draw_item(item, *layer);
+			}
+			continue;
+		}
+		// By z, then in the order found: the items stay where they are and
+		// only their numbers, with their z above, are sorted.
+		std::vector<std::uint64_t>& by_key = _z_order;
+		by_key.clear();
+		for (std::size_t i = 0; i < items.size(); ++i) {
+			const auto z = static_cast<std::uint64_t>(static_cast<std::uint32_t>(items[i].z) ^ 0x80000000u);
+			by_key.push_back((z << 32) | i);
+		}
+		std::sort(by_key.begin(), by_key.end());
+		for (const std::uint64_t key : by_key) {
+			_draw_item(items[static_cast<std::size_t>(key & 0xffffffffu)], *layer);
 		}
 	}
 	_batch->flush();
 }
 
-void Renderer::_draw_item(const Item& item, const Transform2D& transform) {
+void Renderer::_draw_item(const Item& item, const Layer& layer) {
+	if (item.prepared) {
+		_draw_quad(item.quad, item.global, item.modulate);
+		return;
+	}
+	const Transform2D transform = item.is_2d ? layer.transform * item.global : layer.transform;
 	if (item.drawable != Drawable::NONE && _draw_known(*item.node, item.drawable, transform, item.modulate)) {
 		return;
 	}

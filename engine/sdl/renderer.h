@@ -147,6 +147,7 @@ private:
 		// Bit i: drawer i may take items of the class (past 32 drawers, all are asked).
 		std::uint32_t drawers = 0;
 	};
+	struct Quad;
 	struct Item;
 	struct Layer;
 	struct Walk;
@@ -161,8 +162,12 @@ private:
 	void _collect_sorted(YSort& y_sort, const Walk& walk);
 	int _new_layer(int number, const Transform2D& transform);
 	void _draw_layers();
-	void _draw_item(const Item& item, const Transform2D& transform);
+	void _draw_item(const Item& item, const Layer& layer);
 	bool _draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate);
+	// A sprite's quad through `transform` (to screen pixels), counted as
+	// drawn or culled; false when nothing is to be drawn.
+	bool _prepare_sprite(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Quad& quad);
+	void _draw_quad(const Quad& quad, const Transform2D& transform, Color colour);
 	void _draw_particles(const Particles2D& particles, const Transform2D& transform, Color modulate);
 	void _draw_tile_map(const TileMap& map, const Transform2D& transform, Color modulate);
 	const Kind& _kind_of(const Node& node);
@@ -204,6 +209,7 @@ private:
 	std::vector<Layer> _layers; // kept between frames for their buffers
 	int _layer_count = 0;
 	std::vector<Layer*> _layer_order; // scratch: the layers in drawing order
+	std::vector<std::uint64_t> _z_order; // scratch: a layer's items by z, then number
 	std::vector<Vector2> _points; // scratch
 	std::vector<std::uint32_t> _indices; // scratch
 	Stats _stats;

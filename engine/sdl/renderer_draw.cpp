@@ -11,6 +11,7 @@
 #include "engine/core/sprite_2d.h"
 #include "engine/core/tile_map.h"
 #include "engine/sdl/renderer_batch.h"
+#include "engine/sdl/renderer_items.h"
 #include "engine/sdl/texture_cache.h"
 
 #include <SDL.h>
@@ -99,37 +100,50 @@ bool Renderer::_on_screen(const Rect2& local, const Transform2D& transform, doub
 		   min_y <= _options.logical_size.height;
 }
 
-bool Renderer::_draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate) {
-	const Material* material = node.get_material().get();
+bool Renderer::_prepare_sprite(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Quad& quad) {
+	quad.material = node.get_material().get();
+	TextureCache::Entry* entry = nullptr;
 	if (drawable == Drawable::SPRITE) {
-		auto* sprite = static_cast<const Sprite2D*>(&node);
-		if (sprite->texture.is_empty()) {
-			return true; // no texture set: nothing to show, nothing to report
+		const auto& sprite = static_cast<const Sprite2D&>(node);
+		if (sprite.texture.is_empty()) {
+			return false; // no texture set: nothing to show, nothing to report
 		}
-		TextureCache::Entry& entry = _textures->get(sprite->texture);
-		Vector2 size(entry.size.width, entry.size.height);
-		Rect2 source = sprite->source_rect(size);
-		if (entry.missing) {
+		entry = &_textures->get(sprite.texture);
+		const Vector2 size(entry->size.width, entry->size.height);
+		Rect2 source = sprite.source_rect(size);
+		if (entry->missing) {
 			// The placeholder fills the asked-for region (or its own size) whole.
-			source = sprite->region_enabled ? Rect2(Vector2(), sprite->region_rect.size) : Rect2(Vector2(), size);
+			source = sprite.region_enabled ? Rect2(Vector2(), sprite.region_rect.size) : Rect2(Vector2(), size);
 		}
-		Rect2 local = sprite->local_rect(source.size);
-		const Rect2* src = entry.missing ? nullptr : &source;
-		_textured(sprite->texture, local, src, sprite->flip_h, sprite->flip_v, transform, modulate, material);
-		return true;
-	}
-	if (drawable == Drawable::ANIMATED_SPRITE) {
-		auto* animated = static_cast<const AnimatedSprite2D*>(&node);
-		TextureRef texture = animated->current_texture();
+		quad.local = sprite.local_rect(source.size);
+		quad.source = source;
+		quad.has_source = !entry->missing;
+		quad.flip_h = sprite.flip_h;
+		quad.flip_v = sprite.flip_v;
+	} else {
+		const auto& animated = static_cast<const AnimatedSprite2D&>(node);
+		const TextureRef& texture = animated.current_texture();
 		if (texture.is_empty()) {
-			return true; // no frames: nothing to show
+			return false; // no frames: nothing to show
 		}
-		TextureCache::Entry& entry = _textures->get(texture);
-		Vector2 size(entry.size.width, entry.size.height);
-		Rect2 local((animated->centered ? size * -0.5 : Vector2()) + animated->offset, size);
-		_textured(texture, local, nullptr, animated->flip_h, animated->flip_v, transform, modulate, material);
-		return true;
+		entry = &_textures->get(texture);
+		const Vector2 size(entry->size.width, entry->size.height);
+		quad.local = Rect2((animated.centered ? size * -0.5 : Vector2()) + animated.offset, size);
+		quad.has_source = false;
+		quad.flip_h = animated.flip_h;
+		quad.flip_v = animated.flip_v;
 	}
+	const double reach = quad.material ? quad.material->outline_reach() : 0.0;
+	if (!_on_screen(quad.local, transform, reach)) {
+		++_stats.culled;
+		return false;
+	}
+	++_stats.drawn;
+	quad.entry = entry;
+	return static_cast<bool>(entry->texture);
+}
+
+bool Renderer::_draw_known(const CanvasItem& node, Drawable drawable, const Transform2D& transform, Color modulate) {
 	if (drawable == Drawable::SHAPE) {
 		auto* shape = static_cast<const ShapeDrawable2D*>(&node);
 		Color colour = shape->color * modulate;
@@ -306,8 +320,26 @@ void Renderer::_textured(const TextureRef& texture, const Rect2& local, const Re
 	if (!entry.texture) {
 		return;
 	}
+	Quad quad;
+	quad.entry = &entry;
+	quad.material = material;
+	quad.local = local;
+	if (source) {
+		quad.source = *source;
+		quad.has_source = true;
+	}
+	quad.flip_h = flip_h;
+	quad.flip_v = flip_v;
+	_draw_quad(quad, transform, colour);
+}
+
+void Renderer::_draw_quad(const Quad& quad, const Transform2D& transform, Color colour) {
+	TextureCache::Entry& entry = *quad.entry;
+	const Rect2& local = quad.local;
+	const bool flip_h = quad.flip_h, flip_v = quad.flip_v;
+	const Material* material = quad.material;
 	Vector2 size(entry.size.width, entry.size.height);
-	Rect2 src = source ? *source : Rect2(Vector2(), size);
+	Rect2 src = quad.has_source ? quad.source : Rect2(Vector2(), size);
 	double u0 = src.position.x / size.x, v0 = src.position.y / size.y;
 	double u1 = src.end().x / size.x, v1 = src.end().y / size.y;
 	if (flip_h) {

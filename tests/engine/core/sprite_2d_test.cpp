@@ -40,6 +40,22 @@ TEST(Sprite2D, TexturePathsAreNormalised) {
 	EXPECT_TRUE(engine::TextureRef().is_empty());
 }
 
+// Refs to one path (however written) share one copy of it and are equal;
+// other paths are not, and the empty path is the empty ref.
+TEST(TextureRef, OnePathIsOneSharedCopy) {
+	const engine::TextureRef a("art/units/slime.png"), b(std::string("res://art\\units\\slime.png"));
+	EXPECT_EQ(&a.path(), &b.path());
+	EXPECT_EQ(a, b);
+	EXPECT_FALSE(a == engine::TextureRef("art/units/slime.svg"));
+	EXPECT_FALSE(a == engine::TextureRef("art/units/slime.pn"));
+	EXPECT_EQ(engine::TextureRef(""), engine::TextureRef());
+	EXPECT_TRUE(engine::TextureRef("res://").is_empty());
+	engine::TextureRef copy = a;
+	copy = engine::TextureRef("other.png");
+	EXPECT_EQ(a.path(), "art/units/slime.png");
+	EXPECT_EQ(copy.path(), "other.png");
+}
+
 // A sprite with a looping "walk" of three frames and a one-shot "die" of two, at 10 frames a second.
 class AnimatedSprite2DTest : public ::testing::Test {
 protected:

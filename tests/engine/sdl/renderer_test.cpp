@@ -391,6 +391,64 @@ TEST_F(RendererTest, YSortDrawsLowerOnesInFrontAndTakesAComparator) {
 	EXPECT_EQ(at(15, 25), (Rgba8{0, 255, 0, 255}));
 }
 
+// Sorts too big for a plain insertion pass (by z, by y, by a comparator)
+// still draw equal keys in tree order: the later one of a tie on top.
+TEST_F(RendererTest, TiesInLargeSortsKeepTreeOrder) {
+	constexpr int BOXES = 60, COLUMNS = 3;
+	enum class Sort { Z, Y, COMPARATOR };
+	for (Sort sort : {Sort::Z, Sort::Y, Sort::COMPARATOR}) {
+		SCOPED_TRACE(static_cast<int>(sort));
+		auto& holder = add(std::make_unique<engine::Node2D>());
+		engine::Node* parent = &holder;
+		if (sort != Sort::Z) {
+			auto& sorter = add(std::make_unique<engine::YSort>(), &holder);
+			if (sort == Sort::COMPARATOR) {
+				sorter.set_sort_comparator([](const engine::Node2D& a, const engine::Node2D& b) {
+					return a.get_position().y < b.get_position().y;
+				});
+			}
+			parent = &sorter;
+		}
+		std::vector<engine::Color> colours(BOXES);
+		int top[COLUMNS] = {-1, -1, -1}; // the box each column shows
+		int top_key[COLUMNS] = {-1, -1, -1};
+		for (int i = 0; i < BOXES; ++i) {
+			const int key = i * 7 % 5, column = i % COLUMNS;
+			auto& box = add(std::make_unique<engine::ShapeDrawable2D>(), parent);
+			box.set_rectangle({0, 0, 20, 20});
+			box.set_position({10.0 + 40.0 * column, sort == Sort::Z ? 10.0 : 10.0 + key});
+			if (sort == Sort::Z) {
+				box.set_z_index(key);
+			}
+			colours[i] = engine::Color::from_rgba8(i * 4, 255 - i * 4, i * 37 % 256);
+			box.color = colours[i];
+			if (key >= top_key[column]) {
+				top_key[column] = key;
+				top[column] = i;
+			}
+		}
+		draw();
+		for (int column = 0; column < COLUMNS; ++column) {
+			const engine::Color& c = colours[top[column]];
+			EXPECT_EQ(at(15 + 40 * column, 25), (Rgba8{c.r8(), c.g8(), c.b8(), 255})) << "column " << column;
+		}
+		tree.root().remove_child(holder);
+	}
+}
+
+// An animated sprite hands the renderer its frame list's own ref, so where
+// the frame's texture was loaded is remembered on the list between frames.
+TEST_F(RendererTest, AnimationFramesRememberWhereTheirTexturesWereLoaded) {
+	auto frames = std::make_shared<engine::SpriteFrames>();
+	frames->add_animation("default", {"art/test/square16.png"});
+	auto& animated = add(std::make_unique<engine::AnimatedSprite2D>());
+	animated.set_sprite_frames(frames);
+	animated.set_position({50, 50});
+	draw();
+	EXPECT_EQ(at(50, 50), SQUARE);
+	EXPECT_EQ(frames->find("default")->frames[0]._cache_owner(), &renderer->textures());
+}
+
 // The walk passes over a node whose subtree draws nothing by a note kept in
 // its parent: the notes must follow the children as they come, go, move and
 // close up, and a node that gains a child, or has one added anywhere below,
