@@ -24,6 +24,8 @@ void Particles2D::set_amount(int value) {
 	amount = std::max(1, value);
 	if (static_cast<int>(_particles.size()) > amount) {
 		_particles.resize(static_cast<std::size_t>(amount));
+		_alive = static_cast<int>(
+				std::count_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.alive; }));
 	}
 }
 
@@ -31,6 +33,7 @@ void Particles2D::set_lifetime(double value) { lifetime = value > 0.0 ? value : 
 
 void Particles2D::restart() {
 	_particles.clear();
+	_alive = 0;
 	emitting = false;
 	set_emitting(true);
 }
@@ -63,10 +66,6 @@ double Particles2D::particle_scale(const Particle& particle) const {
 	return particle.scale * lerp(1.0, scale_end, life);
 }
 
-int Particles2D::alive_count() const {
-	return static_cast<int>(std::count_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.alive; }));
-}
-
 Vector2 Particles2D::_origin() const { return local_coords ? Vector2() : get_global_position(); }
 
 void Particles2D::_emit_one() {
@@ -86,6 +85,7 @@ void Particles2D::_emit_one() {
 	}
 	Particle& p = *slot;
 	p.alive = true;
+	++_alive;
 	p.age = 0.0;
 	p.lifetime = std::max(0.001, lifetime * (1.0 - std::clamp(lifetime_randomness, 0.0, 1.0) * _rng.randf()));
 	double radius = emission_radius > 0.0 ? emission_radius * std::sqrt(_rng.randf()) : 0.0;
@@ -111,6 +111,7 @@ void Particles2D::advance(double delta) {
 		p.age += delta;
 		if (p.age >= p.lifetime) {
 			p.alive = false;
+			--_alive;
 			continue;
 		}
 		if (damping > 0.0) {

@@ -86,7 +86,7 @@ public:
 	double particle_scale(const Particle& particle) const;
 
 	const std::vector<Particle>& particles() const { return _particles; }
-	int alive_count() const;
+	int alive_count() const { return _alive; }
 	Particles2D();
 	// Moves the simulation on; called every frame by the tree.
 	void advance(double delta);
@@ -100,6 +100,7 @@ private:
 
 	RandomNumberGenerator _rng;
 	std::vector<Particle> _particles;
+	int _alive = 0; // of _particles, kept as they are born and die
 	double _cycle_time = 0.0;
 	double _births_owed = 0.0; // births due and not yet made this cycle
 	int _born_this_cycle = 0;

@@ -173,7 +173,8 @@ void prefetch_node(const Node* node) {
 	prefetch(base);
 	prefetch(address_of(&node->_child_slots()));
 	prefetch(address_of(&node->_child_render_classes()));
-	for (std::size_t offset = sizeof(Node) & ~std::size_t{63}; offset < sizeof(Node2D); offset += 64) {
+	// Up to a sprite's fields: the walk works sprites out as it meets them.
+	for (std::size_t offset = sizeof(Node) & ~std::size_t{63}; offset < sizeof(Sprite2D); offset += 64) {
 		prefetch(base + offset);
 	}
 }
@@ -335,6 +336,8 @@ bool Renderer::_collect(Node& node, const Walk& walk) {
 			if (_prepare_sprite(item, kind.drawable, kept.global, kept.quad)) {
 				layer.items.push_back(kept);
 			}
+		} else if (kind.drawable == Drawable::PARTICLES && static_cast<const Particles2D&>(item).alive_count() == 0) {
+			++_stats.culled; // an idle emitter (most units carry one): nothing to keep
 		} else {
 			layer.items.push_back(kept);
 		}

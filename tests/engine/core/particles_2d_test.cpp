@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,32 @@ TEST(Particles2D, NotEmittingMakesNothingAndAmountIsAtLeastOne) {
 	EXPECT_EQ(particles.alive_count(), 0);
 	particles.set_amount(0);
 	EXPECT_EQ(particles.amount, 1);
+}
+
+// The count of living particles follows every way they come and go: births,
+// deaths, a smaller amount dropping some while alive, a restart mid-life.
+TEST(Particles2D, AliveCountFollowsBirthsDeathsShrinksAndRestarts) {
+	Particles2D particles;
+	particles.amount = 10;
+	particles.explosiveness = 1.0; // all born at once
+	particles.lifetime = 1.0;
+	particles.lifetime_randomness = 0.5;
+	particles.advance(FRAME);
+	EXPECT_EQ(particles.alive_count(), 10);
+	run(particles, 0.7); // the shorter lives have ended
+	const auto counted = [&] {
+		return static_cast<int>(std::count_if(particles.particles().begin(), particles.particles().end(),
+				[](const Particles2D::Particle& p) { return p.alive; }));
+	};
+	EXPECT_EQ(particles.alive_count(), counted());
+	EXPECT_LT(particles.alive_count(), 10);
+	particles.set_amount(3);
+	EXPECT_EQ(particles.alive_count(), counted());
+	EXPECT_LE(particles.alive_count(), 3);
+	particles.restart();
+	EXPECT_EQ(particles.alive_count(), 0);
+	particles.advance(FRAME);
+	EXPECT_EQ(particles.alive_count(), 3);
 }
 
 TEST(Particles2D, ColourRampInterpolatesAndHoldsPastItsEnds) {
