@@ -11,6 +11,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -115,6 +118,107 @@ inline __m128i blend_modulated16(__m128i s, __m128i d, __m128i mod) {
 	return _mm_add_epi16(premultiplied, from_target);
 }
 #endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ENGINE_BLITTER_AVX2 1
+// The same as the SSE2 steps, eight pixels at a time, for processors that have AVX2 (asked at run time).
+#define AVX2_FN __attribute__((target("avx2"))) inline
+AVX2_FN __m256i div255_avx2(__m256i x) {
+	return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+AVX2_FN __m256i alpha_lanes_avx2(__m256i pixels16) {
+	return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+AVX2_FN __m256i alpha_lane_avx2(short value) {
+	return _mm256_set_epi16(value, 0, 0, 0, value, 0, 0, 0, value, 0, 0, 0, value, 0, 0, 0);
+}
+
+AVX2_FN __m256i blend_argb_avx2(__m256i s, __m256i d) {
+	const __m256i a = alpha_lanes_avx2(s);
+	const __m256i from_source = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_or_si256(s, alpha_lane_avx2(255)), a), 8);
+	const __m256i from_target =
+			_mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8);
+	return _mm256_add_epi16(from_source, from_target);
+}
+
+AVX2_FN __m256i blend_abgr_avx2(__m256i s, __m256i d) {
+	const __m256i a = alpha_lanes_avx2(s);
+	const __m256i s_lanes = _mm256_or_si256(_mm256_andnot_si256(alpha_lane_avx2(255), s), alpha_lane_avx2(256));
+	const __m256i rest = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), a), alpha_lane_avx2(1));
+	return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s_lanes, a), _mm256_mullo_epi16(d, rest)), 8);
+}
+
+AVX2_FN __m256i blend_modulated_avx2(__m256i s, __m256i d, __m256i mod) {
+	const __m256i t = div255_avx2(_mm256_mullo_epi16(s, mod));
+	const __m256i sa = alpha_lanes_avx2(t);
+	const __m256i premultiplied = div255_avx2(_mm256_mullo_epi16(t, _mm256_or_si256(sa, alpha_lane_avx2(255))));
+	const __m256i from_target = div255_avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa)));
+	return _mm256_add_epi16(premultiplied, from_target);
+}
+
+// Puts pixels eight at a time; returns how many it put (a multiple of eight).
+__attribute__((target("avx2"))) int put_row_avx2(SoftwareBlitter::Kind kind, const std::uint32_t* source,
+		unsigned char* bytes, int count, SDL_Color mod, bool opaque_target) {
+	using Kind = SoftwareBlitter::Kind;
+	const __m256i zero = _mm256_setzero_si256();
+	const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+	const __m256i colour_mask = _mm256_set1_epi32(0x00FFFFFF);
+	const __m256i mod16 = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
+			mod.b, mod.a, mod.r, mod.g, mod.b);
+	const bool plain_copy = kind == Kind::COPY && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+	const bool blend = kind == Kind::BLEND_ARGB || kind == Kind::BLEND_ABGR;
+	int x = 0;
+	for (; x + 8 <= count; x += 8) {
+		const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+		auto* out = reinterpret_cast<__m256i*>(bytes + static_cast<std::ptrdiff_t>(x) * 4);
+		if (plain_copy) {
+			_mm256_storeu_si256(out, opaque_target ? _mm256_and_si256(s, colour_mask) : s);
+			continue;
+		}
+		const __m256i alpha = _mm256_and_si256(s, alpha_mask);
+		const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+		if (kind != Kind::COPY && _mm256_movemask_epi8(clear) == -1) {
+			continue;
+		}
+		const __m256i full = _mm256_cmpeq_epi32(alpha, alpha_mask);
+		if (blend && _mm256_movemask_epi8(full) == -1) {
+			_mm256_storeu_si256(out, s);
+			continue;
+		}
+		const __m256i d = _mm256_loadu_si256(out);
+		const __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
+		const __m256i d_lo = _mm256_unpacklo_epi8(d, zero), d_hi = _mm256_unpackhi_epi8(d, zero);
+		__m256i result;
+		switch (kind) {
+		case Kind::BLEND_ARGB:
+			result = _mm256_packus_epi16(blend_argb_avx2(s_lo, d_lo), blend_argb_avx2(s_hi, d_hi));
+			break;
+		case Kind::BLEND_ABGR:
+			result = _mm256_packus_epi16(blend_abgr_avx2(s_lo, d_lo), blend_abgr_avx2(s_hi, d_hi));
+			break;
+		case Kind::BLEND_MODULATED:
+			result = _mm256_packus_epi16(blend_modulated_avx2(s_lo, d_lo, mod16), blend_modulated_avx2(s_hi, d_hi, mod16));
+			break;
+		case Kind::COPY:
+		default:
+			result = _mm256_packus_epi16(
+					div255_avx2(_mm256_mullo_epi16(s_lo, mod16)), div255_avx2(_mm256_mullo_epi16(s_hi, mod16)));
+			break;
+		}
+		if (blend) {
+			result = _mm256_blendv_epi8(result, d, clear);
+			result = _mm256_blendv_epi8(result, s, full);
+		} else if (opaque_target) {
+			result = _mm256_and_si256(result, colour_mask);
+		}
+		_mm256_storeu_si256(out, result);
+	}
+	return x;
+}
+#undef AVX2_FN
+#endif
 } // namespace
 
 void SoftwareBlitter::set_target(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -149,6 +253,12 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 		bool opaque_target) {
 	auto* bytes = static_cast<unsigned char*>(target);
 	int x = 0;
+#ifdef ENGINE_BLITTER_AVX2
+	static const bool avx2 = __builtin_cpu_supports("avx2");
+	if (avx2 && count >= 8) {
+		x = put_row_avx2(kind, source, bytes, count, mod, opaque_target);
+	}
+#endif
 #ifdef __SSE2__
 	const __m128i zero = _mm_setzero_si128();
 	const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));

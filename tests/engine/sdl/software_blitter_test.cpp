@@ -224,12 +224,12 @@ TEST(SoftwareBlitterTest, LargePicturesSkipTheirClearBandsAndStillMatch) {
 }
 
 TEST(SoftwareBlitterTest, RowsMatchOnePixelAtATimeForEveryLength) {
-	// The four-pixel steps and the one-pixel tail agree, each against SDL's rounding worked out per pixel.
+	// The eight- and four-pixel steps and the one-pixel tail agree, each against SDL's rounding worked out per pixel.
 	std::mt19937 random(11);
 	const SoftwareBlitter::Kind kinds[] = {SoftwareBlitter::Kind::BLEND_ARGB, SoftwareBlitter::Kind::BLEND_ABGR,
 			SoftwareBlitter::Kind::BLEND_MODULATED, SoftwareBlitter::Kind::COPY};
 	for (SoftwareBlitter::Kind kind : kinds) {
-		for (int count = 0; count <= 13; ++count) {
+		for (int count = 0; count <= 21; ++count) {
 			std::vector<std::uint32_t> source(static_cast<std::size_t>(count)), target(source.size());
 			for (std::size_t i = 0; i < source.size(); ++i) {
 				const std::uint32_t alpha = i % 3 == 0 ? 0u : i % 3 == 1 ? 255u : random() & 255u;
