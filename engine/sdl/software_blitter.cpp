@@ -10,6 +10,7 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -18,6 +19,8 @@
 namespace engine {
 
 namespace {
+constexpr int PREFETCH_ROWS = 2;
+
 // Surfaces of software renderers made on a surface (see set_target); a handful at most.
 std::mutex targets_mutex;
 std::vector<std::pair<SDL_Renderer*, SDL_Surface*>>& targets() {
@@ -406,6 +409,17 @@ bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const S
 			continue;
 		}
 		for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+#ifdef __SSE2__
+			// The target rows a few ahead are fetched while this one blends: a sprite's rows lie far apart.
+			if (y + PREFETCH_ROWS < drawn.y + drawn.h) {
+				const Uint8* ahead = base + static_cast<std::ptrdiff_t>(y + PREFETCH_ROWS) * surface->pitch +
+									 static_cast<std::ptrdiff_t>(drawn.x) * 4;
+				for (int offset = 0; offset < drawn.w * 4; offset += 64) {
+					_mm_prefetch(reinterpret_cast<const char*>(ahead + offset), _MM_HINT_T0);
+				}
+				_mm_prefetch(reinterpret_cast<const char*>(ahead + drawn.w * 4 - 1), _MM_HINT_T0);
+			}
+#endif
 			const int row_in_part = y - to.y;
 			const int source_y = flip_v ? part.y + part.h - 1 - row_in_part : part.y + row_in_part;
 			const std::uint32_t* row =
