@@ -3,6 +3,7 @@
 #include "engine/sdl/texture_pixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -20,6 +21,8 @@ namespace engine {
 
 namespace {
 constexpr int PREFETCH_ROWS = 2;
+
+std::atomic<bool> enabled{true};
 
 // Surfaces of software renderers made on a surface (see set_target); a handful at most.
 std::mutex targets_mutex;
@@ -237,6 +240,10 @@ void SoftwareBlitter::forget_target(SDL_Renderer* renderer) {
 			list.end());
 }
 
+void SoftwareBlitter::set_enabled(bool on) { enabled = on; }
+
+bool SoftwareBlitter::is_enabled() { return enabled; }
+
 SoftwareBlitter::SoftwareBlitter(SDL_Renderer* renderer) : _renderer(renderer) {}
 
 SDL_Surface* SoftwareBlitter::_target_surface() const {
@@ -326,7 +333,7 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
 		SDL_Color mod, SDL_BlendMode blend) {
 	const TexturePixels* picture = TexturePixels::of(texture);
-	if (!picture || picture->pixels().empty() ||
+	if (!enabled || !picture || picture->pixels().empty() ||
 			(picture->texture_format() != SDL_PIXELFORMAT_ARGB8888 &&
 					picture->texture_format() != SDL_PIXELFORMAT_ABGR8888)) {
 		return false;

@@ -25,6 +25,10 @@ public:
 	static void set_target(SDL_Renderer* renderer, SDL_Surface* surface);
 	static void forget_target(SDL_Renderer* renderer);
 
+	// On by default; off, every copy is left to SDL (to compare the two).
+	static void set_enabled(bool enabled);
+	static bool is_enabled();
+
 	explicit SoftwareBlitter(SDL_Renderer* renderer);
 
 	// Copies `source` of `texture` to `target` (its size that of `source`,

@@ -1,5 +1,6 @@
 #include "engine/sdl/software_blitter.h"
 
+#include "engine/sdl/renderer_batch.h"
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/texture.h"
 #include "engine/sdl/texture_pixels.h"
@@ -279,4 +280,84 @@ TEST(SoftwareBlitterTest, KeepsPixelsOnlyForSoftwareUploadsAndCountsThem) {
 	// A stretched copy, too.
 	EXPECT_FALSE(blitter.copy(texture.sdl_texture(), {0, 0, 10, 7}, {0, 0, 12, 7}, SDL_FLIP_NONE,
 			{255, 255, 255, 255}, SDL_BLENDMODE_BLEND));
+}
+
+namespace {
+// Turns SoftwareBlitter off for its life.
+struct BlitterOff {
+	BlitterOff() { SoftwareBlitter::set_enabled(false); }
+	~BlitterOff() { SoftwareBlitter::set_enabled(true); }
+};
+
+struct QuadCase {
+	const char* name;
+	double left, top, right, bottom; // screen corners, left > right mirrors
+	double u0, v0, u1, v1;
+	SDL_Color colour;
+	bool opaque_picture;
+};
+} // namespace
+
+// A batch of upright quads (what sprites, shots and tiles are) looks the
+// same drawn by SoftwareBlitter and by SDL: mirrored, tinted, see-through,
+// copied over, parts of pictures, over the edges and clipped.
+TEST(SoftwareBlitterTest, BatchedQuadsLookTheSameAsWhenSdlDrawsThem) {
+	engine::SdlContext sdl{{.headless = true}};
+	const QuadCase cases[] = {
+			{"plain", 4.3, 6.8, 36.3, 30.8, 0, 0, 1, 1, {255, 255, 255, 255}, false},
+			{"mirrored", 50.5, 10, 18.5, 34, 0, 0, 1, 1, {255, 255, 255, 255}, false},
+			{"upside down", 20, 70, 52, 46, 0, 0, 1, 1, {255, 255, 255, 255}, false},
+			{"turned over", 90.2, 60.1, 58.2, 36.1, 0, 0, 1, 1, {255, 255, 255, 255}, false},
+			{"tinted", 40, 40, 72, 64, 0, 0, 1, 1, {250, 90, 30, 255}, false},
+			{"see-through", 60, 5, 92, 29, 0, 0, 1, 1, {255, 255, 255, 100}, false},
+			{"tinted, see-through, mirrored", 92, 50, 60, 74, 0, 0, 1, 1, {30, 220, 160, 180}, false},
+			{"a part", 10, 50, 26, 62, 0.25, 0.25, 0.75, 0.75, {255, 255, 255, 255}, false},
+			{"a mirrored part", 26, 80, 10, 92, 0.5, 0.5, 1, 1, {255, 255, 255, 255}, false},
+			{"over the left and top", -12.5, -7.1, 19.5, 16.9, 0, 0, 1, 1, {255, 255, 255, 255}, false},
+			{"over the right and bottom", 80.4, 85.6, 112.4, 109.6, 0, 0, 1, 1, {200, 200, 255, 220}, false},
+			{"copied over", 30, 20, 62, 44, 0, 0, 1, 1, {255, 255, 255, 255}, true},
+			{"copied over, tinted", 5, 75, 37, 99, 0, 0, 1, 1, {100, 150, 200, 255}, true},
+			{"copied over, mirrored", 70, 30, 38, 54, 0, 0, 1, 1, {255, 255, 255, 255}, true},
+	};
+	std::mt19937 random(5);
+	Surface see_through = random_picture(random, 32, 24, SDL_PIXELFORMAT_ABGR8888);
+	Surface solid(SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+	for (int y = 0; y < 24; ++y) {
+		for (int x = 0; x < 32; ++x) {
+			const auto p = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+			std::memcpy(static_cast<Uint8*>(solid->pixels) + y * solid->pitch + x * 4, &p, 4);
+		}
+	}
+	for (int clipped = 0; clipped < 2; ++clipped) {
+		for (const QuadCase& c : cases) {
+			SCOPED_TRACE(std::string(c.name) + (clipped ? ", clipped" : ""));
+			Target drawn[2] = {{100, 100, SDL_PIXELFORMAT_ARGB8888, true}, {100, 100, SDL_PIXELFORMAT_ARGB8888, true}};
+			fill_random(random, drawn[0].surface.get(), drawn[1].surface.get());
+			for (int side = 0; side < 2; ++side) {
+				std::unique_ptr<BlitterOff> off = side == 1 ? std::make_unique<BlitterOff>() : nullptr;
+				SDL_Renderer* renderer = drawn[side].renderer;
+				if (clipped) {
+					const SDL_Rect clip{15, 12, 60, 70};
+					SDL_RenderSetClipRect(renderer, &clip);
+				}
+				Texture picture = Texture::from_surface(renderer, c.opaque_picture ? solid.get() : see_through.get());
+				engine::GeometryBatch batch(renderer);
+				const engine::Vector2 corners[4] = {
+						{c.left, c.top}, {c.right, c.top}, {c.right, c.bottom}, {c.left, c.bottom}};
+				const engine::Vector2 uv[4] = {{c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}};
+				batch.quad(picture.sdl_texture(), corners, uv, c.colour, picture.is_opaque());
+				batch.flush();
+				SDL_RenderFlush(renderer);
+			}
+			int wrong = 0;
+			for (int y = 0; y < 100; ++y) {
+				for (int x = 0; x < 100; ++x) {
+					if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y) && ++wrong <= 3) {
+						ADD_FAILURE() << "at (" << x << ", " << y << ") ours " << std::hex << drawn[0].pixel(x, y)
+									  << ", SDL " << drawn[1].pixel(x, y);
+					}
+				}
+			}
+		}
+	}
 }
