@@ -348,14 +348,57 @@ bool Renderer::_collect(Node& node, const Walk& walk) {
 
 struct Renderer::Sorted {
 	double depth; // global y
-	std::size_t order; // among the sorted children: ties keep tree order
 	Node2D* node;
 };
 
 struct Renderer::SortScratch {
 	std::vector<Node*> others;
 	std::vector<Sorted> sorted;
+	std::vector<Sorted> merged; // the merge sort's other half, kept for its buffer
 };
+
+namespace {
+
+// A stable sort into buffers kept between frames (std::stable_sort takes a
+// new one each call): runs sorted by insertion, then merged pairwise,
+// back and forth between `items` and `buffer`. Ends with the result in `items`.
+template <class T, class Less>
+void stable_sort_kept(std::vector<T>& items, std::vector<T>& buffer, Less less) {
+	constexpr std::size_t RUN = 24;
+	const std::size_t count = items.size();
+	for (std::size_t start = 0; start < count; start += RUN) {
+		const std::size_t end = std::min(start + RUN, count);
+		for (std::size_t i = start + 1; i < end; ++i) {
+			T value = items[i];
+			std::size_t j = i;
+			for (; j > start && less(value, items[j - 1]); --j) {
+				items[j] = items[j - 1];
+			}
+			items[j] = value;
+		}
+	}
+	if (count <= RUN) {
+		return;
+	}
+	buffer.resize(count);
+	std::vector<T>* from = &items;
+	std::vector<T>* to = &buffer;
+	for (std::size_t width = RUN; width < count; width *= 2) {
+		for (std::size_t left = 0; left < count; left += 2 * width) {
+			const std::size_t middle = std::min(left + width, count), right = std::min(left + 2 * width, count);
+			// Equal ones from the left run first: the merge keeps the order.
+			std::merge(from->begin() + static_cast<std::ptrdiff_t>(left), from->begin() + static_cast<std::ptrdiff_t>(middle),
+					from->begin() + static_cast<std::ptrdiff_t>(middle), from->begin() + static_cast<std::ptrdiff_t>(right),
+					to->begin() + static_cast<std::ptrdiff_t>(left), less);
+		}
+		std::swap(from, to);
+	}
+	if (from != &items) {
+		items.swap(buffer);
+	}
+}
+
+} // namespace
 
 bool Renderer::_collect_children(Node& node, const Walk& walk, bool is_y_sort) {
 	if (is_y_sort) {
@@ -427,24 +470,16 @@ void Renderer::_collect_sorted(YSort& y_sort, const Walk& walk) {
 			auto* child_2d = static_cast<Node2D*>(child);
 			// The walk already knows the parent's global transform: no climbing the tree per comparison.
 			Vector2 position = walk.in_2d ? walk.transform.xform(child_2d->get_position()) : child_2d->get_position();
-			scratch.sorted.push_back(Sorted{position.y, scratch.sorted.size(), child_2d});
+			scratch.sorted.push_back(Sorted{position.y, child_2d});
 		} else {
 			scratch.others.push_back(child);
 		}
 	}
-	// Ties broken by tree order: the order of a stable sort, without the
-	// buffer a stable sort takes each frame.
 	if (y_sort.get_sort_comparator()) {
-		std::sort(scratch.sorted.begin(), scratch.sorted.end(), [&y_sort](const Sorted& a, const Sorted& b) {
-			if (y_sort.draws_before(*a.node, *b.node)) {
-				return true;
-			}
-			return !y_sort.draws_before(*b.node, *a.node) && a.order < b.order;
-		});
+		stable_sort_kept(scratch.sorted, scratch.merged,
+				[&y_sort](const Sorted& a, const Sorted& b) { return y_sort.draws_before(*a.node, *b.node); });
 	} else {
-		std::sort(scratch.sorted.begin(), scratch.sorted.end(), [](const Sorted& a, const Sorted& b) {
-			return a.depth < b.depth || (!(b.depth < a.depth) && a.order < b.order);
-		});
+		stable_sort_kept(scratch.sorted, scratch.merged, [](const Sorted& a, const Sorted& b) { return a.depth < b.depth; });
 	}
 	for (Node* child : scratch.others) {
 		_collect(*child, walk);
