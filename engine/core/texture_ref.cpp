@@ -17,8 +17,8 @@ std::string TextureRef::normalise(std::string_view path) {
 }
 
 const std::string& TextureRef::_empty() {
-	static const std::string empty;
-	return empty;
+	static const std::string* const empty = new std::string(); // never destroyed, as the paths below
+	return *empty;
 }
 
 const std::string& TextureRef::_shared(std::string path) {
@@ -26,11 +26,12 @@ const std::string& TextureRef::_shared(std::string path) {
 		return _empty();
 	}
 	// A node-based set: its strings never move, so refs may point at them.
+	// Never destroyed, so a ref that outlives it at exit still reads its path.
 	// Refs are made while scenes load, possibly on several threads.
 	static std::mutex guard;
-	static std::unordered_set<std::string> paths;
+	static auto* const paths = new std::unordered_set<std::string>();
 	const std::lock_guard lock(guard);
-	return *paths.insert(std::move(path)).first;
+	return *paths->insert(std::move(path)).first;
 }
 
 } // namespace engine
