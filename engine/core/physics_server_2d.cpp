@@ -243,8 +243,7 @@ CollisionObject2D* PhysicsServer2D::get_object(int slot, ObjectId id) const {
 	if (slot < 0 || static_cast<std::size_t>(slot) >= _entries.size()) {
 		return nullptr;
 	}
-	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-	return entry.id == id ? entry.object : nullptr;
+	return _keys[static_cast<std::size_t>(slot)].id == id ? _entries[static_cast<std::size_t>(slot)].object : nullptr;
 }
 
 void PhysicsServer2D::_register(CollisionObject2D& object) {
@@ -258,6 +257,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	} else {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
+		_keys.emplace_back();
 		_stamp.push_back(0);
 		_listed.push_back(0);
 		_watchers.emplace_back();
@@ -272,6 +272,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	entry.object = &object;
 	entry.id = object.get_instance_id();
 	entry.kind = object.get_collision_kind();
+	_keys[static_cast<std::size_t>(slot)] = {entry.id, entry.kind == Kind::AREA};
 	object._physics_slot = slot;
 	_watch(object, slot);
 	entry.own_watch = _watch_of(object._get_transform_listener_token());
@@ -339,6 +340,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	_blank_range(entry);
 	entry.object = nullptr;
 	entry.id = 0;
+	_keys[static_cast<std::size_t>(slot)] = Key();
 	entry.shape_count = 0;
 	entry.overlapping = false;
 	_free_slots.push_back(slot);
@@ -394,10 +396,7 @@ void PhysicsServer2D::_refresh_order() {
 	// Objects come and go a few at a time (projectiles every tick): the lists
 	// drop those gone and take in those registered since, sorted among
 	// themselves and merged in, instead of sorting every object again.
-	auto listed = [this](int slot, ObjectId id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		return entry.object != nullptr && entry.id == id;
-	};
+	auto listed = [this](int slot, ObjectId id) { return id != 0 && _keys[static_cast<std::size_t>(slot)].id == id; };
 	auto by_id = [](const std::pair<ObjectId, int>& a, const std::pair<ObjectId, int>& b) { return a.first < b.first; };
 	std::sort(_order_fresh.begin(), _order_fresh.end(), by_id);
 	auto refresh = [&](std::vector<int>& slots, std::vector<ObjectId>& ids, Kind kind) {
@@ -411,6 +410,23 @@ void PhysicsServer2D::_refresh_order() {
 		}
 		slots.resize(kept);
 		ids.resize(kept);
+		auto fresh_of_kind = [&](const std::pair<ObjectId, int>& fresh) {
+			return listed(fresh.second, fresh.first) && _entries[static_cast<std::size_t>(fresh.second)].kind == kind;
+		};
+		const auto first_fresh = std::find_if(_order_fresh.begin(), _order_fresh.end(), fresh_of_kind);
+		if (first_fresh == _order_fresh.end()) {
+			return; // nothing new: the compacted lists stand
+		}
+		if (kept == 0 || first_fresh->first > ids[kept - 1]) {
+			// Newer than all listed (the usual case, as ids only grow): appended in order.
+			for (auto it = first_fresh; it != _order_fresh.end(); ++it) {
+				if (fresh_of_kind(*it) && (ids.empty() || ids.back() != it->first)) {
+					ids.push_back(it->first);
+					slots.push_back(it->second);
+				}
+			}
+			return;
+		}
 		_order_merged.clear();
 		std::size_t i = 0;
 		auto take = [this](ObjectId id, int slot) {
@@ -766,9 +782,9 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
 					return;
 				}
-				const Entry& other = _entries[static_cast<std::size_t>(other_slot)];
+				const Key& other = _keys[static_cast<std::size_t>(other_slot)];
 				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
-				found.push_back({other.id, other_slot, other.kind == Kind::AREA});
+				found.push_back({other.id, other_slot, other.is_area});
 			});
 		}
 	}
@@ -786,12 +802,12 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 	const bool looked = entry.monitoring && entry.shape_count > 0;
 	for (const Area2D::Overlap& gone : old) {
 		const auto at = static_cast<std::size_t>(gone.slot);
-		const bool live = _entries[at].id == gone.id;
+		const bool live = _keys[at].id == gone.id;
 		if (live) {
 			_listed[at] = _stamp_value;
 		}
 		const bool still = looked && live && _stamp[at] == _stamp_value;
-		if (!still && get_object(gone.slot, gone.id)) {
+		if (!still && live) {
 			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}

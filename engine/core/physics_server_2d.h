@@ -519,6 +519,14 @@ private:
 	std::vector<int> _cursor;
 	std::vector<std::uint64_t> _live_pairs; // the solver's pairs to look at in this pass, one bit each
 	std::vector<std::uint64_t> _next_pairs; // and in the next one
+	// By slot, side by side: the instance id of the object there (0: none)
+	// and whether it is an area, what a look-up by id reads first, so the
+	// walks over overlaps and lists read no entry for it.
+	struct Key {
+		ObjectId id = 0;
+		bool is_area = false;
+	};
+	std::vector<Key> _keys;
 	std::vector<int> _stamp;
 	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
 	int _stamp_value = 0;
