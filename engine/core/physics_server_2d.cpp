@@ -123,9 +123,10 @@ void PhysicsServer2D::_sync_hot_watch(int token) {
 	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
 	const std::size_t listed = watch.slots.size();
-	hot.count = listed > 2 ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
-	hot.slots[0] = listed > 0 ? watch.slots[0] : -1;
-	hot.slots[1] = listed > 1 ? watch.slots[1] : -1;
+	hot.count = listed > HOT_SLOTS ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
+	for (std::size_t i = 0; i < static_cast<std::size_t>(HOT_SLOTS); ++i) {
+		hot.slots[i] = i < listed ? watch.slots[i] : -1;
+	}
 	hot.at_once = watch.shape || watch.bodies ? 1 : 0;
 	hot.shape = watch.shape ? 1 : 0;
 	if (watch.node && watch.node->_get_transform_listener() == this) {

@@ -369,13 +369,15 @@ private:
 	int _live_count = 0;
 
 	std::vector<Watch> _watches;
-	// By watch, packed (five to a cache line): what a move reads first. A
-	// watch placing one or two objects lists them here too, so a move reads
-	// its watch's full record only for a rotated or scaled object (or a
-	// watch of more objects).
-	struct HotWatch {
-		std::int32_t slots[2] = {-1, -1};
-		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than two, listed in the watch only
+	// By watch, packed (two to a cache line): what a move reads first. A
+	// watch placing up to HOT_SLOTS objects (a projectile's hitbox; an enemy
+	// with its hurtbox, hitbox and detection areas) lists them here too, so
+	// a move reads its watch's full record only for a rotated or scaled
+	// object (or a watch of more objects).
+	static constexpr int HOT_SLOTS = 6;
+	struct alignas(32) HotWatch {
+		std::int32_t slots[HOT_SLOTS] = {-1, -1, -1, -1, -1, -1};
+		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than HOT_SLOTS, listed in the watch only
 		std::uint8_t at_once = 0;  // a shape, or it places a body: its moves are read at once, not kept as shifts
 		std::uint8_t shape = 0;    // a shape node
 	};
