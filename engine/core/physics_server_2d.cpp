@@ -225,6 +225,9 @@ PhysicsServer2D& PhysicsServer2D::of(SceneTree& tree) {
 
 void PhysicsServer2D::set_cell_size(double size) {
 	_grid.set_cell_size(size);
+	for (LayerGrid& layer_grid : _layer_grids) {
+		layer_grid.grid.set_cell_size(size);
+	}
 	_body_grid.set_cell_size(size);
 	_obstacles.set_cell_size(size);
 	_rigid_grid.set_cell_size(size);
@@ -702,17 +705,47 @@ bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
 	return (mover.object->get_collision_mask_in_force() & other.object->get_collision_layer_in_force()) != 0;
 }
 
+SpatialGrid& PhysicsServer2D::_grid_for_layer(std::uint32_t layer) {
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		if (_layer_grids[i].layer == layer) {
+			return _layer_grids[i].grid;
+		}
+	}
+	if (_layer_grids_used == MOST_LAYER_GRIDS) {
+		return _grid;
+	}
+	if (_layer_grids_used == _layer_grids.size()) {
+		_layer_grids.reserve(MOST_LAYER_GRIDS);
+		_layer_grids.push_back({0u, SpatialGrid(_grid.get_cell_size())});
+	}
+	LayerGrid& taken = _layer_grids[_layer_grids_used++];
+	taken.layer = layer;
+	taken.grid.clear();
+	return taken.grid;
+}
+
 void PhysicsServer2D::_build_grid() {
 	// Only what some monitoring area could see goes in: the rest is never asked for.
 	_grid.clear();
+	_layer_grids_used = 0;
 	_visible.clear();
+	std::uint32_t last_layer = 0;
+	SpatialGrid* last_grid = nullptr;
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
-		if ((_shape_layer[shape] & _seen) != 0) {
+		const std::uint32_t layer = _shape_layer[shape];
+		if ((layer & _seen) != 0) {
+			if (!last_grid || layer != last_layer) {
+				last_grid = &_grid_for_layer(layer);
+				last_layer = layer;
+			}
 			const WorldShape2D& world = _shapes[shape];
-			_grid.insert(world.aabb, static_cast<std::int32_t>(_visible.size()), _shape_layer[shape]);
+			last_grid->insert(world.aabb, static_cast<std::int32_t>(_visible.size()), layer);
 			_visible.push_back({world.points[0], world.count == 1 ? world.radius : -1.0, static_cast<int>(shape),
 					_shape_entry[shape]});
 		}
+	}
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.build();
 	}
 	_grid.build();
 	_body_grid_built = false;
@@ -768,7 +801,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
-			_grid.query(mine.aabb, mask, [&](std::int32_t filed, const Rect2&) {
+			auto visit = [&](std::int32_t filed, const Rect2&) {
 				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
 				if (mine.count == 1 && seen.radius >= 0.0) {
 					// Two circles (as shapes_overlap has it), from the short copy.
@@ -786,7 +819,16 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				const Key& other = _keys[static_cast<std::size_t>(other_slot)];
 				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
 				found.push_back({other.id, other_slot, other.is_area});
-			});
+			};
+			// The order met does not matter: what is found is signalled in id order.
+			for (std::size_t g = 0; g < _layer_grids_used; ++g) {
+				if ((_layer_grids[g].layer & mask) != 0) {
+					_layer_grids[g].grid.query(mine.aabb, mask, visit);
+				}
+			}
+			if (_grid.size() > 0) {
+				_grid.query(mine.aabb, mask, visit);
+			}
 		}
 	}
 	if (found.empty() && !entry.overlapping) {

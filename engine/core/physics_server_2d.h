@@ -411,7 +411,19 @@ private:
 		int slot = -1;
 	};
 	std::vector<Obstacle> _few_obstacles; // the obstacles, while few enough to be looked at one by one
-	SpatialGrid _grid;      // what monitoring areas can see, by place in _visible
+	// What monitoring areas can see, by place in _visible: a grid for each of
+	// the first MOST_LAYER_GRIDS layers met, so a monitor looking for
+	// projectiles scans cells of small projectiles only, passing over the
+	// bodies and wide areas on other layers; `_grid` takes the rest.
+	static constexpr std::size_t MOST_LAYER_GRIDS = 8;
+	struct LayerGrid {
+		std::uint32_t layer = 0;
+		SpatialGrid grid;
+	};
+	std::vector<LayerGrid> _layer_grids;
+	std::size_t _layer_grids_used = 0;
+	SpatialGrid& _grid_for_layer(std::uint32_t layer);
+	SpatialGrid _grid;
 	// Those shapes, in the order filed, packed for the monitors' look-ups: a
 	// circle's centre and radius (below zero: another shape, read from the
 	// shape list), the shape and the slot of its object.
