@@ -748,8 +748,28 @@ void PhysicsServer2D::_build_grid() {
 		_layer_grids[i].grid.build();
 	}
 	_grid.build();
+	_order_visible();
 	_body_grid_built = false;
 	_fresh_slots.clear();
+}
+
+void PhysicsServer2D::_order_visible() {
+	_visible_places.assign(_visible.size(), -1);
+	std::int32_t next = 0;
+	auto number = [this, &next](std::int32_t filed) { _visible_places[static_cast<std::size_t>(filed)] = next++; };
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.for_each_value_in_cell_order(number);
+	}
+	_grid.for_each_value_in_cell_order(number);
+	_visible_scratch.resize(_visible.size());
+	for (std::size_t filed = 0; filed < _visible.size(); ++filed) {
+		_visible_scratch[static_cast<std::size_t>(_visible_places[filed])] = _visible[filed];
+	}
+	_visible.swap(_visible_scratch);
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.renumber(_visible_places);
+	}
+	_grid.renumber(_visible_places);
 }
 
 void PhysicsServer2D::_build_body_grid() {

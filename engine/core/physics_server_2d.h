@@ -434,6 +434,11 @@ private:
 		int slot = -1;
 	};
 	std::vector<Visible> _visible;
+	// Laid out in the grids' cell order, so the shapes a look-up meets one
+	// after another lie side by side.
+	void _order_visible();
+	std::vector<Visible> _visible_scratch;
+	std::vector<std::int32_t> _visible_places; // by place as filed: its place in cell order
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
 	SpatialGrid _rigid_grid;
