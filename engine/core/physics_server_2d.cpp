@@ -900,7 +900,31 @@ void PhysicsServer2D::_dispatch() {
 	// Handlers may register, free and move objects: everything is looked up
 	// again by id. An overlap is noted as it is signalled, so what an area
 	// lists is always what it has been told of.
+	// The monitor's entry and the other's list of watchers, then the
+	// monitor's node, then its list of overlaps are fetched a few events
+	// ahead, each once the link before it is in the cache. (A handler may
+	// free or move what is fetched: only the look-ups below are trusted.)
+	constexpr std::size_t ENTRIES_AHEAD = 6, NODES_AHEAD = 4, LISTS_AHEAD = 2;
+	auto monitor_ahead = [this](std::size_t e) -> const Area2D* {
+		if (e >= _events.size()) {
+			return nullptr;
+		}
+		const Event& ahead = _events[e];
+		return static_cast<const Area2D*>(get_object(ahead.monitor, ahead.monitor_id));
+	};
 	for (std::size_t e = 0; e < _events.size(); ++e) {
+		if (e + ENTRIES_AHEAD < _events.size()) {
+			const Event& ahead = _events[e + ENTRIES_AHEAD];
+			__builtin_prefetch(&_entries[static_cast<std::size_t>(ahead.monitor)]);
+			__builtin_prefetch(&_watchers[static_cast<std::size_t>(ahead.other)]);
+		}
+		if (const Area2D* ahead = monitor_ahead(e + NODES_AHEAD)) {
+			__builtin_prefetch(&ahead->_overlaps);
+			__builtin_prefetch(_watchers[static_cast<std::size_t>(_events[e + NODES_AHEAD].other)].data());
+		}
+		if (const Area2D* ahead = monitor_ahead(e + LISTS_AHEAD)) {
+			__builtin_prefetch(ahead->_overlaps.data());
+		}
 		const Event event = _events[e];
 		auto* area = static_cast<Area2D*>(get_object(event.monitor, event.monitor_id));
 		CollisionObject2D* other = get_object(event.other, event.other_id);
