@@ -748,7 +748,10 @@ void PhysicsServer2D::_build_grid() {
 		_layer_grids[i].grid.build();
 	}
 	_grid.build();
-	_order_visible();
+	if (_visits >= _visible.size()) {
+		_order_visible();
+	}
+	_visits = 0;
 	_body_grid_built = false;
 	_fresh_slots.clear();
 }
@@ -822,6 +825,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
 			auto visit = [&](std::int32_t filed, const Rect2&) {
+				++_visits;
 				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
 				if (mine.count == 1 && seen.radius >= 0.0) {
 					// Two circles (as shapes_overlap has it), from the short copy.

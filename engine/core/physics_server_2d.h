@@ -435,8 +435,10 @@ private:
 	};
 	std::vector<Visible> _visible;
 	// Laid out in the grids' cell order, so the shapes a look-up meets one
-	// after another lie side by side.
+	// after another lie side by side: worth it when the last step's look-ups
+	// met at least as many shapes as are filed.
 	void _order_visible();
+	std::size_t _visits = 0; // shapes the look-ups met in the last step
 	std::vector<Visible> _visible_scratch;
 	std::vector<std::int32_t> _visible_places; // by place as filed: its place in cell order
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
