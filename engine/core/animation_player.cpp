@@ -2,6 +2,7 @@
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
+#include "engine/core/node_2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,6 +356,7 @@ void AnimationPlayer::_resolve_targets() {
 	_targets_dirty = false;
 	_bound_generation = class_generation;
 	_targets.assign(tracks.size(), TrackTarget());
+	_first_value_address = nullptr;
 	Node* root = _root_node.empty() ? this : get_node_or_null(_root_node);
 	if (!root) {
 		log_warning("AnimationPlayer: root node '" + _root_node + "' not found; '" + _assigned + "' changes nothing");
@@ -375,7 +377,27 @@ void AnimationPlayer::_resolve_targets() {
 		_targets[i].node = node;
 		if (!track.is_method_track()) {
 			_targets[i].binding = track.bind(*node);
+			if (!_first_value_address) {
+				// A 2D node's transform, its listener just before it: what a 2D property's setter touches.
+				_first_value_address = node->_is_2d()
+						? static_cast<const char*>(static_cast<const Node2D*>(node)->_transform_data()) - 16
+						: static_cast<const void*>(node);
+				_first_value_slot = node->live_slot();
+			}
 		}
+	}
+}
+
+void AnimationPlayer::_fetch_targets() const {
+	// Three reads that would otherwise wait on each other, asked for at once.
+	__builtin_prefetch(_targets.data());
+	if (const auto* address = static_cast<const char*>(_first_value_address)) {
+		const detail::LiveTable& table = detail::live_table;
+		if (_first_value_slot < table.size) {
+			__builtin_prefetch(&table.slots[_first_value_slot]);
+		}
+		__builtin_prefetch(address);
+		__builtin_prefetch(address + 63);
 	}
 }
 
@@ -383,6 +405,7 @@ void AnimationPlayer::advance(double delta) {
 	if (!_playing || !_current || delta < 0.0) {
 		return;
 	}
+	_fetch_targets();
 	std::shared_ptr<Animation> animation = _current; // survives a call that removes it
 	const std::uint64_t generation = _generation;
 	_resolve_targets();

@@ -116,6 +116,7 @@ private:
 
 	std::shared_ptr<Animation> _find(std::string_view name) const;
 	void _resolve_targets();
+	void _fetch_targets() const;
 	void _reset_applied_keys();
 	bool _fire_keys(double from, double to, bool include_from, std::uint64_t generation);
 	void _apply_values(double time);
@@ -134,6 +135,11 @@ private:
 	std::vector<TrackTarget> _targets;
 	std::uint64_t _generation = 0; // bumped by play, pause, stop and seek
 	std::uint64_t _bound_generation = 0; // the ClassDB's, when the bindings were looked up
+	// What setting the first value track's node touches, and that node's
+	// place in the table of live objects: fetched at the start of an
+	// advance, together with _targets, never followed.
+	const void* _first_value_address = nullptr;
+	std::uint32_t _first_value_slot = 0;
 	double _position = 0.0;
 	double _speed_scale = 1.0;
 	double _custom_speed = 1.0;
