@@ -495,9 +495,9 @@ void SceneTree::_run_pass(List list, double delta) {
 	// The pass is bound by reading the nodes. The slots of the entries on at
 	// its start (a quick walk over the list alone) tell which nodes come next,
 	// however many idle entries lie between, and those are fetched ahead:
-	// the node, then its parent (named in the node's first line, fetched by
-	// then), then the transforms of a 2D node and of its 2D parent (the kinds
-	// are in the first lines). Fetching only reads entries that are still on.
+	// the node, then (its kind is in its first line, fetched by then) a 2D
+	// node's parent and the transforms of both, or another node's own
+	// fields. Fetching only reads entries that are still on.
 	constexpr std::size_t NODE_AHEAD = 12;
 	constexpr std::size_t PARENT_AHEAD = 7;
 	constexpr std::size_t TRANSFORM_AHEAD = 3;
@@ -534,18 +534,25 @@ void SceneTree::_run_pass(List list, double delta) {
 		if (const Node* node = on_node(next + NODE_AHEAD)) {
 			__builtin_prefetch(node);
 		}
+		// A 2D node's callback mostly reads its transform and its parent's
+		// (a global position); another's reads its own fields, which start
+		// where the engine's part of a node ends.
 		if (const Node* node = on_node(next + PARENT_AHEAD)) {
-			if (const Node* parent = node->get_parent()) {
+			if (!node->_is_2d()) {
+				__builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(Node));
+			} else if (const Node* parent = node->get_parent()) {
 				__builtin_prefetch(parent);
 			}
 		}
 		if (const Node* node = on_node(next + TRANSFORM_AHEAD)) {
-			if (node->_is_2d()) {
+			if (!node->_is_2d()) {
+				__builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(Node) + 64);
+			} else {
 				fetch_transform(node);
-			}
-			const Node* parent = node->get_parent();
-			if (parent && parent->_is_2d()) {
-				fetch_transform(parent);
+				const Node* parent = node->get_parent();
+				if (parent && parent->_is_2d()) {
+					fetch_transform(parent);
+				}
 			}
 		}
 		if (_paused && !entry.node->can_process()) {
