@@ -1,5 +1,6 @@
 #include "engine/core/node.h"
 
+#include "engine/core/block_pool.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -57,51 +58,11 @@ void name_left(const Node& parent, std::string_view name) {
 	}
 }
 
-// The lists of freed node memory, by size in steps of 16 bytes. A freed
-// block holds the next one of its list. Plain data, never freed: a node
-// destroyed at exit still finds them. Under AddressSanitizer every node goes
-// to the allocator, so a node read after it is freed is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool POOL_NODES = false;
-#else
-constexpr bool POOL_NODES = true;
-#endif
-constexpr std::size_t POOL_STEP = 16;
-constexpr std::size_t POOL_LARGEST = 8192;
-struct FreeBlock {
-	FreeBlock* next;
-};
-FreeBlock* free_blocks[POOL_LARGEST / POOL_STEP + 1] = {};
-
-std::size_t pool_class(std::size_t size) { return (size + POOL_STEP - 1) / POOL_STEP; }
-
 } // namespace
 
-void* Node::operator new(std::size_t size) {
-	if (!POOL_NODES || size > POOL_LARGEST) {
-		return ::operator new(size);
-	}
-	const std::size_t which = pool_class(size);
-	if (FreeBlock* block = free_blocks[which]) {
-		free_blocks[which] = block->next;
-		return block;
-	}
-	return ::operator new(which * POOL_STEP);
-}
+void* Node::operator new(std::size_t size) { return BlockPool::take(size); }
 
-void Node::operator delete(void* block, std::size_t size) noexcept {
-	if (block == nullptr) {
-		return;
-	}
-	if (!POOL_NODES || size > POOL_LARGEST) {
-		::operator delete(block, size);
-		return;
-	}
-	const std::size_t which = pool_class(size);
-	auto* freed = static_cast<FreeBlock*>(block);
-	freed->next = free_blocks[which];
-	free_blocks[which] = freed;
-}
+void Node::operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
 
 Node::Node() = default;
 

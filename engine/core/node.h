@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
@@ -136,8 +137,7 @@ public:
 	~Node() override;
 
 	// Nodes are made and freed by the hundred each tick (shots, enemies,
-	// texts): their memory is kept in lists by size and reused, so that the
-	// churn does not reach the general allocator.
+	// texts): their memory comes from the block pool.
 	static void* operator new(std::size_t size);
 	static void operator delete(void* block, std::size_t size) noexcept;
 	static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
@@ -300,7 +300,8 @@ private:
 	// The children by name (keys are the children's own names), made once a
 	// node has more children than are quicker searched in order.
 	static constexpr int NAMES_SEARCHED = 8;
-	using ChildNames = std::unordered_map<std::string_view, Node*, detail::StringHash, std::equal_to<>>;
+	using ChildNames = std::unordered_map<std::string_view, Node*, detail::StringHash, std::equal_to<>,
+			PoolAllocator<std::pair<const std::string_view, Node*>>>;
 	std::unique_ptr<ChildNames> _child_names;
 	std::vector<std::string> _groups;
 	ProcessMode _process_mode = ProcessMode::INHERIT;
