@@ -41,6 +41,7 @@
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/texture_cache.h"
 #include "engine/sdl/ui_painter.h"
+#include "engine/sdl/texture_pixels.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 
@@ -269,6 +270,8 @@ void BM_LateWaveFrame(benchmark::State& state) {
 	state.counters["effects"] = wave.effects->current_graphical_effects;
 	state.counters["texts"] = wave.texts->current_nb_of_texts;
 	state.counters["batches"] = wave.renderer->stats().batches;
+	// The software renderer's own copy of every picture's pixels (see TexturePixels).
+	state.counters["kept_pixels_mb"] = static_cast<double>(engine::TexturePixels::kept_bytes()) / (1024.0 * 1024.0);
 	// FRAME_BENCH_PNG=path keeps the last frame, to look at what was measured.
 	if (const char* path = std::getenv("FRAME_BENCH_PNG")) {
 		wave.target->save_png(path);

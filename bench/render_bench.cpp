@@ -12,6 +12,7 @@
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_context.h"
+#include "engine/sdl/software_blitter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,29 @@ void BM_DrawSprites(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DrawSprites)->Args({5000, 1})->Args({5000, 0})->Unit(benchmark::kMillisecond);
+
+// The same sprites, some mirrored, tinted and see-through, copied by
+// SoftwareBlitter (1) or left to SDL's blitters (0).
+void BM_DrawSpritesBlitter(benchmark::State& state) {
+	Arena arena(5000, 0, true);
+	int i = 0;
+	for (engine::Node* unit : arena.tree.root().get_child(0)->get_children()) {
+		auto* sprite = static_cast<engine::Sprite2D*>(unit);
+		sprite->flip_h = i % 2 == 0;
+		if (i % 5 == 0) {
+			sprite->modulate = engine::Color(1.0, 0.6, 0.6, i % 10 == 0 ? 0.5 : 1.0);
+		}
+		++i;
+	}
+	engine::SoftwareBlitter::set_enabled(state.range(0) != 0);
+	for (auto _ : state) {
+		arena.renderer.draw_tree(arena.tree);
+		benchmark::DoNotOptimize(arena.target->pixel(0, 0));
+	}
+	engine::SoftwareBlitter::set_enabled(true);
+	state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_DrawSpritesBlitter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSpritesOneInTenOutlined(benchmark::State& state) {
 	Arena arena(static_cast<int>(state.range(0)), 10, true);

@@ -89,6 +89,20 @@ bool add_value_keys(Animation& animation, const std::string& path, const std::st
 			log_error("Animation: " + why);
 		}
 	});
+	if constexpr (!std::is_same_v<T, Color>) {
+		// A player keeps the property found for its target and sets it typed
+		// at once; a target without a property of the track's type keeps the
+		// setter above, which says why it cannot be set.
+		typename Animation::ValueTrack<T>::Binder binder;
+		binder.bind = [property](const Node& node) -> const void* {
+			const PropertyInfo* info = ClassDB::get().find_property(node.get_class(), property);
+			return info && info->value_type && *info->value_type == typeid(T) ? info : nullptr;
+		};
+		binder.set = [](Node& node, const void* binding, const T& value) {
+			static_cast<const PropertyInfo*>(binding)->set_typed(node, &value);
+		};
+		track.set_binder(std::move(binder));
+	}
 	for (std::size_t i = 0; i < keys.size(); ++i) {
 		const Variant& key = keys[i];
 		T value{};

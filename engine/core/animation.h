@@ -53,8 +53,20 @@ public:
 		// Sets the node's property to the track's value at `time`. `applied_key`
 		// is the player's memory of the key last applied (-1: none yet), so a
 		// track that holds key values sets its property only when the key changes.
-		virtual void apply_at(Node& node, double time, int& applied_key) const {
+		void apply_at(Node& node, double time, int& applied_key) const {
+			apply_bound(node, bind(node), time, applied_key);
+		}
+		// What the track looked up for setting the property of `node`, so a
+		// player that keeps it applies without looking again (null: nothing
+		// to keep). Stays good while the ClassDB is unchanged.
+		virtual const void* bind(const Node& node) const {
 			(void)node;
+			return nullptr;
+		}
+		// apply_at with what bind(node) gave.
+		virtual void apply_bound(Node& node, const void* binding, double time, int& applied_key) const {
+			(void)node;
+			(void)binding;
 			(void)time;
 			(void)applied_key;
 		}
@@ -74,6 +86,12 @@ public:
 	public:
 		using Setter = std::function<void(Node&, const T&)>;
 		using Accepts = bool (*)(const Node&);
+		// A setter looked up per target node: `bind` finds what `set` needs
+		// for that node (null: use the plain setter for it).
+		struct Binder {
+			std::function<const void*(const Node&)> bind;
+			void (*set)(Node& node, const void* binding, const T& value) = nullptr;
+		};
 		struct Key {
 			double time;
 			T value;
@@ -133,7 +151,11 @@ public:
 			return key.value;
 		}
 		bool accepts(const Node& node) const override { return _accepts(node); }
-		void apply_at(Node& node, double time, int& applied_key) const override {
+		void set_binder(Binder binder) { _binder = std::move(binder); }
+		const void* bind(const Node& node) const override {
+			return _binder.bind && _binder.set ? _binder.bind(node) : nullptr;
+		}
+		void apply_bound(Node& node, const void* binding, double time, int& applied_key) const override {
 			if (_keys.empty()) {
 				return;
 			}
@@ -144,11 +166,16 @@ public:
 				}
 				applied_key = index;
 			}
-			_setter(node, value_at(time));
+			if (binding != nullptr) {
+				_binder.set(node, binding, value_at(time));
+			} else {
+				_setter(node, value_at(time));
+			}
 		}
 
 	private:
 		Setter _setter;
+		Binder _binder;
 		Accepts _accepts;
 		std::vector<Key> _keys;
 		Interpolation _interpolation = Interpolation::LINEAR;

@@ -2,6 +2,7 @@
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
+#include "engine/core/node_2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,16 +333,30 @@ void AnimationPlayer::_physics_process(double delta) {
 	}
 }
 
-void AnimationPlayer::_reset_applied_keys() { std::fill(_applied_keys.begin(), _applied_keys.end(), -1); }
+void AnimationPlayer::_reset_applied_keys() {
+	for (TrackTarget& target : _targets) {
+		target.applied_key = -1;
+	}
+}
 
 void AnimationPlayer::_resolve_targets() {
 	const auto& tracks = _current->get_tracks();
+	const std::uint64_t class_generation = ClassDB::get().generation();
 	if (!_targets_dirty && _targets.size() == tracks.size()) {
+		if (_bound_generation != class_generation) {
+			// The classes changed: what the tracks looked up may be gone.
+			_bound_generation = class_generation;
+			for (std::size_t i = 0; i < tracks.size(); ++i) {
+				const Node* node = _targets[i].node.get();
+				_targets[i].binding = node ? tracks[i]->bind(*node) : nullptr;
+			}
+		}
 		return;
 	}
 	_targets_dirty = false;
-	_targets.assign(tracks.size(), NodeRef<Node>());
-	_applied_keys.assign(tracks.size(), -1);
+	_bound_generation = class_generation;
+	_targets.assign(tracks.size(), TrackTarget());
+	_first_value_address = nullptr;
 	Node* root = _root_node.empty() ? this : get_node_or_null(_root_node);
 	if (!root) {
 		log_warning("AnimationPlayer: root node '" + _root_node + "' not found; '" + _assigned + "' changes nothing");
@@ -359,7 +374,30 @@ void AnimationPlayer::_resolve_targets() {
 					  ", which a track of '" + _assigned + "' cannot set");
 			continue;
 		}
-		_targets[i] = node;
+		_targets[i].node = node;
+		if (!track.is_method_track()) {
+			_targets[i].binding = track.bind(*node);
+			if (!_first_value_address) {
+				// A 2D node's transform, its listener just before it: what a 2D property's setter touches.
+				_first_value_address = node->_is_2d()
+						? static_cast<const char*>(static_cast<const Node2D*>(node)->_transform_data()) - 16
+						: static_cast<const void*>(node);
+				_first_value_slot = node->live_slot();
+			}
+		}
+	}
+}
+
+void AnimationPlayer::_fetch_targets() const {
+	// Three reads that would otherwise wait on each other, asked for at once.
+	__builtin_prefetch(_targets.data());
+	if (const auto* address = static_cast<const char*>(_first_value_address)) {
+		const detail::LiveTable& table = detail::live_table;
+		if (_first_value_slot < table.size) {
+			__builtin_prefetch(&table.slots[_first_value_slot]);
+		}
+		__builtin_prefetch(address);
+		__builtin_prefetch(address + 63);
 	}
 }
 
@@ -367,6 +405,7 @@ void AnimationPlayer::advance(double delta) {
 	if (!_playing || !_current || delta < 0.0) {
 		return;
 	}
+	_fetch_targets();
 	std::shared_ptr<Animation> animation = _current; // survives a call that removes it
 	const std::uint64_t generation = _generation;
 	_resolve_targets();
@@ -437,7 +476,7 @@ bool AnimationPlayer::_fire_keys(double from, double to, bool include_from, std:
 	std::vector<Due> due;
 	const auto& tracks = _current->get_tracks();
 	for (std::size_t i = 0; i < tracks.size() && i < _targets.size(); ++i) {
-		if (!tracks[i]->is_method_track() || !_targets[i].is_valid()) {
+		if (!tracks[i]->is_method_track() || !_targets[i].node.is_valid()) {
 			continue;
 		}
 		// Keys are in time order: start at the first one that may be due.
@@ -457,7 +496,7 @@ bool AnimationPlayer::_fire_keys(double from, double to, bool include_from, std:
 	std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
 	const ObjectRef self(this);
 	for (const Due& entry : due) {
-		Node* target = _targets[entry.track].get();
+		Node* target = _targets[entry.track].node.get();
 		if (!target) {
 			continue; // freed by an earlier key
 		}
@@ -481,8 +520,9 @@ void AnimationPlayer::_apply_values(double time) {
 		if (tracks[i]->is_method_track()) {
 			continue;
 		}
-		if (Node* target = _targets[i].get()) {
-			tracks[i]->apply_at(*target, time, _applied_keys[i]);
+		TrackTarget& target = _targets[i];
+		if (Node* node = target.node.get()) {
+			tracks[i]->apply_bound(*node, target.binding, time, target.applied_key);
 		}
 	}
 }

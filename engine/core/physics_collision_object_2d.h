@@ -117,6 +117,8 @@ public:
 	// of that chain into the cache ahead of the read.
 	void _prefetch_fields() const {
 		const char* data = static_cast<const char*>(_transform_data());
+		// The listener each move tells sits just before the transform, often in the line before.
+		__builtin_prefetch(data - 16);
 		__builtin_prefetch(data);
 		__builtin_prefetch(data + 64);
 		__builtin_prefetch(data + 128);

@@ -123,9 +123,10 @@ void PhysicsServer2D::_sync_hot_watch(int token) {
 	const Watch& watch = _watches[static_cast<std::size_t>(token)];
 	HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
 	const std::size_t listed = watch.slots.size();
-	hot.count = listed > 2 ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
-	hot.slots[0] = listed > 0 ? watch.slots[0] : -1;
-	hot.slots[1] = listed > 1 ? watch.slots[1] : -1;
+	hot.count = listed > HOT_SLOTS ? std::int8_t{-1} : static_cast<std::int8_t>(listed);
+	for (std::size_t i = 0; i < static_cast<std::size_t>(HOT_SLOTS); ++i) {
+		hot.slots[i] = i < listed ? watch.slots[i] : -1;
+	}
 	hot.at_once = watch.shape || watch.bodies ? 1 : 0;
 	hot.shape = watch.shape ? 1 : 0;
 	if (watch.node && watch.node->_get_transform_listener() == this) {
@@ -224,6 +225,9 @@ PhysicsServer2D& PhysicsServer2D::of(SceneTree& tree) {
 
 void PhysicsServer2D::set_cell_size(double size) {
 	_grid.set_cell_size(size);
+	for (LayerGrid& layer_grid : _layer_grids) {
+		layer_grid.grid.set_cell_size(size);
+	}
 	_body_grid.set_cell_size(size);
 	_obstacles.set_cell_size(size);
 	_rigid_grid.set_cell_size(size);
@@ -243,8 +247,7 @@ CollisionObject2D* PhysicsServer2D::get_object(int slot, ObjectId id) const {
 	if (slot < 0 || static_cast<std::size_t>(slot) >= _entries.size()) {
 		return nullptr;
 	}
-	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-	return entry.id == id ? entry.object : nullptr;
+	return _keys[static_cast<std::size_t>(slot)].id == id ? _entries[static_cast<std::size_t>(slot)].object : nullptr;
 }
 
 void PhysicsServer2D::_register(CollisionObject2D& object) {
@@ -258,6 +261,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	} else {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
+		_keys.emplace_back();
 		_stamp.push_back(0);
 		_listed.push_back(0);
 		_watchers.emplace_back();
@@ -272,6 +276,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	entry.object = &object;
 	entry.id = object.get_instance_id();
 	entry.kind = object.get_collision_kind();
+	_keys[static_cast<std::size_t>(slot)] = {entry.id, entry.kind == Kind::AREA};
 	object._physics_slot = slot;
 	_watch(object, slot);
 	entry.own_watch = _watch_of(object._get_transform_listener_token());
@@ -339,6 +344,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	_blank_range(entry);
 	entry.object = nullptr;
 	entry.id = 0;
+	_keys[static_cast<std::size_t>(slot)] = Key();
 	entry.shape_count = 0;
 	entry.overlapping = false;
 	_free_slots.push_back(slot);
@@ -394,10 +400,7 @@ void PhysicsServer2D::_refresh_order() {
 	// Objects come and go a few at a time (projectiles every tick): the lists
 	// drop those gone and take in those registered since, sorted among
 	// themselves and merged in, instead of sorting every object again.
-	auto listed = [this](int slot, ObjectId id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		return entry.object != nullptr && entry.id == id;
-	};
+	auto listed = [this](int slot, ObjectId id) { return id != 0 && _keys[static_cast<std::size_t>(slot)].id == id; };
 	auto by_id = [](const std::pair<ObjectId, int>& a, const std::pair<ObjectId, int>& b) { return a.first < b.first; };
 	std::sort(_order_fresh.begin(), _order_fresh.end(), by_id);
 	auto refresh = [&](std::vector<int>& slots, std::vector<ObjectId>& ids, Kind kind) {
@@ -411,6 +414,23 @@ void PhysicsServer2D::_refresh_order() {
 		}
 		slots.resize(kept);
 		ids.resize(kept);
+		auto fresh_of_kind = [&](const std::pair<ObjectId, int>& fresh) {
+			return listed(fresh.second, fresh.first) && _entries[static_cast<std::size_t>(fresh.second)].kind == kind;
+		};
+		const auto first_fresh = std::find_if(_order_fresh.begin(), _order_fresh.end(), fresh_of_kind);
+		if (first_fresh == _order_fresh.end()) {
+			return; // nothing new: the compacted lists stand
+		}
+		if (kept == 0 || first_fresh->first > ids[kept - 1]) {
+			// Newer than all listed (the usual case, as ids only grow): appended in order.
+			for (auto it = first_fresh; it != _order_fresh.end(); ++it) {
+				if (fresh_of_kind(*it) && (ids.empty() || ids.back() != it->first)) {
+					ids.push_back(it->first);
+					slots.push_back(it->second);
+				}
+			}
+			return;
+		}
 		_order_merged.clear();
 		std::size_t i = 0;
 		auto take = [this](ObjectId id, int slot) {
@@ -685,21 +705,74 @@ bool PhysicsServer2D::_blocks(const Entry& mover, const Entry& other) const {
 	return (mover.object->get_collision_mask_in_force() & other.object->get_collision_layer_in_force()) != 0;
 }
 
+SpatialGrid& PhysicsServer2D::_grid_for_layer(std::uint32_t layer) {
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		if (_layer_grids[i].layer == layer) {
+			return _layer_grids[i].grid;
+		}
+	}
+	if (_layer_grids_used == MOST_LAYER_GRIDS) {
+		return _grid;
+	}
+	if (_layer_grids_used == _layer_grids.size()) {
+		_layer_grids.reserve(MOST_LAYER_GRIDS);
+		_layer_grids.push_back({0u, SpatialGrid(_grid.get_cell_size())});
+	}
+	LayerGrid& taken = _layer_grids[_layer_grids_used++];
+	taken.layer = layer;
+	taken.grid.clear();
+	return taken.grid;
+}
+
 void PhysicsServer2D::_build_grid() {
 	// Only what some monitoring area could see goes in: the rest is never asked for.
 	_grid.clear();
+	_layer_grids_used = 0;
 	_visible.clear();
+	std::uint32_t last_layer = 0;
+	SpatialGrid* last_grid = nullptr;
 	for (std::size_t shape = 0; shape < _shapes.size(); ++shape) {
-		if ((_shape_layer[shape] & _seen) != 0) {
+		const std::uint32_t layer = _shape_layer[shape];
+		if ((layer & _seen) != 0) {
+			if (!last_grid || layer != last_layer) {
+				last_grid = &_grid_for_layer(layer);
+				last_layer = layer;
+			}
 			const WorldShape2D& world = _shapes[shape];
-			_grid.insert(world.aabb, static_cast<std::int32_t>(_visible.size()), _shape_layer[shape]);
+			last_grid->insert(world.aabb, static_cast<std::int32_t>(_visible.size()), layer);
 			_visible.push_back({world.points[0], world.count == 1 ? world.radius : -1.0, static_cast<int>(shape),
 					_shape_entry[shape]});
 		}
 	}
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.build();
+	}
 	_grid.build();
+	if (_visits >= _visible.size()) {
+		_order_visible();
+	}
+	_visits = 0;
 	_body_grid_built = false;
 	_fresh_slots.clear();
+}
+
+void PhysicsServer2D::_order_visible() {
+	_visible_places.assign(_visible.size(), -1);
+	std::int32_t next = 0;
+	auto number = [this, &next](std::int32_t filed) { _visible_places[static_cast<std::size_t>(filed)] = next++; };
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.for_each_value_in_cell_order(number);
+	}
+	_grid.for_each_value_in_cell_order(number);
+	_visible_scratch.resize(_visible.size());
+	for (std::size_t filed = 0; filed < _visible.size(); ++filed) {
+		_visible_scratch[static_cast<std::size_t>(_visible_places[filed])] = _visible[filed];
+	}
+	_visible.swap(_visible_scratch);
+	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
+		_layer_grids[i].grid.renumber(_visible_places);
+	}
+	_grid.renumber(_visible_places);
 }
 
 void PhysicsServer2D::_build_body_grid() {
@@ -751,7 +824,8 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
-			_grid.query(mine.aabb, mask, [&](std::int32_t filed, const Rect2&) {
+			auto visit = [&](std::int32_t filed, const Rect2&) {
+				++_visits;
 				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
 				if (mine.count == 1 && seen.radius >= 0.0) {
 					// Two circles (as shapes_overlap has it), from the short copy.
@@ -766,10 +840,19 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
 					return;
 				}
-				const Entry& other = _entries[static_cast<std::size_t>(other_slot)];
+				const Key& other = _keys[static_cast<std::size_t>(other_slot)];
 				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
-				found.push_back({other.id, other_slot, other.kind == Kind::AREA});
-			});
+				found.push_back({other.id, other_slot, other.is_area});
+			};
+			// The order met does not matter: what is found is signalled in id order.
+			for (std::size_t g = 0; g < _layer_grids_used; ++g) {
+				if ((_layer_grids[g].layer & mask) != 0) {
+					_layer_grids[g].grid.query(mine.aabb, mask, visit);
+				}
+			}
+			if (_grid.size() > 0) {
+				_grid.query(mine.aabb, mask, visit);
+			}
 		}
 	}
 	if (found.empty() && !entry.overlapping) {
@@ -786,12 +869,12 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 	const bool looked = entry.monitoring && entry.shape_count > 0;
 	for (const Area2D::Overlap& gone : old) {
 		const auto at = static_cast<std::size_t>(gone.slot);
-		const bool live = _entries[at].id == gone.id;
+		const bool live = _keys[at].id == gone.id;
 		if (live) {
 			_listed[at] = _stamp_value;
 		}
 		const bool still = looked && live && _stamp[at] == _stamp_value;
-		if (!still && get_object(gone.slot, gone.id)) {
+		if (!still && live) {
 			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
@@ -821,7 +904,31 @@ void PhysicsServer2D::_dispatch() {
 	// Handlers may register, free and move objects: everything is looked up
 	// again by id. An overlap is noted as it is signalled, so what an area
 	// lists is always what it has been told of.
+	// The monitor's entry and the other's list of watchers, then the
+	// monitor's node, then its list of overlaps are fetched a few events
+	// ahead, each once the link before it is in the cache. (A handler may
+	// free or move what is fetched: only the look-ups below are trusted.)
+	constexpr std::size_t ENTRIES_AHEAD = 6, NODES_AHEAD = 4, LISTS_AHEAD = 2;
+	auto monitor_ahead = [this](std::size_t e) -> const Area2D* {
+		if (e >= _events.size()) {
+			return nullptr;
+		}
+		const Event& ahead = _events[e];
+		return static_cast<const Area2D*>(get_object(ahead.monitor, ahead.monitor_id));
+	};
 	for (std::size_t e = 0; e < _events.size(); ++e) {
+		if (e + ENTRIES_AHEAD < _events.size()) {
+			const Event& ahead = _events[e + ENTRIES_AHEAD];
+			__builtin_prefetch(&_entries[static_cast<std::size_t>(ahead.monitor)]);
+			__builtin_prefetch(&_watchers[static_cast<std::size_t>(ahead.other)]);
+		}
+		if (const Area2D* ahead = monitor_ahead(e + NODES_AHEAD)) {
+			__builtin_prefetch(&ahead->_overlaps);
+			__builtin_prefetch(_watchers[static_cast<std::size_t>(_events[e + NODES_AHEAD].other)].data());
+		}
+		if (const Area2D* ahead = monitor_ahead(e + LISTS_AHEAD)) {
+			__builtin_prefetch(ahead->_overlaps.data());
+		}
 		const Event event = _events[e];
 		auto* area = static_cast<Area2D*>(get_object(event.monitor, event.monitor_id));
 		CollisionObject2D* other = get_object(event.other, event.other_id);

@@ -369,13 +369,15 @@ private:
 	int _live_count = 0;
 
 	std::vector<Watch> _watches;
-	// By watch, packed (five to a cache line): what a move reads first. A
-	// watch placing one or two objects lists them here too, so a move reads
-	// its watch's full record only for a rotated or scaled object (or a
-	// watch of more objects).
-	struct HotWatch {
-		std::int32_t slots[2] = {-1, -1};
-		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than two, listed in the watch only
+	// By watch, packed (two to a cache line): what a move reads first. A
+	// watch placing up to HOT_SLOTS objects (a projectile's hitbox; an enemy
+	// with its hurtbox, hitbox and detection areas) lists them here too, so
+	// a move reads its watch's full record only for a rotated or scaled
+	// object (or a watch of more objects).
+	static constexpr int HOT_SLOTS = 6;
+	struct alignas(32) HotWatch {
+		std::int32_t slots[HOT_SLOTS] = {-1, -1, -1, -1, -1, -1};
+		std::int8_t count = 0;     // the objects listed in `slots`; -1: more than HOT_SLOTS, listed in the watch only
 		std::uint8_t at_once = 0;  // a shape, or it places a body: its moves are read at once, not kept as shifts
 		std::uint8_t shape = 0;    // a shape node
 	};
@@ -409,7 +411,19 @@ private:
 		int slot = -1;
 	};
 	std::vector<Obstacle> _few_obstacles; // the obstacles, while few enough to be looked at one by one
-	SpatialGrid _grid;      // what monitoring areas can see, by place in _visible
+	// What monitoring areas can see, by place in _visible: a grid for each of
+	// the first MOST_LAYER_GRIDS layers met, so a monitor looking for
+	// projectiles scans cells of small projectiles only, passing over the
+	// bodies and wide areas on other layers; `_grid` takes the rest.
+	static constexpr std::size_t MOST_LAYER_GRIDS = 8;
+	struct LayerGrid {
+		std::uint32_t layer = 0;
+		SpatialGrid grid;
+	};
+	std::vector<LayerGrid> _layer_grids;
+	std::size_t _layer_grids_used = 0;
+	SpatialGrid& _grid_for_layer(std::uint32_t layer);
+	SpatialGrid _grid;
 	// Those shapes, in the order filed, packed for the monitors' look-ups: a
 	// circle's centre and radius (below zero: another shape, read from the
 	// shape list), the shape and the slot of its object.
@@ -420,6 +434,13 @@ private:
 		int slot = -1;
 	};
 	std::vector<Visible> _visible;
+	// Laid out in the grids' cell order, so the shapes a look-up meets one
+	// after another lie side by side: worth it when the last step's look-ups
+	// met at least as many shapes as are filed.
+	void _order_visible();
+	std::size_t _visits = 0; // shapes the look-ups met in the last step
+	std::vector<Visible> _visible_scratch;
+	std::vector<std::int32_t> _visible_places; // by place as filed: its place in cell order
 	SpatialGrid _body_grid; // every body, for motion tests; built when first needed in a step
 	SpatialGrid _obstacles;
 	SpatialGrid _rigid_grid;
@@ -519,6 +540,14 @@ private:
 	std::vector<int> _cursor;
 	std::vector<std::uint64_t> _live_pairs; // the solver's pairs to look at in this pass, one bit each
 	std::vector<std::uint64_t> _next_pairs; // and in the next one
+	// By slot, side by side: the instance id of the object there (0: none)
+	// and whether it is an area, what a look-up by id reads first, so the
+	// walks over overlaps and lists read no entry for it.
+	struct Key {
+		ObjectId id = 0;
+		bool is_area = false;
+	};
+	std::vector<Key> _keys;
 	std::vector<int> _stamp;
 	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
 	int _stamp_value = 0;

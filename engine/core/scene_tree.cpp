@@ -488,38 +488,74 @@ void SceneTree::set_input_as_handled() {
 
 void SceneTree::_run_pass(List list, double delta) {
 	// A node removed mid-pass has its entry cleared; one added waits for the
-	// next pass. An entry that is on names a node inside the tree, switched on
-	// and not queued for deletion, so only a paused tree asks the node first.
-	// The pass is bound by reading the nodes: those a few entries ahead are
-	// fetched while the current one runs. Per-frame callbacks (screen checks,
-	// drawing state) mostly read their parents first, so that pass also
-	// fetches, nearer, the parent (named in the node's first line, fetched by
-	// then), and nearer still a 2D parent's transform (its kind is in the
-	// parent's first line).
-	constexpr std::size_t AHEAD = 8;
-	constexpr std::size_t PARENT_AHEAD = 5;
-	constexpr std::size_t TRANSFORM_AHEAD = 2;
+	// next pass; one switched on mid-pass runs when the pass reaches it. An
+	// entry that is on names a node inside the tree, switched on and not
+	// queued for deletion, so only a paused tree asks the node first.
+	//
+	// The pass is bound by reading the nodes. The slots of the entries on at
+	// its start (a quick walk over the list alone) tell which nodes come next,
+	// however many idle entries lie between, and those are fetched ahead:
+	// the node, then (its kind is in its first line, fetched by then) a 2D
+	// node's parent and the transforms of both, or another node's own
+	// fields. Fetching only reads entries that are still on.
+	constexpr std::size_t NODE_AHEAD = 12;
+	constexpr std::size_t PARENT_AHEAD = 7;
+	constexpr std::size_t TRANSFORM_AHEAD = 3;
 	std::vector<ListEntry>& entries = _lists[list];
+	std::vector<std::uint32_t> ahead = std::move(_ahead_slots); // a callback may run a pass of its own
+	ahead.clear();
+	for (std::size_t i = 0; i < entries.size(); ++i) {
+		if (entries[i].on) {
+			ahead.push_back(static_cast<std::uint32_t>(i));
+		}
+	}
+	const auto on_node = [&entries, &ahead](std::size_t k) -> const Node* {
+		if (k >= ahead.size()) {
+			return nullptr;
+		}
+		const std::uint32_t slot = ahead[k];
+		return slot < entries.size() && entries[slot].on ? entries[slot].node : nullptr;
+	};
+	const auto fetch_transform = [](const Node* node) {
+		const auto* transform = static_cast<const char*>(static_cast<const Node2D*>(node)->_transform_data());
+		__builtin_prefetch(transform);
+		__builtin_prefetch(transform + 48); // the transform spans two lines
+	};
+	std::size_t next = 0; // the first of `ahead` not yet reached
 	const std::size_t count = entries.size();
 	for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
-		if (i + AHEAD < entries.size() && entries[i + AHEAD].on) {
-			__builtin_prefetch(entries[i + AHEAD].node);
+		const ListEntry entry = entries[i];
+		if (!entry.on) {
+			continue;
 		}
-		if (list == PROCESS && i + PARENT_AHEAD < entries.size() && entries[i + PARENT_AHEAD].on) {
-			if (const Node* parent = entries[i + PARENT_AHEAD].node->get_parent()) {
+		while (next < ahead.size() && ahead[next] <= i) {
+			++next;
+		}
+		if (const Node* node = on_node(next + NODE_AHEAD)) {
+			__builtin_prefetch(node);
+		}
+		// A 2D node's callback mostly reads its transform and its parent's
+		// (a global position); another's reads its own fields, which start
+		// where the engine's part of a node ends.
+		if (const Node* node = on_node(next + PARENT_AHEAD)) {
+			if (!node->_is_2d()) {
+				__builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(Node));
+			} else if (const Node* parent = node->get_parent()) {
 				__builtin_prefetch(parent);
 			}
 		}
-		if (list == PROCESS && i + TRANSFORM_AHEAD < entries.size() && entries[i + TRANSFORM_AHEAD].on) {
-			const Node* parent = entries[i + TRANSFORM_AHEAD].node->get_parent();
-			if (parent && parent->_is_2d()) {
-				const auto* transform = static_cast<const char*>(static_cast<const Node2D*>(parent)->_transform_data());
-				__builtin_prefetch(transform);
-				__builtin_prefetch(transform + 48); // the transform spans two lines
+		if (const Node* node = on_node(next + TRANSFORM_AHEAD)) {
+			if (!node->_is_2d()) {
+				__builtin_prefetch(reinterpret_cast<const char*>(node) + sizeof(Node) + 64);
+			} else {
+				fetch_transform(node);
+				const Node* parent = node->get_parent();
+				if (parent && parent->_is_2d()) {
+					fetch_transform(parent);
+				}
 			}
 		}
-		const ListEntry entry = entries[i];
-		if (!entry.on || (_paused && !entry.node->can_process())) {
+		if (_paused && !entry.node->can_process()) {
 			continue;
 		}
 		if (list == PHYSICS) {
@@ -528,6 +564,8 @@ void SceneTree::_run_pass(List list, double delta) {
 			entry.node->_propagate_process(delta);
 		}
 	}
+	ahead.clear();
+	_ahead_slots = std::move(ahead);
 }
 
 void SceneTree::physics_step(double delta) {

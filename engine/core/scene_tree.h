@@ -172,6 +172,7 @@ private:
 	};
 	static bool _list_on(const Node& node, int list);
 	std::vector<ListEntry> _lists[LIST_COUNT];
+	std::vector<std::uint32_t> _ahead_slots; // room for a pass's slots of the entries on at its start
 	bool _lists_dirty = true;
 	std::vector<Node*> _pending; // entered since the last pass, in order of entry
 	std::size_t _empty_list_slots = 0; // slots of nodes gone since the last rebuild

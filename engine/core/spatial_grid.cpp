@@ -20,6 +20,15 @@ void SpatialGrid::clear() {
 	_built = false;
 }
 
+void SpatialGrid::renumber(const std::vector<std::int32_t>& renumbered) {
+	for (Packed& packed : _small) {
+		packed.value = renumbered[static_cast<std::size_t>(packed.value)];
+	}
+	for (Item& item : _items) {
+		item.value = renumbered[static_cast<std::size_t>(item.value)];
+	}
+}
+
 void SpatialGrid::insert(const Rect2& box, std::int32_t value, std::uint32_t tag) {
 	Item item;
 	item.box = box;

@@ -39,6 +39,24 @@ public:
 	void insert(const Rect2& box, std::int32_t value, std::uint32_t tag = ~std::uint32_t{0});
 	void build();
 	std::size_t size() const { return _items.size(); }
+	// Calls `visit(value)` once for each inserted box, cell by cell (as
+	// built), the order in which queries meet them: a caller keeping data by
+	// value can lay it out in that order and renumber the values to match.
+	template <class F>
+	void for_each_value_in_cell_order(F&& visit) const {
+		if (!_small.empty()) {
+			for (const Packed& packed : _small) {
+				visit(packed.value);
+			}
+		}
+		for (const Item& item : _items) {
+			if (_small.empty() || !item.small) {
+				visit(item.value);
+			}
+		}
+	}
+	// Replaces each value v by `renumbered[v]` (every value must be a place in it).
+	void renumber(const std::vector<std::int32_t>& renumbered);
 
 	// The test queries use: the boxes share a point (touching counts).
 	static bool touches(const Rect2& a, const Rect2& b) {

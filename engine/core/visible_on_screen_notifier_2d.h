@@ -22,10 +22,16 @@ class Camera2D;
 class VisibleOnScreenNotifier2D : public Node2D {
 	ENGINE_NODE(VisibleOnScreenNotifier2D, Node2D)
 public:
+	// Read by every check, so kept beside the transform (the check reads
+	// both, the signals are rarely sent).
+	Rect2 rect{Vector2(-10.0, -10.0), Vector2(20.0, 20.0)};
+
+private:
+	bool _on_screen = false;
+
+public:
 	Signal<> screen_entered;
 	Signal<> screen_exited;
-
-	Rect2 rect{Vector2(-10.0, -10.0), Vector2(20.0, 20.0)};
 
 	void set_rect(Rect2 value) { rect = value; }
 	Rect2 get_rect() const { return rect; }
@@ -40,7 +46,6 @@ protected:
 
 private:
 	Camera2D* _find_camera();
-	bool _on_screen = false;
 };
 
 } // namespace engine

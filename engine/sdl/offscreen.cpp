@@ -1,6 +1,7 @@
 #include "engine/sdl/offscreen.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/software_blitter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -58,9 +59,12 @@ std::unique_ptr<Offscreen> Offscreen::create(PixelSize size) {
 }
 
 Offscreen::Offscreen(SDL_Surface* surface, SDL_Renderer* renderer, PixelSize size)
-		: _surface(surface), _renderer(renderer), _size(size) {}
+		: _surface(surface), _renderer(renderer), _size(size) {
+	SoftwareBlitter::set_target(renderer, surface); // copies may be drawn straight into the picture
+}
 
 Offscreen::~Offscreen() {
+	SoftwareBlitter::forget_target(_renderer);
 	SDL_DestroyRenderer(_renderer);
 	SDL_FreeSurface(_surface);
 }

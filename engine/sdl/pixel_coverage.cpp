@@ -1,5 +1,7 @@
 #include "engine/sdl/pixel_coverage.h"
 
+#include "engine/sdl/texture_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,7 +126,8 @@ void PixelCoverage::parts_within(const SDL_Rect& source, std::vector<SDL_Rect>& 
 }
 
 const PixelCoverage* PixelCoverage::of(SDL_Texture* texture) {
-	return texture ? static_cast<const PixelCoverage*>(SDL_GetTextureUserData(texture)) : nullptr;
+	const TexturePixels* pixels = TexturePixels::of(texture);
+	return pixels ? &pixels->coverage() : nullptr;
 }
 
 bool PixelCoverage::copy_showing_parts(

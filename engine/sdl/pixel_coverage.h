@@ -31,7 +31,7 @@ public:
 	// none overlapping. `out` is not cleared.
 	void parts_within(const SDL_Rect& source, std::vector<SDL_Rect>& out) const;
 
-	// Kept with an SDL texture as its user data (see Texture).
+	// Kept with an SDL texture, in its user data (see Texture).
 	static const PixelCoverage* of(SDL_Texture* texture);
 
 	// An unscaled blended copy of `source` to `target` (its size that of

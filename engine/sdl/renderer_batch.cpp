@@ -25,6 +25,9 @@ SDL_Color to_sdl_color(const Color& colour) { return SDL_Color{colour.r8(), colo
 GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {
 	SDL_RendererInfo info;
 	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+	if (_software) {
+		_blitter = std::make_unique<SoftwareBlitter>(renderer);
+	}
 }
 
 void GeometryBatch::_use(SDL_Texture* texture) {
@@ -102,6 +105,16 @@ bool GeometryBatch::_copy_upright(
 		if (SDL_Texture* scaled = _scaled_copies->scaled(texture, src, out_w, out_h, crosses)) {
 			texture = scaled;
 			src = SDL_Rect{0, 0, out_w, out_h};
+		}
+	}
+	SDL_BlendMode resting = SDL_BLENDMODE_BLEND;
+	if (_blitter && SDL_GetTextureBlendMode(texture, &resting) == 0) {
+		// An opaque picture blended or copied over gives the same pixels; copying is faster.
+		const bool over = opaque && colour.a == 255 && resting == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
+		if (_blitter->copy(texture, src, dst, flip, colour, over ? SDL_BLENDMODE_NONE : resting)) {
+			_copied = true;
+			++_quads;
+			return true;
 		}
 	}
 	// Only what differs from the texture's resting state is set: each

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/sdl/software_blitter.h"
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -17,7 +19,8 @@ class TextureCache;
 // On SDL's software renderer an upright quad (unturned, whatever its scale
 // or flip) is copied at once as a rectangle instead: the software triangle
 // filler costs several times the blitter per pixel. A run of such copies of
-// one texture still counts as one call.
+// one texture still counts as one call. Where it can, SoftwareBlitter draws
+// those copies itself, the same pixels several times faster.
 class GeometryBatch {
 public:
 	explicit GeometryBatch(SDL_Renderer* renderer);
@@ -69,6 +72,7 @@ private:
 	int _quads = 0;
 	bool _snap = false;
 	TextureCache* _scaled_copies = nullptr;
+	std::unique_ptr<SoftwareBlitter> _blitter; // software renderer only
 	Vector2 _grid_scale{1, 1};
 	Vector2 _grid_origin;
 };

@@ -1,7 +1,7 @@
 #include "engine/sdl/texture.h"
 
 #include "engine/core/log.h"
-#include "engine/sdl/pixel_coverage.h"
+#include "engine/sdl/texture_pixels.h"
 
 #include <SDL.h>
 
@@ -51,11 +51,13 @@ Texture::Texture(SDL_Texture* texture) : _texture(texture) {
 
 Texture::Texture() = default;
 
+const PixelCoverage* Texture::coverage() const { return _picture ? &_picture->coverage() : nullptr; }
+
 Texture::~Texture() { _destroy(); }
 
 Texture::Texture(Texture&& other) noexcept
 		: _texture(std::exchange(other._texture, nullptr)), _size(std::exchange(other._size, {})),
-		  _opaque(std::exchange(other._opaque, false)), _coverage(std::move(other._coverage)) {}
+		  _opaque(std::exchange(other._opaque, false)), _picture(std::move(other._picture)) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
 	if (this != &other) {
@@ -63,7 +65,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 		_texture = std::exchange(other._texture, nullptr);
 		_size = std::exchange(other._size, {});
 		_opaque = std::exchange(other._opaque, false);
-		_coverage = std::move(other._coverage);
+		_picture = std::move(other._picture);
 	}
 	return *this;
 }
@@ -75,7 +77,7 @@ void Texture::_destroy() {
 	}
 	_size = {};
 	_opaque = false;
-	_coverage.reset();
+	_picture.reset();
 }
 
 Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -91,8 +93,14 @@ Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
 	SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 	Texture made(texture);
 	made._opaque = is_opaque_surface(surface);
-	made._coverage = std::make_unique<PixelCoverage>(surface);
-	SDL_SetTextureUserData(texture, made._coverage.get());
+	// A software renderer's copies may be drawn by SoftwareBlitter, from pixels of its own.
+	SDL_RendererInfo info;
+	const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+	made._picture = std::make_unique<TexturePixels>(surface, software);
+	Uint32 format = 0;
+	SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+	made._picture->set_texture_format(format);
+	SDL_SetTextureUserData(texture, made._picture.get());
 	return made;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -11,6 +12,7 @@ struct SDL_Texture;
 namespace engine {
 
 class PixelCoverage;
+class TexturePixels;
 
 // Owns one SDL_Texture. A texture belongs to the renderer that made it and
 // must be destroyed before that renderer (SDL frees a renderer's textures with
@@ -32,9 +34,12 @@ public:
 	bool is_valid() const { return _texture != nullptr; }
 	explicit operator bool() const { return is_valid(); }
 	PixelSize size() const { return _size; }
-	// Where the uploaded picture shows (also the SDL texture's user data,
-	// see PixelCoverage::of); null for a texture not made from a surface.
-	const PixelCoverage* coverage() const { return _coverage.get(); }
+	// Where the uploaded picture shows (see PixelCoverage::of); null for a
+	// texture not made from a surface.
+	const PixelCoverage* coverage() const;
+	// What is kept of the uploaded picture, the SDL texture's user data;
+	// null for a texture not made from a surface.
+	const TexturePixels* pixels() const { return _picture.get(); }
 	// Every pixel of the uploaded surface is fully opaque: drawn without a
 	// see-through tint it may be copied instead of blended.
 	bool is_opaque() const { return _opaque; }
@@ -51,7 +56,7 @@ private:
 	SDL_Texture* _texture = nullptr;
 	PixelSize _size;
 	bool _opaque = false;
-	std::unique_ptr<PixelCoverage> _coverage;
+	std::unique_ptr<TexturePixels> _picture;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/sdl/font.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/pixel_coverage.h"
+#include "engine/sdl/software_blitter.h"
 #include "engine/sdl/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -60,6 +61,25 @@ std::vector<Vector2> rounded_rect(const Rect2& r, const double (&radius)[4]) {
 UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache* textures) : _renderer(renderer), _textures(textures) {
 	SDL_RendererInfo info;
 	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+	if (_software) {
+		_blitter = std::make_unique<SoftwareBlitter>(renderer);
+	}
+}
+
+UiPainter::~UiPainter() = default;
+
+bool UiPainter::_blit(
+		SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour, bool over) {
+	SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+	if (!_blitter || SDL_GetTextureBlendMode(texture, &blend) != 0) {
+		return false;
+	}
+	// An opaque picture blended or copied over gives the same pixels; copying is faster.
+	if (over && flip == SDL_FLIP_NONE && blend == SDL_BLENDMODE_BLEND) {
+		blend = SDL_BLENDMODE_NONE;
+	}
+	const SDL_Color mod{colour.r8(), colour.g8(), colour.b8(), colour.a8()};
+	return _blitter->copy(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, blend);
 }
 
 void UiPainter::draw_gui(Gui& gui) {
@@ -311,7 +331,7 @@ void UiPainter::draw_style_box(const StyleBox& style, const Rect2& rect) {
 					static_cast<int>(sx[column + 1] - sx[column]), static_cast<int>(sy[row + 1] - sy[row])};
 			SDL_FRect dst{static_cast<float>(dx[column]), static_cast<float>(dy[row]),
 					static_cast<float>(dx[column + 1] - dx[column]), static_cast<float>(dy[row + 1] - dy[row])};
-			if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) {
+			if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0 && !_blit(texture, src, dst, SDL_FLIP_NONE, c)) {
 				SDL_RenderCopyF(_renderer, texture, &src, &dst);
 			}
 		}
@@ -340,7 +360,9 @@ void UiPainter::draw_text(const UiFont& font, int size, std::string_view text, V
 			static_cast<float>(px.width), static_cast<float>(px.height)};
 	// Only the parts of the text that show: a fading text takes SDL's
 	// slowest blend, which pays as much for a clear pixel as for ink.
-	if (!_software || !PixelCoverage::copy_showing_parts(_renderer, sdl, SDL_Rect{0, 0, px.width, px.height}, dst)) {
+	const SDL_Rect whole{0, 0, px.width, px.height};
+	if (!_blit(sdl, whole, dst, SDL_FLIP_NONE, Color(1, 1, 1, c.a)) &&
+			(!_software || !PixelCoverage::copy_showing_parts(_renderer, sdl, whole, dst))) {
 		SDL_RenderCopyF(_renderer, sdl, nullptr, &dst);
 	}
 	SDL_SetTextureAlphaMod(sdl, 255);
@@ -389,6 +411,9 @@ void UiPainter::draw_texture_rect(const TextureRef& texture, const Rect2& rect, 
 		}
 	}
 	SDL_Texture* sdl = picture->sdl_texture();
+	if (_blit(sdl, src, dst, flip, c, picture->is_opaque())) {
+		return;
+	}
 	const bool tinted = c.r8() != 255 || c.g8() != 255 || c.b8() != 255;
 	if (tinted) {
 		SDL_SetTextureColorMod(sdl, c.r8(), c.g8(), c.b8());

@@ -5,10 +5,14 @@
 #include "engine/ui/ui_canvas.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -16,6 +20,7 @@ class CanvasItem;
 class Control;
 class DrawContext;
 class Gui;
+class SoftwareBlitter;
 class TextureCache;
 
 // Draws controls onto an SDL renderer: style boxes (flat with borders and
@@ -40,6 +45,7 @@ class UiPainter final : public UiCanvas {
 public:
 	// `textures` may be null: images then draw nothing.
 	UiPainter(SDL_Renderer* renderer, TextureCache* textures);
+	~UiPainter() override;
 
 	// Every top control of the GUI in order, then top-level controls, open
 	// popups and the tooltip.
@@ -79,6 +85,10 @@ private:
 	SDL_Renderer* _renderer;
 	TextureCache* _textures;
 	bool _software = false; // SDL's software renderer: some pictures are prepared for its blitter
+	std::unique_ptr<SoftwareBlitter> _blitter; // software renderer only
+	// A copy drawn by _blitter, with the texture's own blend mode; false when SDL has to draw it.
+	bool _blit(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour,
+			bool over = false);
 	Gui* _gui = nullptr;
 	Vector2 _origin;
 	Color _modulate;

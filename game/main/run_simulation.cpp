@@ -292,16 +292,29 @@ void RunSimulation::_steer() {
 	const engine::Vector2 position = player->get_global_position();
 	engine::Vector2 away;
 	if (EntitySpawner* spawner = _spawner.get()) {
-		spawner->for_each_enemy(false, [&](const Entity* enemy) {
+		// The enemies are gathered first, so the walk over them can ask a few
+		// ahead for the two things it reads of each.
+		std::vector<const Entity*>& enemies = _nearby_scratch;
+		enemies.clear();
+		spawner->for_each_enemy(false, [&enemies](const Entity* enemy) { enemies.push_back(enemy); });
+		constexpr std::size_t AHEAD = 8;
+		for (std::size_t i = 0; i < enemies.size(); ++i) {
+			if (i + AHEAD < enemies.size()) {
+				const Entity* next = enemies[i + AHEAD];
+				__builtin_prefetch(&next->dead);
+				__builtin_prefetch(next->_transform_data());
+			}
+			const Entity* enemy = enemies[i];
 			if (enemy->dead) {
-				return;
+				continue;
 			}
 			const engine::Vector2 from_enemy = position - enemy->get_global_position();
 			const double distance = from_enemy.length();
 			if (distance < DANGER_DISTANCE && distance > 0.0) {
 				away += from_enemy / distance * ((DANGER_DISTANCE - distance) / DANGER_DISTANCE);
 			}
-		});
+		}
+		enemies.clear();
 	}
 	engine::Vector2 direction;
 	if (away != engine::Vector2()) {

@@ -16,6 +16,7 @@ class Input;
 
 namespace game {
 
+class Entity;
 class EntitySpawner;
 class Main;
 
@@ -140,6 +141,7 @@ private:
 	bool _player_seen_alive = false;
 	bool _health_frozen = false; // the clean-up began with player 1 standing
 	std::vector<engine::NodeRef<engine::Node>> _wave_nodes;
+	std::vector<const Entity*> _nearby_scratch; // room for the enemies the bot looks at each tick
 };
 
 } // namespace game

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,6 +208,45 @@ TEST_F(AnimationDescription, ValueTracksSetPropertiesOfEveryKind) {
 	ASSERT_TRUE(engine::VariantCast<engine::Color>::from(engine::VariantCast<engine::Color>::to(engine::Color(0.3, 0.3, 0.3)), stored));
 	EXPECT_EQ(body.modulate.r, stored.r);
 	EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+}
+
+class Plain final : public engine::Node {
+	ENGINE_NODE(Plain, engine::Node)
+};
+
+TEST_F(AnimationDescription, APlayerSetsEachTargetThroughItsOwnClassAcrossChangesOfTheClasses) {
+	// One shared description drives a 2D node, a node of a subclass and a
+	// node without the property; the property found for each target holds
+	// until the classes change, and is found again then.
+	engine::SceneTree tree;
+	const auto descriptions = json_map(R"({"grow": {"length": 1.0, "loop": true, "tracks": [
+		{"path": ".", "property": "scale", "keys": [[0, [1, 1]], [1.0, [3, 3]]]}]}})");
+	std::vector<engine::AnimationPlayer*> players;
+	std::vector<engine::Node*> targets;
+	engine::Node& root = tree.root();
+	for (engine::Node* target : std::initializer_list<engine::Node*>{&root.add_child(std::make_unique<engine::Node2D>()),
+				 &root.add_child(std::make_unique<Bell>()), &root.add_child(std::make_unique<Plain>())}) {
+		auto& player = target->add_child(std::make_unique<engine::AnimationPlayer>());
+		player.set_animation_descriptions(descriptions);
+		player.play("grow");
+		players.push_back(&player);
+		targets.push_back(target);
+	}
+	const auto scale_of = [&](std::size_t i) { return static_cast<engine::Node2D*>(targets[i])->get_scale().x; };
+	for (int tick = 0; tick < 15; ++tick) {
+		tree.step(1.0 / 60.0);
+	}
+	EXPECT_NEAR(scale_of(0), 1.5, 1e-9);
+	EXPECT_NEAR(scale_of(1), 1.5, 1e-9);
+	const std::size_t complaints = log.lines().size();
+	EXPECT_GT(complaints, 0u); // the plain node has no scale, and says so each time
+	engine::ClassDB::get().register_class<Plain>();
+	for (int tick = 0; tick < 15; ++tick) {
+		tree.step(1.0 / 60.0);
+	}
+	EXPECT_NEAR(scale_of(0), 2.0, 1e-9);
+	EXPECT_NEAR(scale_of(1), 2.0, 1e-9);
+	EXPECT_GT(log.lines().size(), complaints);
 }
 
 } // namespace

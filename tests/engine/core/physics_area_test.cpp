@@ -164,6 +164,51 @@ TEST_F(PhysicsArea, LayersMasksAndMonitorableDecideWhatIsSeen) {
 	}
 }
 
+TEST_F(PhysicsArea, AMonitorSeesEveryLayerItsMaskMeetsHoweverManyLayersAreInUse) {
+	// Twelve layers in use (one object on two of them), and a crowd on one
+	// layer: a mask over several layers finds each object once, in id order.
+	std::vector<Area2D*> targets;
+	for (int i = 0; i < 12; ++i) {
+		Area2D& target = add_area("L" + std::to_string(i), {i * 3.0, 0.0});
+		target.set_collision_layer(i == 11 ? (1u << 11) | (1u << 1) : 1u << i);
+		target.set_monitoring(false);
+		targets.push_back(&target);
+	}
+	for (int i = 0; i < 20; ++i) {
+		Area2D& crowd = add_area("C" + std::to_string(i), Vector2::from_angle(i * 0.3) * 30.0, 4.0);
+		crowd.set_collision_layer(1u << 2);
+		crowd.set_monitoring(false);
+	}
+	Area2D& wide = add_area("W", {0, 0}, 50.0);
+	wide.set_collision_mask(0xfffu & ~(1u << 3));
+	wide.set_monitorable(false);
+	Area2D& narrow = add_area("N", {0, 0}, 50.0);
+	narrow.set_collision_mask(1u << 1);
+	narrow.set_monitorable(false);
+	log.clear();
+	step();
+	std::vector<std::string> wide_seen, narrow_seen;
+	for (const std::string& entry : log) {
+		(entry[0] == 'W' ? wide_seen : narrow_seen).push_back(entry.substr(2));
+	}
+	std::vector<std::string> expected_wide;
+	for (int i = 0; i < 12; ++i) {
+		if (i != 3) {
+			expected_wide.push_back("L" + std::to_string(i));
+		}
+	}
+	std::vector<std::string> crowd_names;
+	for (int k = 0; k < 20; ++k) {
+		crowd_names.push_back("C" + std::to_string(k));
+	}
+	// The crowd came after the layered targets, so in id order it follows them.
+	expected_wide.insert(expected_wide.end(), crowd_names.begin(), crowd_names.end());
+	EXPECT_EQ(wide_seen, expected_wide);
+	EXPECT_EQ(narrow_seen, (std::vector<std::string>{"L1", "L11"}));
+	EXPECT_TRUE(wide.overlaps_area(targets[11]));
+	EXPECT_FALSE(wide.overlaps_area(targets[3]));
+}
+
 TEST_F(PhysicsArea, BodiesAreSeenByLayerWhateverTheirMonitorable) {
 	Area2D& area = add_area("A", {0, 0});
 	auto& wall = tree.root().add_child(std::make_unique<engine::StaticBody2D>());

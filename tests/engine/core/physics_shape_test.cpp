@@ -145,6 +145,54 @@ TEST(SpatialGrid, QueriesFindEachTouchingBoxExactlyOnce) {
 	}
 }
 
+// The values walked in cell order are each inserted value once, and after a
+// renumbering (here the walked order reversed) every query reports the new
+// value of each box it finds: for a
+// grid scanned whole, one of small boxes only, and one of small and large.
+TEST(SpatialGrid, RenumberedValuesAreFoundForTheirBoxes) {
+	engine::RandomNumberGenerator rng(11);
+	for (const std::size_t count : {std::size_t{5}, std::size_t{300}, std::size_t{301}}) {
+		SCOPED_TRACE(count);
+		std::vector<Rect2> boxes;
+		for (std::size_t i = 0; i < count; ++i) {
+			const double size = i == 300 ? 500.0 : rng.randf_range(1, 40);
+			boxes.emplace_back(rng.randf_range(-500, 500), rng.randf_range(-500, 500), size, size);
+		}
+		engine::SpatialGrid grid(50);
+		for (std::size_t i = 0; i < count; ++i) {
+			grid.insert(boxes[i], static_cast<int>(i));
+		}
+		grid.build();
+		std::vector<std::int32_t> places(count, -1);
+		std::int32_t next = 0;
+		grid.for_each_value_in_cell_order([&](std::int32_t value) {
+			ASSERT_EQ(places[static_cast<std::size_t>(value)], -1) << "value " << value << " walked twice";
+			places[static_cast<std::size_t>(value)] = next++;
+		});
+		ASSERT_EQ(static_cast<std::size_t>(next), count);
+		// The walked order reversed, so the values change their numbers.
+		for (std::int32_t& place : places) {
+			place = static_cast<std::int32_t>(count) - 1 - place;
+		}
+		grid.renumber(places);
+		for (int q = 0; q < 50; ++q) {
+			const Rect2 query(rng.randf_range(-550, 550), rng.randf_range(-550, 550), rng.randf_range(0, 200),
+					rng.randf_range(0, 200));
+			std::vector<int> found;
+			grid.query(query, [&found](int value, const Rect2&) { found.push_back(value); });
+			std::vector<int> expected;
+			for (std::size_t i = 0; i < count; ++i) {
+				if (engine::SpatialGrid::touches(boxes[i], query)) {
+					expected.push_back(places[i]);
+				}
+			}
+			std::sort(found.begin(), found.end());
+			std::sort(expected.begin(), expected.end());
+			ASSERT_EQ(found, expected) << "query " << q;
+		}
+	}
+}
+
 // Boxes on both sides of the small/large divide (a cell wide), points, and
 // queries that only touch a box's edge: every touching box is found once,
 // however the grid files it.

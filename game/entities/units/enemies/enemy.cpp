@@ -54,6 +54,8 @@ void Enemy::_ready() {
 	_hitbox = get_node<Hitbox>("Hitbox");
 	auto* attack = get_node<AttackBehavior>("AttackBehavior");
 	_current_attack_behavior = attack;
+	_attack_behavior_address = attack;
+	_attack_behavior_slot = attack ? attack->live_slot() : 0;
 	// Drawn once per enemy, so a crowd does not idle in step.
 	_idle_playback_speed = engine::global_rng().randf_range(1.0, 3.0);
 	if (_hitbox) {
@@ -193,6 +195,9 @@ void Enemy::update_target() {
 }
 
 void Enemy::_physics_process(double delta) {
+	// What the attack and the movement read comes in while the rest is done.
+	_fetch_node(_attack_behavior_address, _attack_behavior_slot);
+	_fetch_tick_data();
 	const double ticks = Utils::get().physics_one(delta);
 	if (_pull_lowering_ticks_left > 0) {
 		_pull_lowering_ticks_left = std::max(0, _pull_lowering_ticks_left - static_cast<int>(std::lround(ticks)));
@@ -464,6 +469,8 @@ void Enemy::set_current_attack_behavior(AttackBehavior* attack_behavior) {
 		old->stop_attack();
 	}
 	_current_attack_behavior = attack_behavior;
+	_attack_behavior_address = attack_behavior;
+	_attack_behavior_slot = attack_behavior ? attack_behavior->live_slot() : 0;
 }
 
 void Enemy::start_shoot() {

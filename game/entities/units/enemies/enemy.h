@@ -133,6 +133,9 @@ protected:
 	virtual void _on_hit_something(engine::Node* thing_hit, int damage_dealt);
 
 	engine::NodeRef<AttackBehavior> _current_attack_behavior;
+	// Where it was when set, for fetching ahead only (see Unit::_fetch_node).
+	const engine::Node* _attack_behavior_address = nullptr;
+	std::uint32_t _attack_behavior_slot = 0;
 	std::vector<engine::NodeRef<AttackBehavior>> _all_attack_behaviors;
 	std::vector<engine::NodeRef<EnemyProjectileRotating>> _all_additional_projectiles;
 	double _idle_playback_speed = 1.0;

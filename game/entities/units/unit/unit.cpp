@@ -41,7 +41,7 @@ void Unit::_ready() {
 	_hurtbox = get_node<Hurtbox>("Hurtbox");
 	_burning_timer = get_node<engine::Timer>("BurningTimer");
 	_burning_particles = get_node<BurningParticles>("BurningParticles");
-	_current_movement_behavior = get_node<MovementBehavior>("MovementBehavior");
+	set_current_movement_behavior(get_node<MovementBehavior>("MovementBehavior"));
 	if (!stats) {
 		stats = default_stats();
 	}
@@ -127,7 +127,32 @@ void Unit::reset_armor_stat(int percent) {
 
 MovementBehavior* Unit::get_current_movement_behavior() const { return _current_movement_behavior.get(); }
 
-void Unit::set_current_movement_behavior(MovementBehavior* behavior) { _current_movement_behavior = behavior; }
+void Unit::set_current_movement_behavior(MovementBehavior* behavior) {
+	_current_movement_behavior = behavior;
+	_movement_behavior_address = behavior;
+	_movement_behavior_slot = behavior ? behavior->live_slot() : 0;
+}
+
+void Unit::_fetch_node(const engine::Node* node, std::uint32_t live_slot) {
+	if (node == nullptr) {
+		return;
+	}
+	const engine::detail::LiveTable& table = engine::detail::live_table;
+	if (live_slot < table.size) {
+		__builtin_prefetch(&table.slots[live_slot]);
+	}
+	// The class's first line (its kind) and the node's own fields after the engine's.
+	const auto* bytes = reinterpret_cast<const char*>(node);
+	__builtin_prefetch(bytes);
+	__builtin_prefetch(bytes + sizeof(engine::Node));
+}
+
+void Unit::_fetch_tick_data() const {
+	_fetch_node(_movement_behavior_address, _movement_behavior_slot);
+	if (_sprite != nullptr) {
+		__builtin_prefetch(_sprite->_transform_data());
+	}
+}
 
 engine::Vector2 Unit::get_movement() {
 	if (_move_locked) {

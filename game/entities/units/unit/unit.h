@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -172,6 +173,11 @@ public:
 protected:
 	void _ready();
 	void _physics_process(double delta);
+	// Asks the memory for what this tick's movement reads (the movement
+	// behaviour and the sprite), so it arrives while the tick does other work.
+	void _fetch_tick_data() const;
+	// The same for another child read each tick; `node` may be gone (only its address is used).
+	static void _fetch_node(const engine::Node* node, std::uint32_t live_slot);
 
 	// A hook for subclasses, after the behaviours' `on_hurt` (enemies slow down).
 	virtual void _on_hurt(Hitbox& hitbox) { (void)hitbox; }
@@ -202,6 +208,10 @@ protected:
 	engine::Vector2 _current_movement;
 	bool _move_locked = false;
 	engine::NodeRef<MovementBehavior> _current_movement_behavior;
+	// Where the behaviour was when set, and its place in the table of live
+	// objects: only fetched ahead (see _fetch_tick_data), never followed.
+	const engine::Node* _movement_behavior_address = nullptr;
+	std::uint32_t _movement_behavior_slot = 0;
 	std::shared_ptr<engine::Material> _non_flash_material;
 	std::shared_ptr<BurningData> _burning;
 	int _burning_player_index = -1;

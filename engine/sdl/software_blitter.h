@@ -1,0 +1,62 @@
+#pragma once
+
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Unscaled textured copies drawn straight into the pixels of the surface
+// SDL's software renderer draws on, giving the very pixels SDL's own
+// blitters give for the same copy (their rounding included) at a fraction
+// of their cost: pixels that do not show are skipped per row span, flipped
+// copies need no new picture, and rows are blended four pixels at a time.
+// Copies it cannot draw the same way (scaled output, a render target, an
+// unknown pixel format, a texture without kept pixels) are left to SDL.
+class SoftwareBlitter {
+public:
+
+	// The surface a software renderer made with SDL_CreateSoftwareRenderer
+	// draws on (a window's renderer finds its window's own). Forget it
+	// before the surface goes.
+	static void set_target(SDL_Renderer* renderer, SDL_Surface* surface);
+	static void forget_target(SDL_Renderer* renderer);
+
+	// On by default; off, every copy is left to SDL (to compare the two).
+	static void set_enabled(bool enabled);
+	static bool is_enabled();
+
+	explicit SoftwareBlitter(SDL_Renderer* renderer);
+
+	// Copies `source` of `texture` to `target` (its size that of `source`,
+	// in the renderer's coordinates, put where SDL puts it), flipped as
+	// asked, each pixel's colour times `mod`, with `blend`
+	// (SDL_BLENDMODE_BLEND or SDL_BLENDMODE_NONE), clipped to the
+	// viewport and clip rectangle. What SDL queued is drawn first. False,
+	// with nothing drawn, when SDL has to draw it.
+	bool copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
+			SDL_Color mod, SDL_BlendMode blend);
+
+	// How a row of pixels is put on the target (SDL picks its blitter by
+	// the copy's settings and formats; each rounds its own way).
+	enum class Kind {
+		BLEND_ARGB, // blended, unmodulated, from an ARGB8888 source
+		BLEND_ABGR, // blended, unmodulated, from an ABGR8888 source
+		BLEND_MODULATED,
+		COPY, // not blended, modulated or not
+	};
+	// `count` pixels of `source` onto the 32-bit pixels at `target`; `opaque_target`: its top byte is unused (XRGB8888).
+	static void put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,
+			bool opaque_target);
+
+private:
+	SDL_Surface* _target_surface() const;
+	SDL_Renderer* _renderer;
+	std::vector<SDL_Rect> _parts;
+	std::vector<std::uint32_t> _row; // a flipped row, read backwards
+};
+
+} // namespace engine
