@@ -196,6 +196,9 @@ struct PropertyInfo {
 	// of exactly `value_type`, for callers that set the same property often.
 	const std::type_info* value_type = nullptr;
 	std::function<void(Object&, const void*)> set_typed;
+	// The value a Variant gives, made once for `set_typed` (null when the
+	// Variant has the wrong type): a scene sets the same values on every copy.
+	std::function<std::shared_ptr<const void>(const Variant&)> convert;
 };
 
 struct ClassInfo {
@@ -249,6 +252,13 @@ public:
 			property.set_typed = [setter](Object& object, const void* value) {
 				std::invoke(setter, static_cast<T&>(object), *static_cast<const Value*>(value));
 			};
+			property.convert = [](const Variant& value) -> std::shared_ptr<const void> {
+				auto typed = std::make_shared<Value>();
+				if (!VariantCast<Value>::from(value, *typed)) {
+					return nullptr;
+				}
+				return typed;
+			};
 			_info.properties.push_back(std::move(property));
 			++ClassDB::get()._generation;
 			return *this;
@@ -295,6 +305,9 @@ public:
 	std::uint64_t generation() const { return _generation; }
 
 	bool class_exists(std::string_view name) const { return _find(name) != nullptr; }
+	// The class's record, or null; it stays at its address for good (a class
+	// registered again is changed in place).
+	const ClassInfo* find_class(std::string_view name) const { return _find(name); }
 	// True when `name` is `ancestor` or inherits from it.
 	bool is_parent_class(std::string_view name, std::string_view ancestor) const;
 	// A new object of that class, or null when unknown or not creatable.

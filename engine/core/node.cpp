@@ -1,5 +1,6 @@
 #include "engine/core/node.h"
 
+#include "engine/core/block_pool.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -59,6 +60,10 @@ void name_left(const Node& parent, std::string_view name) {
 
 } // namespace
 
+void* Node::operator new(std::size_t size) { return BlockPool::take(size); }
+
+void Node::operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -77,22 +82,59 @@ void Node::set_name(std::string_view name) {
 		return;
 	}
 	if (_parent) {
-		_parent->_child_names.erase(_name);
+		// The node's own name is let go first: it is free for the new one.
+		std::string wanted(name);
+		_parent->_name_leaving(*this);
 		name_left(*_parent, _name);
-		_name = _parent->_unique_child_name(name);
-		_parent->_child_names[_name] = this;
+		_name.clear(); // no longer seen by the search of the siblings' names
+		_parent->_make_child_name_unique(wanted);
+		_name = std::move(wanted);
+		_parent->_name_joined(*this);
 	} else {
-		_name = std::string(name);
+		_name.assign(name);
 	}
 }
 
-std::string Node::_unique_child_name(std::string_view wanted) const {
-	std::string base(wanted);
-	if (base.empty()) {
-		return "@Node@" + std::to_string(get_child_count());
+Node* Node::_child_named(std::string_view name) const {
+	if (_child_names) {
+		auto it = _child_names->find(name);
+		return it == _child_names->end() ? nullptr : it->second;
 	}
-	if (!_child_names.contains(base)) {
-		return base;
+	for (const auto& child : _children) {
+		if (child && child->_name == name) {
+			return child.get();
+		}
+	}
+	return nullptr;
+}
+
+void Node::_name_joined(Node& child) {
+	if (_child_names) {
+		_child_names->emplace(child._name, &child);
+	} else if (get_child_count() > NAMES_SEARCHED) {
+		_child_names = std::make_unique<ChildNames>();
+		_child_names->reserve(_children.size());
+		for (const auto& sibling : _children) {
+			if (sibling) {
+				_child_names->emplace(sibling->_name, sibling.get());
+			}
+		}
+	}
+}
+
+void Node::_name_leaving(const Node& child) {
+	if (_child_names) {
+		_child_names->erase(child._name);
+	}
+}
+
+void Node::_make_child_name_unique(std::string& base) const {
+	if (base.empty()) {
+		base = "@Node@" + std::to_string(get_child_count());
+		return;
+	}
+	if (!_child_named(base)) {
+		return;
 	}
 	// Strip a trailing number and count up from the next one.
 	std::size_t digits = base.size();
@@ -127,11 +169,11 @@ std::string Node::_unique_child_name(std::string_view wanted) const {
 		const auto written = std::to_chars(text, text + sizeof(text), number++);
 		candidate.resize(stem_size);
 		candidate.append(text, written.ptr);
-	} while (_child_names.contains(candidate));
+	} while (_child_named(candidate));
 	if (start) {
 		*start = number; // the caller takes the name found at once
 	}
-	return candidate;
+	base = std::move(candidate);
 }
 
 void Node::_add_child(std::unique_ptr<Node> child) {
@@ -157,12 +199,12 @@ void Node::_add_child(std::unique_ptr<Node> child) {
 
 void Node::_attach(std::unique_ptr<Node> child) {
 	Node& node = *child;
-	node._name = _unique_child_name(node._name);
+	_make_child_name_unique(node._name);
 	node._parent = this;
 	node._slot = _children.size();
-	_child_names[node._name] = &node;
 	_children.push_back(std::move(child));
 	_child_classes.push_back(0);
+	_name_joined(node);
 	// The renderer's notes on this node and its ancestors tell what their subtrees lack: no longer.
 	for (Node* up = this; up->_parent; up = up->_parent) {
 		up->_parent->_child_classes[up->_slot] = 0;
@@ -204,11 +246,19 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
 			_compact_children();
 		}
 	}
-	_child_names.erase(child._name);
+	_name_leaving(child);
 	name_left(*this, child._name);
 	child._parent = nullptr;
 	child._slot = 0;
 	return owned;
+}
+
+void Node::_reserve_children(std::size_t more) {
+	if (more == 0) {
+		return;
+	}
+	_children.reserve(_children.size() + more);
+	_child_classes.reserve(_child_classes.size() + more);
 }
 
 void Node::_compact_children() const {
@@ -357,8 +407,7 @@ Node* Node::get_node_or_null(std::string_view path) const {
 		} else if (part.front() == '%') {
 			node = node->_find_unique(part.substr(1));
 		} else {
-			auto it = node->_child_names.find(part);
-			node = it == node->_child_names.end() ? nullptr : it->second;
+			node = node->_child_named(part);
 		}
 	}
 	return const_cast<Node*>(node);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -134,6 +136,15 @@ public:
 	Node();
 	~Node() override;
 
+	// Nodes are made and freed by the hundred each tick (shots, enemies,
+	// texts): their memory comes from the block pool.
+	static void* operator new(std::size_t size);
+	static void operator delete(void* block, std::size_t size) noexcept;
+	static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+	static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+		::operator delete(block, size, align);
+	}
+
 	const std::string& get_name() const { return _name; }
 	void set_name(std::string_view name);
 
@@ -234,6 +245,8 @@ public:
 	// entries of the node and of all its ancestors. Lets the renderer pass
 	// over nodes that draw nothing without reading them.
 	std::vector<std::uint16_t>& _child_render_classes() const { return _child_classes; }
+	// Room for this many more children, so that adding them does not grow the lists.
+	void _reserve_children(std::size_t more);
 	bool _list_pending = false; // waiting to be placed in the tree's callback lists
 	bool _is_2d() const { return _is_node_2d; } // a Node2D (for walks that fetch ahead)
 	// Beside each of the node's groups, its place in the tree's list of that
@@ -265,7 +278,12 @@ private:
 	void _propagate_enter_tree(SceneTree* tree);
 	void _propagate_ready();
 	void _propagate_exit_tree();
-	std::string _unique_child_name(std::string_view wanted) const;
+	// Makes `name` one that no child has (kept when free).
+	void _make_child_name_unique(std::string& name) const;
+	Node* _child_named(std::string_view name) const;
+	// The child's name was taken / is let go (the child stays in its slot).
+	void _name_joined(Node& child);
+	void _name_leaving(const Node& child);
 	Node* _find_unique(std::string_view name) const;
 	void _callbacks_changed();
 	// Closes the empty slots left by removed children, so slots are indexes again.
@@ -279,7 +297,12 @@ private:
 	mutable std::size_t _child_holes = 0;
 	mutable std::vector<std::uint16_t> _child_classes; // one per slot of _children
 	mutable std::size_t _slot = 0;
-	std::unordered_map<std::string, Node*, detail::StringHash, std::equal_to<>> _child_names;
+	// The children by name (keys are the children's own names), made once a
+	// node has more children than are quicker searched in order.
+	static constexpr int NAMES_SEARCHED = 8;
+	using ChildNames = std::unordered_map<std::string_view, Node*, detail::StringHash, std::equal_to<>,
+			PoolAllocator<std::pair<const std::string_view, Node*>>>;
+	std::unique_ptr<ChildNames> _child_names;
 	std::vector<std::string> _groups;
 	ProcessMode _process_mode = ProcessMode::INHERIT;
 	int _blocked = 0;

@@ -55,6 +55,7 @@ bool PackedScene::_read_node(const Variant& data, const std::string& pointer, Re
 								"unknown node class '" + class_name->to_string() + "'");
 		}
 		out.class_name = class_name->as_string();
+		out.info = db.find_class(out.class_name);
 	} else {
 		if (!scene->is_string()) {
 			return context.fail(json_pointer_append(pointer, "scene"), "a nested scene is named by its path");
@@ -107,7 +108,7 @@ bool PackedScene::_read_node(const Variant& data, const std::string& pointer, Re
 				return context.fail(json_pointer_append(properties_pointer, key),
 									property ? error : "unknown property '" + key + "' of " + out.class_name);
 			}
-			out.properties.emplace_back(property, value);
+			out.properties.push_back({property, value, property->convert ? property->convert(value) : nullptr});
 		}
 		// Values that are each fine but wrong together are reported, not refused.
 		for (const std::string& message : db.check_values(*probe, out.class_name)) {
@@ -149,21 +150,29 @@ std::unique_ptr<Node> PackedScene::_build(const NodeEntry& entry, Node* owner) c
 	if (entry.scene) {
 		node = entry.scene->instantiate();
 	} else {
-		node.reset(static_cast<Node*>(ClassDB::get().instantiate(entry.class_name).release()));
-		node->set_name(entry.class_name);
+		std::unique_ptr<Object> made = entry.info && entry.info->create ? entry.info->create()
+																		: ClassDB::get().instantiate(entry.class_name);
+		node.reset(static_cast<Node*>(made.release()));
 	}
 	if (!entry.name.empty()) {
 		node->set_name(entry.name);
+	} else if (!entry.scene) {
+		node->set_name(entry.class_name);
 	}
 	node->set_owner(owner);
 	node->set_unique_name_in_owner(entry.unique);
 	for (const std::string& group : entry.groups) {
 		node->add_to_group(group);
 	}
-	for (const auto& [property, value] : entry.properties) {
-		property->set(*node, value);
+	for (const NodeEntry::Property& property : entry.properties) {
+		if (property.typed) {
+			property.info->set_typed(*node, property.typed.get());
+		} else {
+			property.info->set(*node, property.value);
+		}
 	}
 	Node* children_owner = owner ? owner : node.get();
+	node->_reserve_children(entry.children.size());
 	for (const NodeEntry& child : entry.children) {
 		node->add_child(_build(child, children_owner));
 	}

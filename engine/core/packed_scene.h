@@ -9,6 +9,7 @@
 namespace engine {
 
 class Node;
+struct ClassInfo;
 struct PropertyInfo;
 
 // A node tree read from a scene file, checked once when loaded and then
@@ -56,11 +57,17 @@ public:
 private:
 	struct NodeEntry {
 		std::string class_name;
+		const ClassInfo* info = nullptr; // the class that makes the node, found once (none for a nested scene)
 		std::shared_ptr<PackedScene> scene;
 		std::string name;
 		bool unique = false;
 		std::vector<std::string> groups;
-		std::vector<std::pair<const PropertyInfo*, Variant>> properties;
+		struct Property {
+			const PropertyInfo* info;
+			Variant value;
+			std::shared_ptr<const void> typed; // the value as the setter takes it, when the property converts
+		};
+		std::vector<Property> properties;
 		std::vector<NodeEntry> children;
 	};
 

@@ -627,8 +627,27 @@ void SceneTree::_flush_deletions() {
 		std::vector<ObjectRef> batch = std::move(_spare_delete_queue);
 		batch.clear();
 		batch.swap(_delete_queue);
-		for (const ObjectRef& ref : batch) {
-			auto* node = static_cast<Node*>(ref.get());
+		// Freeing is bound by reading the leaving nodes, cold by now: a node
+		// a few places ahead is fetched, and nearer, its children.
+		constexpr std::size_t AHEAD = 4;
+		for (std::size_t i = 0; i < batch.size(); ++i) {
+			if (i + 2 * AHEAD < batch.size()) {
+				if (const auto* later = static_cast<const Node*>(batch[i + 2 * AHEAD].get())) {
+					__builtin_prefetch(later);
+					__builtin_prefetch(&later->_child_slots());
+				}
+			}
+			if (i + AHEAD < batch.size()) {
+				if (const auto* next = static_cast<const Node*>(batch[i + AHEAD].get())) {
+					for (const auto& child : next->_child_slots()) {
+						if (child) {
+							__builtin_prefetch(child.get());
+							__builtin_prefetch(&child->_child_slots());
+						}
+					}
+				}
+			}
+			auto* node = static_cast<Node*>(batch[i].get());
 			if (!node) {
 				continue; // freed with an ancestor
 			}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/block_pool.h"
 #include "engine/core/message_queue.h"
 #include "engine/core/object.h"
 
@@ -68,8 +69,8 @@ MethodKey method_key(M method) {
 //
 // The connection list is made on the first connect: a node carries many
 // signals that are never connected, and building one costs no allocation.
-// A connection is one allocation, its handler held inside it; the list keeps
-// its first two connections inside itself.
+// A connection is one block, its handler held inside it; the list keeps
+// its first two connections inside itself. Both come from the block pool.
 template <class... Args>
 class Signal {
 public:
@@ -234,14 +235,15 @@ private:
 
 	template <class F>
 	ConnectionId _add(ObjectRef receiver, bool guarded, detail::MethodKey method, F&& handler, Connect flags) {
-		std::shared_ptr<Slot> slot = std::make_shared<HandlerSlot<std::decay_t<F>>>(std::forward<F>(handler));
+		using Made = HandlerSlot<std::decay_t<F>>;
+		std::shared_ptr<Slot> slot = std::allocate_shared<Made>(PoolAllocator<Made>(), std::forward<F>(handler));
 		slot->id = detail::next_connection_id();
 		slot->receiver = std::move(receiver);
 		slot->guarded = guarded;
 		slot->method = method;
 		slot->flags = flags;
 		if (!_state) {
-			_state = std::make_shared<State>();
+			_state = std::allocate_shared<State>(PoolAllocator<State>());
 		}
 		auto& slots = _state->slots;
 		if (has_flag(flags, Connect::FIRST)) {

@@ -14,6 +14,7 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -28,7 +29,12 @@ engine::SceneTree* tree() { return Services::get().scene_tree(); }
 // under the scene root does not search for a free number.
 void give_unique_name(engine::Node& node) {
 	static std::uint64_t next = 0;
-	node.set_name(node.get_name() + "@" + std::to_string(++next));
+	char number[24];
+	const auto written = std::to_chars(number, number + sizeof(number), ++next);
+	std::string name;
+	name.reserve(node.get_name().size() + 1 + static_cast<std::size_t>(written.ptr - number));
+	name.append(node.get_name()).append(1, '@').append(number, written.ptr);
+	node.set_name(name);
 }
 
 // The filling that follows the node's own set-up, in the order both creation kinds share.

@@ -232,6 +232,65 @@ TEST_F(NodeTest, GroupsListMembersInTreeOrder) {
 	EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<engine::Node*>{&a}));
 }
 
+TEST_F(NodeTest, ChildrenAreFoundByNameWhetherFewOrMany) {
+	// A few children are searched in order, many through an index: both answer alike.
+	for (const int count : {3, 8, 9, 40}) {
+		SCOPED_TRACE(count);
+		auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+		std::vector<engine::Node*> kids;
+		for (int i = 0; i < count; ++i) {
+			kids.push_back(&parent.add_child(named<engine::Node>("Kid" + std::to_string(i))));
+		}
+		for (int i = 0; i < count; ++i) {
+			EXPECT_EQ(parent.get_node_or_null("Kid" + std::to_string(i)), kids[static_cast<std::size_t>(i)]);
+		}
+		// A node renamed to a sibling's name is counted up to the first free
+		// number; its own name counts as free to it.
+		engine::Node& last = *kids.back();
+		last.set_name("Kid");
+		EXPECT_EQ(last.get_name(), "Kid");
+		const std::string freed = "Kid" + std::to_string(count - 1);
+		kids[0]->set_name("Kid");
+		EXPECT_EQ(kids[0]->get_name(), freed);
+		kids[0]->set_name("Kid");
+		EXPECT_EQ(kids[0]->get_name(), freed);
+		EXPECT_EQ(parent.get_node_or_null("Kid0"), nullptr);
+		EXPECT_EQ(parent.get_node_or_null(kids[0]->get_name()), kids[0]);
+		EXPECT_EQ(parent.get_node_or_null("Kid"), &last);
+		// A removed child's name is free again and no longer found.
+		auto removed = parent.remove_child(last);
+		EXPECT_EQ(parent.get_node_or_null("Kid"), nullptr);
+		EXPECT_EQ(parent.add_child(named<engine::Node>("Kid")).get_name(), "Kid");
+		removed.reset();
+		tree.root().remove_child(parent).reset();
+	}
+}
+
+TEST_F(NodeTest, AFreedNodesMemoryServesANewNodeAsAFreshOne) {
+	engine::NodeRef<Plain> old_ref;
+	{
+		auto& doomed = tree.root().add_child(named<Plain>("doomed"));
+		doomed.add_child(named<engine::Node>("part"));
+		doomed.add_to_group("shots");
+		old_ref = &doomed;
+		doomed.queue_free();
+		tree.step(1.0 / 60.0);
+	}
+	EXPECT_FALSE(old_ref.is_valid());
+	// Whether or not the block is the old one, the new node starts empty and
+	// a handle to the old one does not name it.
+	auto& fresh = tree.root().add_child(std::make_unique<Plain>());
+	EXPECT_FALSE(old_ref.is_valid());
+	EXPECT_EQ(old_ref.get(), nullptr);
+	EXPECT_EQ(fresh.get_child_count(), 0);
+	EXPECT_TRUE(fresh.get_groups().empty());
+	EXPECT_FALSE(fresh.is_queued_for_deletion());
+	EXPECT_EQ(tree.root().get_node_or_null("doomed"), nullptr);
+	EXPECT_TRUE(tree.get_nodes_in_group("shots").empty());
+	engine::NodeRef<Plain> fresh_ref = &fresh;
+	EXPECT_EQ(fresh_ref.get(), &fresh);
+}
+
 TEST_F(NodeTest, RemovingChildrenKeepsTheOthersInOrderWithTheirIndexes) {
 	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
 	std::vector<engine::Node*> model;
