@@ -22,6 +22,7 @@ bool PackedScene::load_fields(const VariantMap& fields, std::string_view pointer
 		return false;
 	}
 	_root = std::move(entry);
+	_generation = ClassDB::get().generation();
 	return true;
 }
 
@@ -108,7 +109,7 @@ bool PackedScene::_read_node(const Variant& data, const std::string& pointer, Re
 				return context.fail(json_pointer_append(properties_pointer, key),
 									property ? error : "unknown property '" + key + "' of " + out.class_name);
 			}
-			out.properties.push_back({property, value, property->convert ? property->convert(value) : nullptr});
+			out.properties.push_back({key, property, value, property->convert ? property->convert(value) : nullptr});
 		}
 		// Values that are each fine but wrong together are reported, not refused.
 		for (const std::string& message : db.check_values(*probe, out.class_name)) {
@@ -142,7 +143,27 @@ std::unique_ptr<Node> PackedScene::instantiate() const {
 	if (!_root) {
 		return nullptr;
 	}
+	if (_generation != ClassDB::get().generation()) {
+		_resolve_again(*_root);
+		_generation = ClassDB::get().generation();
+	}
 	return _build(*_root, nullptr);
+}
+
+void PackedScene::_resolve_again(NodeEntry& entry) {
+	const ClassDB& db = ClassDB::get();
+	if (!entry.scene) {
+		entry.info = db.find_class(entry.class_name);
+	}
+	for (NodeEntry::Property& property : entry.properties) {
+		property.info = db.find_property(entry.class_name, property.key);
+		property.typed = property.info && property.info->convert ? property.info->convert(property.value) : nullptr;
+	}
+	// A property the class no longer has is left unset rather than followed.
+	std::erase_if(entry.properties, [](const NodeEntry::Property& property) { return property.info == nullptr; });
+	for (NodeEntry& child : entry.children) {
+		_resolve_again(child);
+	}
 }
 
 std::unique_ptr<Node> PackedScene::_build(const NodeEntry& entry, Node* owner) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/resource.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ private:
 		bool unique = false;
 		std::vector<std::string> groups;
 		struct Property {
+			std::string key;
 			const PropertyInfo* info;
 			Variant value;
 			std::shared_ptr<const void> typed; // the value as the setter takes it, when the property converts
@@ -73,8 +75,13 @@ private:
 
 	bool _read_node(const Variant& data, const std::string& pointer, ResourceLoadContext& context, NodeEntry& out);
 	std::unique_ptr<Node> _build(const NodeEntry& entry, Node* owner) const;
+	// Finds the classes and properties again after a class was registered
+	// anew, which replaces the records the entries point at.
+	static void _resolve_again(NodeEntry& entry);
 
 	std::unique_ptr<NodeEntry> _root;
+	// The class registry's generation the entries were resolved against.
+	mutable std::uint64_t _generation = 0;
 };
 
 } // namespace engine

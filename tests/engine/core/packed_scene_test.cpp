@@ -21,6 +21,30 @@ using engine::Node2D;
 using engine::PackedScene;
 using engine::Vector2;
 
+class Lamp : public Node {
+	ENGINE_NODE(Lamp, Node)
+public:
+	std::string label;
+	double brightness = 0.0;
+};
+
+void register_lamp(bool brightness_first) {
+	auto label = [](engine::ClassDB::Builder<Lamp>& lamp) {
+		lamp.property("label", [](const Lamp& l) { return l.label; }, [](Lamp& l, std::string v) { l.label = v; });
+	};
+	auto brightness = [](engine::ClassDB::Builder<Lamp>& lamp) {
+		lamp.property("brightness", [](const Lamp& l) { return l.brightness; }, [](Lamp& l, double v) { l.brightness = v; });
+	};
+	auto lamp = engine::ClassDB::get().register_class<Lamp>();
+	if (brightness_first) {
+		brightness(lamp);
+		label(lamp);
+	} else {
+		label(lamp);
+		brightness(lamp);
+	}
+}
+
 class PackedSceneTest : public ::testing::Test {
 protected:
 	void SetUp() override { engine::register_core_types(); }
@@ -78,6 +102,24 @@ TEST_F(PackedSceneTest, InstantiatesTheTreeWithPropertiesGroupsAndOwners) {
 	std::unique_ptr<Node> other = scene->instantiate();
 	static_cast<Node2D&>(*other).set_position(Vector2(1, 1));
 	EXPECT_EQ(root->get_position(), Vector2(10, -4));
+}
+
+// Registering a class again replaces its property records: a scene loaded
+// before still sets each value on the property it was written for.
+TEST_F(PackedSceneTest, ASceneLoadedBeforeItsClassIsRegisteredAgainSetsTheRightProperties) {
+	register_lamp(false);
+	dir.write("scenes/lamp.json", R"({"type": "PackedScene", "root": {
+		"class": "Lamp", "properties": {"label": "porch", "brightness": 0.75}}})");
+	auto scene = load("scenes/lamp.json");
+	ASSERT_NE(scene, nullptr);
+	for (bool brightness_first : {true, false}) {
+		SCOPED_TRACE(brightness_first ? "brightness first" : "label first");
+		register_lamp(brightness_first);
+		std::unique_ptr<Lamp> lamp = scene->instantiate_as<Lamp>();
+		ASSERT_NE(lamp, nullptr);
+		EXPECT_EQ(lamp->label, "porch");
+		EXPECT_EQ(lamp->brightness, 0.75);
+	}
 }
 
 // "%Name" from the root of a nested scene looks in the nested scene; a
