@@ -107,15 +107,10 @@ bool GeometryBatch::_copy_upright(
 			src = SDL_Rect{0, 0, out_w, out_h};
 		}
 	}
-	SDL_BlendMode resting = SDL_BLENDMODE_BLEND;
-	if (_blitter && SDL_GetTextureBlendMode(texture, &resting) == 0) {
-		// An opaque picture blended or copied over gives the same pixels; copying is faster.
-		const bool over = opaque && colour.a == 255 && resting == SDL_BLENDMODE_BLEND && flip == SDL_FLIP_NONE;
-		if (_blitter->copy(texture, src, dst, flip, colour, over ? SDL_BLENDMODE_NONE : resting)) {
-			_copied = true;
-			++_quads;
-			return true;
-		}
+	if (_blitter && _blitter->copy_texture(texture, src, dst, flip, colour, opaque)) {
+		_copied = true;
+		++_quads;
+		return true;
 	}
 	// Only what differs from the texture's resting state is set: each
 	// setting turns the software blitter onto a slower path.

@@ -330,6 +330,18 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 	}
 }
 
+bool SoftwareBlitter::copy_texture(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+		SDL_RendererFlip flip, SDL_Color mod, bool opaque) {
+	SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+	if (SDL_GetTextureBlendMode(texture, &blend) != 0) {
+		return false;
+	}
+	if (opaque && mod.a == 255 && flip == SDL_FLIP_NONE && blend == SDL_BLENDMODE_BLEND) {
+		blend = SDL_BLENDMODE_NONE;
+	}
+	return copy(texture, source, target, flip, mod, blend);
+}
+
 bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
 		SDL_Color mod, SDL_BlendMode blend) {
 	const TexturePixels* picture = TexturePixels::of(texture);

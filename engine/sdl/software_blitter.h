@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <SDL.h>
 
 #include <cstddef>
@@ -18,7 +17,6 @@ namespace engine {
 // unknown pixel format, a texture without kept pixels) are left to SDL.
 class SoftwareBlitter {
 public:
-
 	// The surface a software renderer made with SDL_CreateSoftwareRenderer
 	// draws on (a window's renderer finds its window's own). Forget it
 	// before the surface goes.
@@ -39,6 +37,11 @@ public:
 	// with nothing drawn, when SDL has to draw it.
 	bool copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
 			SDL_Color mod, SDL_BlendMode blend);
+	// The same with the texture's own blend mode. A picture that is all
+	// opaque (`opaque`), drawn unflipped and not see-through, is copied over
+	// instead of blended: the same pixels, faster.
+	bool copy_texture(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
+			SDL_Color mod, bool opaque);
 
 	// How a row of pixels is put on the target (SDL picks its blitter by
 	// the copy's settings and formats; each rounds its own way).

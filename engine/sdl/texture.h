@@ -4,7 +4,6 @@
 
 #include <memory>
 
-
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;

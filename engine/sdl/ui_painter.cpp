@@ -70,16 +70,8 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::_blit(
 		SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour, bool over) {
-	SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-	if (!_blitter || SDL_GetTextureBlendMode(texture, &blend) != 0) {
-		return false;
-	}
-	// An opaque picture blended or copied over gives the same pixels; copying is faster.
-	if (over && flip == SDL_FLIP_NONE && blend == SDL_BLENDMODE_BLEND) {
-		blend = SDL_BLENDMODE_NONE;
-	}
 	const SDL_Color mod{colour.r8(), colour.g8(), colour.b8(), colour.a8()};
-	return _blitter->copy(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, blend);
+	return _blitter && _blitter->copy_texture(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, over);
 }
 
 void UiPainter::draw_gui(Gui& gui) {
