@@ -16,6 +16,7 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
+#include "engine/core/worker_pool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,5 +224,21 @@ void BM_ShotsIdleTick(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ShotsIdleTick)->Arg(3000);
+
+// What one parallel loop costs beyond its work: waking the workers, handing
+// out chunks and waiting for the last. Arg: threads.
+void BM_WorkerPoolLoop(benchmark::State& state) {
+	engine::WorkerPool pool(static_cast<int>(state.range(0)));
+	std::vector<float> values(4096, 1.0f);
+	for (auto _ : state) {
+		pool.for_ranges(values.size(), 256, [&](std::size_t begin, std::size_t end) {
+			for (std::size_t i = begin; i < end; ++i) {
+				values[i] = values[i] * 0.5f + 1.0f;
+			}
+		});
+		benchmark::DoNotOptimize(values.data());
+	}
+}
+BENCHMARK(BM_WorkerPoolLoop)->Arg(1)->Arg(4)->Arg(8);
 
 } // namespace

@@ -34,6 +34,8 @@
 #include <memory>
 #include <vector>
 
+#include "clocks.h"
+
 namespace {
 
 using engine::Area2D;
@@ -249,12 +251,6 @@ struct Arena {
 	}
 };
 
-double thread_cpu_seconds() {
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void run_crowd(benchmark::State& state, const Floor& floor) {
 	const int enemy_count = static_cast<int>(state.range(0));
 	Arena arena(enemy_count, floor);
@@ -262,16 +258,16 @@ void run_crowd(benchmark::State& state, const Floor& floor) {
 	double cpu_seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
-		const double cpu_start = thread_cpu_seconds();
+		const double cpu_start = bench::cpu_seconds();
 		for (int tick = 0; tick < TIMED_TICKS; ++tick) {
 			arena.tree.step(TICK);
 		}
-		cpu_seconds += thread_cpu_seconds() - cpu_start;
+		cpu_seconds += bench::cpu_seconds() - cpu_start;
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	const double ticks = static_cast<double>(state.iterations()) * TIMED_TICKS;
 	state.counters["ms_per_tick"] = seconds * 1000.0 / ticks;
-	// The time this thread ran: on a machine shared with other work, the steadier figure to compare.
+	// The processor time of every thread: on a machine shared with other work, the steadier figure to compare.
 	state.counters["cpu_ms_per_tick"] = cpu_seconds * 1000.0 / ticks;
 	state.counters["hits"] = static_cast<double>(arena.stats.hits);
 	state.counters["kills"] = static_cast<double>(arena.stats.kills);

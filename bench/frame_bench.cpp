@@ -45,6 +45,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 
+#include "clocks.h"
 #include "content_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +57,7 @@
 #include <string>
 #include <vector>
 
+
 namespace {
 
 using engine::Vector2;
@@ -66,13 +68,6 @@ constexpr int PROJECTILES = 3000;
 constexpr int MATERIALS = 50;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr engine::PixelSize SCREEN{1920, 1080};
-
-// The processor time of this thread, so a busy machine does not inflate the figures.
-double thread_seconds() {
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 using bench::content_dir;
 
@@ -250,15 +245,18 @@ void BM_LateWaveFrame(benchmark::State& state) {
 	}
 	double update_seconds = 0.0;
 	double draw_seconds = 0.0;
+	double cpu_seconds = 0.0;
 	for (auto _ : state) {
 		state.PauseTiming();
 		wave.top_up();
 		state.ResumeTiming();
-		const double start = thread_seconds();
+		const double cpu_start = bench::cpu_seconds();
+		const double start = bench::wall_seconds();
 		wave.frame_update();
-		const double updated = thread_seconds();
+		const double updated = bench::wall_seconds();
 		wave.draw();
-		const double drawn = thread_seconds();
+		const double drawn = bench::wall_seconds();
+		cpu_seconds += bench::cpu_seconds() - cpu_start;
 		update_seconds += updated - start;
 		draw_seconds += drawn - updated;
 	}
@@ -266,6 +264,8 @@ void BM_LateWaveFrame(benchmark::State& state) {
 	state.counters["update_ms"] = update_seconds * 1000.0 / frames;
 	state.counters["draw_ms"] = draw_seconds * 1000.0 / frames;
 	state.counters["frame_ms"] = (update_seconds + draw_seconds) * 1000.0 / frames;
+	// Processor time over every thread: what the frame costs in all.
+	state.counters["frame_cpu_ms"] = cpu_seconds * 1000.0 / frames;
 	state.counters["enemies"] = static_cast<double>(wave.spawner->enemies.size());
 	state.counters["effects"] = wave.effects->current_graphical_effects;
 	state.counters["texts"] = wave.texts->current_nb_of_texts;

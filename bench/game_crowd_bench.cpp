@@ -38,6 +38,7 @@
 #include "engine/core/static_body_2d.h"
 #include "engine/core/timer.h"
 
+#include "clocks.h"
 #include "content_dir.h"
 #include "projectile_list.h"
 
@@ -50,6 +51,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 
 namespace {
 
@@ -64,13 +66,6 @@ constexpr double TICK = 1.0 / 60.0;
 constexpr int TIMED_TICKS = 300;
 constexpr double HALF_WORLD = 1000.0;
 constexpr double EDGE = 950.0;
-
-// Processor time of this thread, in seconds.
-double thread_seconds() {
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 Vector2 edge_point(RandomNumberGenerator& rng) {
 	const double side = rng.randi() % 2 == 0 ? -EDGE : EDGE;
@@ -313,12 +308,12 @@ void BM_GameCrowd(benchmark::State& state) {
 	double cpu_seconds = 0.0;
 	for (auto _ : state) {
 		const auto start = std::chrono::steady_clock::now();
-		const double cpu_start = thread_seconds();
+		const double cpu_start = bench::cpu_seconds();
 		for (int tick = 0; tick < TIMED_TICKS; ++tick) {
 			arena.tree.step(TICK);
 			arena.top_up();
 		}
-		cpu_seconds += thread_seconds() - cpu_start;
+		cpu_seconds += bench::cpu_seconds() - cpu_start;
 		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	const double ticks = static_cast<double>(state.iterations()) * TIMED_TICKS;

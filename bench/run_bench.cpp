@@ -47,6 +47,8 @@
 #include <string>
 #include <vector>
 
+#include "clocks.h"
+
 namespace {
 
 using game::RunSimulation;
@@ -82,15 +84,7 @@ struct Bench {
 	}
 };
 
-// Processor time of this thread, in seconds: on a shared machine it leaves
-// out the time other programs held the processor.
-double thread_seconds() {
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Wall time per tick; with `with_cpu`, the thread's processor time too (a
+// Wall time per tick; with `with_cpu`, the processor time of every thread too (a
 // system call on each side of the tick, so left out of the long run).
 struct TickTimes {
 	bool with_cpu = false;
@@ -103,9 +97,9 @@ struct TickTimes {
 	template <class F>
 	void time(F&& tick) {
 		const Clock::time_point start = Clock::now();
-		const double cpu_start = with_cpu ? thread_seconds() : 0.0;
+		const double cpu_start = with_cpu ? bench::cpu_seconds() : 0.0;
 		tick();
-		const double cpu = with_cpu ? thread_seconds() - cpu_start : 0.0;
+		const double cpu = with_cpu ? bench::cpu_seconds() - cpu_start : 0.0;
 		const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		total += seconds;
 		worst = std::max(worst, seconds);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random_number_generator.h"
+#include "engine/core/worker_pool.h"
 
 #include <vector>
 
@@ -23,6 +24,9 @@ void reset_globals() {
 	engine::global_rng().seed(engine::RandomNumberGenerator::DEFAULT_SEED);
 	engine::Input::set_current(nullptr);
 	engine::Log::get().set_stderr_enabled(true); // a capture silences it only while it lives
+	if (engine::WorkerPool::shared().thread_count() != engine::WorkerPool::default_thread_count()) {
+		engine::WorkerPool::set_shared_thread_count(0);
+	}
 	for (void (*reset)() : registered()) {
 		reset();
 	}

@@ -1,0 +1,170 @@
+#include "engine/core/worker_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// Set while a thread runs a job, so a loop started inside one runs in place.
+thread_local bool in_job = false;
+
+// Workers wait this long for the next loop before they sleep: the loops of
+// one tick come a few microseconds apart, and waking a sleeping thread costs
+// more than that.
+constexpr auto SPIN_TIME = std::chrono::microseconds(200);
+
+// More chunks than threads, so a thread that finishes early takes another.
+constexpr std::size_t CHUNKS_PER_THREAD = 4;
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+	_mm_pause();
+#else
+	std::this_thread::yield();
+#endif
+}
+
+std::unique_ptr<WorkerPool>& shared_pool() {
+	static std::unique_ptr<WorkerPool> pool;
+	return pool;
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(int threads) : _thread_count(std::max(1, threads)) {}
+
+WorkerPool::~WorkerPool() {
+	_stopping.store(true, std::memory_order_release);
+	_generation.fetch_add(1, std::memory_order_acq_rel);
+	_generation.notify_all();
+	for (std::thread& thread : _threads) {
+		thread.join();
+	}
+}
+
+WorkerPool& WorkerPool::shared() {
+	auto& pool = shared_pool();
+	if (!pool) {
+		pool = std::make_unique<WorkerPool>(default_thread_count());
+	}
+	return *pool;
+}
+
+void WorkerPool::set_shared_thread_count(int threads) {
+	shared_pool() = std::make_unique<WorkerPool>(threads > 0 ? threads : default_thread_count());
+}
+
+int WorkerPool::default_thread_count() {
+	const unsigned processors = std::thread::hardware_concurrency();
+	return static_cast<int>(std::clamp(processors, 1u, 8u));
+}
+
+void WorkerPool::_start_threads() {
+	_threads.reserve(static_cast<std::size_t>(_thread_count - 1));
+	const std::uint32_t seen = _generation.load(std::memory_order_acquire);
+	for (int i = 1; i < _thread_count; ++i) {
+		_threads.emplace_back([this, seen] { _work(seen); });
+	}
+}
+
+void WorkerPool::_run(std::size_t count, std::size_t grain, Call call, void* context) {
+	if (count == 0) {
+		return;
+	}
+	grain = std::max<std::size_t>(grain, 1);
+	const std::size_t most_chunks = static_cast<std::size_t>(_thread_count) * CHUNKS_PER_THREAD;
+	const std::size_t chunks = std::min((count + grain - 1) / grain, most_chunks);
+	if (_thread_count == 1 || chunks <= 1 || in_job) {
+		call(context, 0, count);
+		return;
+	}
+	if (_threads.empty()) {
+		_start_threads();
+	}
+	_call = call;
+	_context = context;
+	_count = count;
+	_chunks = chunks;
+	_chunk = (count + chunks - 1) / chunks;
+	_next.store(0, std::memory_order_relaxed);
+	_done.store(0, std::memory_order_relaxed);
+	_arrived.store(0, std::memory_order_relaxed);
+	_generation.fetch_add(1, std::memory_order_acq_rel);
+	_generation.notify_all();
+
+	_take_chunks();
+	// Every worker looks at every loop before the next may begin, so none
+	// can take a chunk of this one while the fields change under it.
+	const auto workers = static_cast<std::size_t>(_thread_count - 1);
+	while (_done.load(std::memory_order_acquire) < _chunks ||
+		   _arrived.load(std::memory_order_acquire) < workers) {
+		relax();
+	}
+	_call = nullptr;
+	_context = nullptr;
+	std::exception_ptr error;
+	{
+		std::lock_guard lock(_error_lock);
+		std::swap(error, _error);
+	}
+	if (error) {
+		std::rethrow_exception(error);
+	}
+}
+
+void WorkerPool::_take_chunks() {
+	in_job = true;
+	for (;;) {
+		const std::size_t chunk = _next.fetch_add(1, std::memory_order_relaxed);
+		if (chunk >= _chunks) {
+			break;
+		}
+		const std::size_t begin = chunk * _chunk;
+		const std::size_t end = std::min(_count, begin + _chunk);
+		if (begin < end) {
+			try {
+				_call(_context, begin, end);
+			} catch (...) {
+				std::lock_guard lock(_error_lock);
+				if (!_error) {
+					_error = std::current_exception();
+				}
+			}
+		}
+		_done.fetch_add(1, std::memory_order_acq_rel);
+	}
+	in_job = false;
+}
+
+void WorkerPool::_work(std::uint32_t seen) {
+	for (;;) {
+		// Spin a little for the next loop, then sleep until it comes.
+		const auto spin_until = std::chrono::steady_clock::now() + SPIN_TIME;
+		std::uint32_t generation = _generation.load(std::memory_order_acquire);
+		while (generation == seen && std::chrono::steady_clock::now() < spin_until) {
+			for (int i = 0; i < 64 && generation == seen; ++i) {
+				relax();
+				generation = _generation.load(std::memory_order_acquire);
+			}
+		}
+		while (generation == seen) {
+			_generation.wait(seen, std::memory_order_acquire);
+			generation = _generation.load(std::memory_order_acquire);
+		}
+		seen = generation;
+		if (_stopping.load(std::memory_order_acquire)) {
+			return;
+		}
+		_take_chunks();
+		_arrived.fetch_add(1, std::memory_order_acq_rel);
+	}
+}
+
+} // namespace engine
