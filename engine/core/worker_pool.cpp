@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -62,6 +63,14 @@ void WorkerPool::set_shared_thread_count(int threads) {
 }
 
 int WorkerPool::default_thread_count() {
+	// ARENA_THREADS=N overrides, to compare thread counts or to leave the
+	// processor to other work.
+	if (const char* wanted = std::getenv("ARENA_THREADS")) {
+		const int threads = std::atoi(wanted);
+		if (threads > 0) {
+			return std::min(threads, 64);
+		}
+	}
 	const unsigned processors = std::thread::hardware_concurrency();
 	return static_cast<int>(std::clamp(processors, 1u, 8u));
 }

@@ -33,7 +33,7 @@ public:
 	static WorkerPool& shared();
 	// Replaces the shared pool by one of `threads` threads (0: the default).
 	static void set_shared_thread_count(int threads);
-	// The processor's threads, at most 8.
+	// The processor's threads, at most 8, unless ARENA_THREADS sets it.
 	static int default_thread_count();
 
 	int thread_count() const { return _thread_count; }
