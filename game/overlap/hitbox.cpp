@@ -6,6 +6,9 @@
 #include "game/singletons/weapon_service.h"
 
 #include "engine/core/collision_shape_2d.h"
+#include "engine/core/log.h"
+#include "engine/core/message_queue.h"
+#include "engine/core/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,16 @@ void Hitbox::set_damage(double value, const Args& args) {
 	crit_chance = args.crit_chance;
 	crit_damage = args.crit_damage;
 	burning_data = args.burning_data;
+	is_healing = args.is_healing;
+}
+
+void Hitbox::set_damage(double value, Args&& args) {
+	damage = static_cast<int>(std::trunc(value));
+	scaling_stats = std::move(args.scaling_stats);
+	accuracy = args.accuracy;
+	crit_chance = args.crit_chance;
+	crit_damage = args.crit_damage;
+	burning_data = std::move(args.burning_data);
 	is_healing = args.is_healing;
 }
 
@@ -77,12 +90,18 @@ void Hitbox::_switch_shape(bool disabled) {
 	if (_collision == nullptr) {
 		return;
 	}
-	engine::NodeRef<engine::CollisionShape2D> collision = _collision;
-	call_deferred([collision, disabled] {
-		if (engine::CollisionShape2D* shape = collision.get()) {
-			shape->set_disabled(disabled);
-		}
-	});
+	// The call is dropped once the shape is gone, so it holds a bare pointer
+	// and fits the call's own storage: every projectile that ends switches
+	// its shape off this way.
+	engine::CollisionShape2D* shape = _collision;
+	auto call = [shape, disabled] { shape->set_disabled(disabled); };
+	if (engine::SceneTree* tree = get_tree()) {
+		tree->call_deferred(engine::ObjectRef(shape), call);
+	} else if (engine::MessageQueue* queue = engine::MessageQueue::current()) {
+		queue->push(engine::ObjectRef(shape), call);
+	} else {
+		engine::log_warning("Node: call_deferred on '" + get_name() + "' with no scene tree; the call is dropped");
+	}
 }
 
 } // namespace game

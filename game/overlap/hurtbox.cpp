@@ -1,6 +1,9 @@
 #include "game/overlap/hurtbox.h"
 
 #include "engine/core/collision_shape_2d.h"
+#include "engine/core/log.h"
+#include "engine/core/message_queue.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/shape_2d.h"
 
 namespace game {
@@ -49,12 +52,20 @@ void Hurtbox::disable_now() {
 }
 
 void Hurtbox::_switch_shape(bool disabled) {
-	engine::NodeRef<engine::CollisionShape2D> collision = _find_collision();
-	call_deferred([collision, disabled] {
-		if (engine::CollisionShape2D* shape = collision.get()) {
-			shape->set_disabled(disabled);
-		}
-	});
+	engine::CollisionShape2D* shape = _find_collision();
+	if (shape == nullptr) {
+		return;
+	}
+	// Dropped once the shape is gone; a bare pointer keeps the call small
+	// enough to need no storage of its own.
+	auto call = [shape, disabled] { shape->set_disabled(disabled); };
+	if (engine::SceneTree* tree = get_tree()) {
+		tree->call_deferred(engine::ObjectRef(shape), call);
+	} else if (engine::MessageQueue* queue = engine::MessageQueue::current()) {
+		queue->push(engine::ObjectRef(shape), call);
+	} else {
+		engine::log_warning("Node: call_deferred on '" + get_name() + "' with no scene tree; the call is dropped");
+	}
 }
 
 } // namespace game

@@ -38,9 +38,11 @@ void give_unique_name(engine::Node& node) {
 }
 
 // The filling that follows the node's own set-up, in the order both creation kinds share.
-void fill_hit_package(PlayerProjectile& projectile, const RangedWeaponStats& stats, const HitboxArgs& hitbox_args,
+void fill_hit_package(PlayerProjectile& projectile, const RangedWeaponStats& stats, HitboxArgs&& hitbox_args,
 		const WeaponServiceSpawnProjectileArgs& args) {
-	projectile.set_damage(stats.damage, hitbox_args);
+	if (Hitbox* hitbox = projectile.get_hitbox(); hitbox && !hitbox->is_queued_for_deletion()) {
+		hitbox->set_damage(stats.damage, std::move(hitbox_args));
+	}
 	projectile.set_knockback_vector(args.knockback_direction, stats.knockback, stats.knockback_piercing);
 	projectile.set_effect_scale(stats.effect_scale);
 	projectile.set_speed_percent_modifier(stats.speed_percent_modifier);
@@ -56,6 +58,26 @@ std::shared_ptr<const engine::PackedScene> CombatNodes::load_scene(std::string_v
 		return nullptr;
 	}
 	return loader->load_as<engine::PackedScene>(path);
+}
+
+std::shared_ptr<const RangedWeaponStats> CombatNodes::_stats_copy(const RangedWeaponStats& stats) {
+	StatsCopy* slot = nullptr;
+	for (StatsCopy& entry : _stats_copies) {
+		if (entry.source == &stats) {
+			if (*entry.copy == stats) {
+				return entry.copy;
+			}
+			slot = &entry;
+			break;
+		}
+	}
+	if (slot == nullptr) {
+		slot = &_stats_copies[_next_stats_copy];
+		_next_stats_copy = (_next_stats_copy + 1) % _stats_copies.size();
+	}
+	slot->source = &stats;
+	slot->copy = std::make_shared<const RangedWeaponStats>(stats);
+	return slot->copy;
 }
 
 std::unique_ptr<PlayerProjectile> CombatNodes::_make_projectile(const RangedWeaponStats& stats) {
@@ -76,7 +98,7 @@ std::unique_ptr<PlayerProjectile> CombatNodes::_make_projectile(const RangedWeap
 
 engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const RangedWeaponStats& stats, double direction,
 		engine::Node* from, const WeaponServiceSpawnProjectileArgs& args) {
-	const HitboxArgs hitbox_args(stats);
+	HitboxArgs hitbox_args(stats);
 	const engine::Vector2 velocity = engine::Vector2::from_angle(direction) * stats.projectile_speed;
 	// A still projectile faces right: the angle of a zero vector scaled from any direction would be ±0 or π.
 	const double rotation = velocity == engine::Vector2() ? 0.0 : velocity.angle();
@@ -93,7 +115,7 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		}
 		// Given before the node joins the scene, so that its set-up does not
 		// make a default record only to have it replaced.
-		made->set_weapon_stats(std::make_shared<RangedWeaponStats>(stats));
+		made->set_weapon_stats(_stats_copy(stats));
 		PlayerProjectile& projectile = root->add_child(std::move(made));
 		projectile.set_global_position(position);
 		projectile.set_from(from);
@@ -102,7 +124,7 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		projectile.velocity = velocity;
 		projectile.set_rotation(rotation);
 		projectile.set_damage_tracking_key(args.damage_tracking_key);
-		fill_hit_package(projectile, stats, hitbox_args, args);
+		fill_hit_package(projectile, stats, std::move(hitbox_args), args);
 		return &projectile;
 	}
 
@@ -122,9 +144,10 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 			return nullptr;
 		}
 	}
-	auto copy = std::make_shared<RangedWeaponStats>(stats);
+	std::shared_ptr<const RangedWeaponStats> copy = _stats_copy(stats);
 	engine::NodeRef<engine::Node> from_ref = from;
-	scene_tree->call_deferred([holder, reused, copy, hitbox_args, args, from_ref, position, velocity, rotation] {
+	scene_tree->call_deferred([holder, reused, copy, hitbox_args = std::move(hitbox_args), args, from_ref, position,
+									  velocity, rotation]() mutable {
 		PlayerProjectile* projectile = reused.get();
 		if (*holder) {
 			engine::Node* root = Utils::get().get_scene_node();
@@ -145,7 +168,7 @@ engine::Node* CombatNodes::spawn_projectile(engine::Vector2 position, const Rang
 		projectile->set_weapon_stats(copy);
 		projectile->set_damage_tracking_key(args.damage_tracking_key);
 		projectile->set_effects(args.effects);
-		fill_hit_package(*projectile, *copy, hitbox_args, args);
+		fill_hit_package(*projectile, *copy, std::move(hitbox_args), args);
 	});
 	return node;
 }

@@ -2,6 +2,8 @@
 
 #include "game/singletons/combat_node_hooks.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -12,6 +14,7 @@ class PackedScene;
 namespace game {
 
 class PlayerProjectile;
+class RangedWeaponStats;
 
 // The node half of WeaponService: makes player projectiles and explosions
 // from their scenes under the current scene's root, filling them in the
@@ -33,6 +36,19 @@ public:
 
 private:
 	static std::unique_ptr<PlayerProjectile> _make_projectile(const RangedWeaponStats& stats);
+	// A copy of `stats` as they are now, shared with the projectiles fired
+	// before from a record of the same fields: a weapon fires many shots
+	// between two changes of its stats.
+	std::shared_ptr<const RangedWeaponStats> _stats_copy(const RangedWeaponStats& stats);
+
+	struct StatsCopy {
+		const RangedWeaponStats* source = nullptr;
+		std::shared_ptr<const RangedWeaponStats> copy;
+	};
+	// The last copies made, by the record they came from; a few weapons and
+	// turrets fire in turn.
+	std::array<StatsCopy, 8> _stats_copies;
+	std::size_t _next_stats_copy = 0;
 };
 
 } // namespace game

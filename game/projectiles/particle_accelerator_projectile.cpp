@@ -23,7 +23,7 @@ void ParticleAcceleratorProjectile::init() {
 	if (width <= 0.0 || !get_weapon_stats()) {
 		return;
 	}
-	const double range = get_weapon_stats()->max_range;
+	const double range = get_max_range();
 	sprite->set_scale({std::max(1.0, range / width), sprite->get_scale().y});
 	if (Hitbox* hitbox = get_hitbox()) {
 		hitbox->set_scale({std::max(1.0, (range + 2.0 * width) / width), hitbox->get_scale().y});

@@ -43,8 +43,10 @@ void PlayerProjectile::_ready() {
 	}
 }
 
-void PlayerProjectile::set_weapon_stats(std::shared_ptr<RangedWeaponStats> stats) {
+void PlayerProjectile::set_weapon_stats(std::shared_ptr<const RangedWeaponStats> stats) {
 	_weapon_stats = std::move(stats);
+	_piercing = _weapon_stats ? _weapon_stats->piercing : 0;
+	_bounce = _weapon_stats ? _weapon_stats->bounce : 0;
 	_max_range = _weapon_stats ? static_cast<double>(_weapon_stats->max_range) : 0.0;
 }
 
@@ -106,12 +108,12 @@ void PlayerProjectile::_on_hit(engine::Node* thing_hit, int damage_dealt) {
 		}
 	}
 	if (_weapon_stats) {
-		if (_weapon_stats->bounce > 0) {
+		if (_bounce > 0) {
 			bounce(thing_hit);
-		} else if (_weapon_stats->piercing <= 0) {
+		} else if (_piercing <= 0) {
 			set_to_be_destroyed();
 		} else {
-			_weapon_stats->piercing -= 1;
+			_piercing -= 1;
 			if (hitbox && hitbox->damage > 0) {
 				hitbox->damage = reduced_damage(hitbox->damage, _weapon_stats->piercing_dmg_reduction);
 			}
@@ -123,7 +125,7 @@ void PlayerProjectile::_on_hit(engine::Node* thing_hit, int damage_dealt) {
 }
 
 void PlayerProjectile::bounce(engine::Node* thing_hit) {
-	_weapon_stats->bounce -= 1;
+	_bounce -= 1;
 	Unit* target = nullptr;
 	if (auto* unit = dynamic_cast<Unit*>(thing_hit)) {
 		if (auto* source = dynamic_cast<RandEnemySource*>(unit->get_entity_spawner())) {
@@ -134,7 +136,6 @@ void PlayerProjectile::bounce(engine::Node* thing_hit) {
 								: engine::global_rng().randf_range(-std::numbers::pi, std::numbers::pi);
 	velocity = engine::Vector2::from_angle(angle) * velocity.length();
 	set_rotation(angle);
-	_weapon_stats->max_range = 99999;
 	_max_range = 99999;
 	set_knockback_vector(engine::Vector2(), 0.0, 0.0);
 	if (Hitbox* hitbox = get_hitbox(); hitbox && hitbox->damage > 0) {
@@ -149,10 +150,10 @@ void PlayerProjectile::_on_Hitbox_critically_hit_something(engine::Node*, int) {
 	}
 	for (const std::shared_ptr<Effect>& effect : hitbox->effects) {
 		if (effect->key == "bounce_on_crit") {
-			_weapon_stats->bounce += 1;
+			_bounce += 1;
 			effect->value -= 1;
 		} else if (effect->key == "pierce_on_crit") {
-			_weapon_stats->piercing += 1;
+			_piercing += 1;
 			effect->value -= 1;
 		}
 	}

@@ -35,10 +35,15 @@ public:
 
 	engine::Vector2 spawn_position;
 
-	// The projectile's own copy of the live stats that fired it, which the
-	// projectile changes as it pierces and bounces; null before it is given one.
+	// The live stats that fired it, as they were then; null before it is
+	// given one. Projectiles fired from equal stats share one record, so
+	// what changes as it flies is kept in the projectile: the pierces and
+	// bounces left and the range, all taken from the stats when given.
 	const RangedWeaponStats* get_weapon_stats() const { return _weapon_stats.get(); }
-	void set_weapon_stats(std::shared_ptr<RangedWeaponStats> stats);
+	void set_weapon_stats(std::shared_ptr<const RangedWeaponStats> stats);
+	int get_piercing() const { return _piercing; }
+	int get_bounce() const { return _bounce; }
+	double get_max_range() const { return _max_range; }
 
 	// The player credited (the hitbox source's), or none.
 	std::optional<int> get_player_index() const;
@@ -61,9 +66,9 @@ protected:
 private:
 	void _on_Hitbox_critically_hit_something(engine::Node* thing_hit, int damage_dealt);
 
-	std::shared_ptr<RangedWeaponStats> _weapon_stats;
-	// The stats' max_range, read by every tick's range test: kept in the node
-	// so that the test does not reach into the stats record.
+	std::shared_ptr<const RangedWeaponStats> _weapon_stats;
+	int _piercing = 0;
+	int _bounce = 0;
 	double _max_range = 0.0;
 };
 

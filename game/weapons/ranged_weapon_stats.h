@@ -21,6 +21,7 @@ public:
 	std::string projectile_scene; // content path; empty for the default bullet
 
 	std::shared_ptr<WeaponStats> duplicate() const override { return std::make_shared<RangedWeaponStats>(*this); }
+	bool operator==(const RangedWeaponStats&) const = default;
 	std::string_view type_name() const override { return "ranged"; }
 
 	// 2 × `recoil_duration` + `cooldown` × multiplier / 60.

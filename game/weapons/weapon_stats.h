@@ -24,6 +24,9 @@ struct WeaponStatsRunTime {
 	WeaponStatsRunTime& operator=(const WeaponStatsRunTime&);
 	~WeaponStatsRunTime();
 
+	// A copy starts this part afresh, so records compare by their content alone.
+	friend bool operator==(const WeaponStatsRunTime&, const WeaponStatsRunTime&) { return true; }
+
 	std::shared_ptr<BurningData> burning_data; // never null; chance 0 means no burn
 	double attack_speed_mod = 0.0;             // extra attack speed in percent points
 };
@@ -68,6 +71,8 @@ public:
 	WeaponStats(const WeaponStats&) = default;
 	WeaponStats& operator=(const WeaponStats&) = default;
 	virtual ~WeaponStats() = default;
+	// Field by field, the run-time part left out: a copy equals its source.
+	bool operator==(const WeaponStats&) const = default;
 
 	// A copy of the most derived class, by the copy rule above.
 	virtual std::shared_ptr<WeaponStats> duplicate() const { return std::make_shared<WeaponStats>(*this); }

@@ -180,6 +180,25 @@ TEST_F(HitboxTest, DisableAndEnableWaitForTheEndOfTheFrame) {
 	EXPECT_FALSE(hitbox.is_disabled());
 }
 
+TEST_F(HitboxTest, ASwitchQueuedForAShapeFreedBeforeTheEndOfTheFrameIsDropped) {
+	for (const bool free_the_hitbox : {false, true}) {
+		SCOPED_TRACE(free_the_hitbox);
+		Hitbox& hitbox = world->add_child(make_hitbox(1));
+		hitbox.disable();
+		engine::Node* collision = hitbox.get_node<engine::Node>("Collision");
+		ASSERT_NE(collision, nullptr);
+		// Freed now, so that the queued switch would reach freed memory.
+		std::unique_ptr<engine::Node> gone =
+				free_the_hitbox ? world->remove_child(hitbox) : hitbox.remove_child(*collision);
+		gone.reset();
+		tree.step(TICK);
+		if (!free_the_hitbox) {
+			hitbox.queue_free();
+			tree.step(TICK);
+		}
+	}
+}
+
 TEST_F(HitboxTest, TheDamageRecordReadsTheEffectScaleOfItsLivePackage) {
 	auto hitbox = make_hitbox(1);
 	hitbox->effect_scale = 0.4;

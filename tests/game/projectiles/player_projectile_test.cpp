@@ -145,6 +145,49 @@ TEST_F(PlayerProjectileTest, StatsGivenLaterBringTheirRange) {
 	EXPECT_TRUE(ended());
 }
 
+TEST_F(PlayerProjectileTest, ShotsOfEqualStatsShareOneRecordButPierceAndBounceOnTheirOwn) {
+	RangedWeaponStats stats = still_stats();
+	stats.piercing = 1;
+	stats.bounce = 1;
+	PlayerProjectile& first = fire(stats);
+	PlayerProjectile& second = fire(stats);
+	EXPECT_EQ(first.get_weapon_stats(), second.get_weapon_stats());
+	EXPECT_NE(first.get_weapon_stats(), &stats);
+
+	Unit& target = spawn({}, Vector2(300, 0));
+	hit(first, &target); // the bounce
+	hit(first, &target); // the pierce
+	EXPECT_EQ(first.get_bounce(), 0);
+	EXPECT_EQ(first.get_piercing(), 0);
+	EXPECT_EQ(first.get_max_range(), 99999.0);
+	EXPECT_EQ(second.get_bounce(), 1);
+	EXPECT_EQ(second.get_piercing(), 1);
+	EXPECT_EQ(second.get_max_range(), 400.0);
+	EXPECT_EQ(first.get_weapon_stats()->piercing, 1); // the shared record is never changed
+	EXPECT_EQ(first.get_weapon_stats()->max_range, 400);
+
+	// A change of the same record between two shots reaches only the later one.
+	const struct {
+		const char* field;
+		void (*change)(RangedWeaponStats&);
+	} changes[] = {
+			{"damage", [](RangedWeaponStats& s) { s.damage += 1; }},
+			{"piercing", [](RangedWeaponStats& s) { s.piercing += 1; }},
+			{"scaling_stats", [](RangedWeaponStats& s) { s.scaling_stats.emplace_back("stat_ranged_damage", 1.0); }},
+			{"projectile_scene", [](RangedWeaponStats& s) { s.projectile_scene = "scenes/projectiles/bolt_projectile.json"; }},
+	};
+	for (const auto& c : changes) {
+		SCOPED_TRACE(c.field);
+		const RangedWeaponStats before = stats;
+		PlayerProjectile& earlier = fire(stats);
+		c.change(stats);
+		PlayerProjectile& later = fire(stats);
+		EXPECT_NE(earlier.get_weapon_stats(), later.get_weapon_stats());
+		EXPECT_TRUE(*earlier.get_weapon_stats() == before);
+		EXPECT_TRUE(*later.get_weapon_stats() == stats);
+	}
+}
+
 TEST_F(PlayerProjectileTest, ACriticalHitGivesItsExtraPierceToThatVeryHit) {
 	RangedWeaponStats stats = still_stats();
 	stats.piercing = 0;
