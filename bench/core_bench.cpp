@@ -2,26 +2,36 @@
 // fixed-rate walk over a large tree; and of the game's core records: a stat
 // read through its three layers and an effect given and taken back.
 #include "game/effects/effect.h"
+#include "game/entities/register_entity_types.h"
+#include "game/projectiles/combat_nodes.h"
+#include "game/projectiles/player_projectile.h"
 #include "game/singletons/linked_stats.h"
 #include "game/singletons/run_data.h"
 #include "game/singletons/services.h"
 #include "game/singletons/temp_stats.h"
 #include "game/singletons/utils.h"
+#include "game/singletons/weapon_service.h"
+#include "game/weapons/ranged_weapon_stats.h"
 
 #include "engine/core/camera_2d.h"
 #include "engine/core/class_db.h"
 #include "engine/core/node.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/packed_scene.h"
+#include "engine/core/physics_server_2d.h"
+#include "engine/core/random_number_generator.h"
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/signal.h"
 #include "engine/core/worker_pool.h"
 
+#include "content_dir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -224,6 +234,63 @@ void BM_ShotsIdleTick(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ShotsIdleTick)->Arg(3000);
+
+// A tick's turnover of the game's own bullets: three thousand fly in the
+// wave scene; every tick the hundred oldest are spent and a hundred more are
+// fired through WeaponService from the same weapon record.
+void BM_ShotsBulletsFiredAndSpent(benchmark::State& state) {
+	game::Services services;
+	engine::SceneTree tree;
+	engine::ResourceLoader loader(bench::content_dir());
+	engine::register_core_types();
+	engine::register_physics_types();
+	game::register_entity_types();
+	engine::PhysicsServer2D::of(tree);
+	auto& world = tree.root().add_child(std::make_unique<engine::Node2D>());
+	world.set_name("Main");
+	tree.set_current_scene(&world);
+	game::Services::get().attach_scene_tree(&tree);
+	game::Services::get().attach_resource_loader(&loader);
+	game::WeaponService& weapons = game::WeaponService::get();
+	weapons.set_node_hooks(std::make_unique<game::CombatNodes>());
+	auto& camera = world.add_child(std::make_unique<engine::Camera2D>());
+	camera.make_current();
+
+	game::RangedWeaponStats stats;
+	stats.damage = 3;
+	stats.max_range = 100000;
+	stats.projectile_speed = 60;
+	stats.scaling_stats = {{"stat_ranged_damage", 1.0}};
+	stats.shooting_sounds = {"sounds/weapons/pistol_shot_1.wav", "sounds/weapons/pistol_shot_2.wav"};
+	engine::RandomNumberGenerator rng(7);
+	std::deque<engine::NodeRef<game::PlayerProjectile>> flying;
+	const auto fire = [&] {
+		game::WeaponServiceSpawnProjectileArgs args;
+		engine::Node* made = weapons.spawn_projectile(
+				engine::Vector2(rng.randf_range(-400.0, 400.0), rng.randf_range(-300.0, 300.0)), stats,
+				rng.randf() * 6.283185307179586, nullptr, args);
+		flying.emplace_back(dynamic_cast<game::PlayerProjectile*>(made));
+	};
+	for (int i = 0; i < 3000; ++i) {
+		fire();
+	}
+	tree.step(1.0 / 60.0);
+	for (auto _ : state) {
+		for (int i = 0; i < 100; ++i) {
+			if (game::PlayerProjectile* oldest = flying.front().get()) {
+				oldest->set_to_be_destroyed();
+			}
+			flying.pop_front();
+			fire();
+		}
+		tree.step(1.0 / 60.0);
+	}
+	state.SetItemsProcessed(state.iterations() * 100);
+	weapons.set_node_hooks(nullptr);
+	game::Services::get().attach_scene_tree(nullptr);
+	game::Services::get().attach_resource_loader(nullptr);
+}
+BENCHMARK(BM_ShotsBulletsFiredAndSpent)->Unit(benchmark::kMicrosecond);
 
 // What one parallel loop costs beyond its work: waking the workers, handing
 // out chunks and waiting for the last. Arg: threads.

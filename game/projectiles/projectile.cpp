@@ -34,6 +34,9 @@ void Projectile::_physics_process(double delta) {
 	if (_moves) {
 		set_position(get_position() + velocity * delta);
 	}
+	if (_offscreen_ticks_left <= 0 && !to_be_queue_freed) {
+		return; // nothing counts down: most ticks of most projectiles
+	}
 	const double ticks = Utils::get().physics_one(delta);
 	if (_offscreen_ticks_left > 0) {
 		_offscreen_ticks_left = std::max(0, _offscreen_ticks_left - static_cast<int>(std::lround(ticks)));
