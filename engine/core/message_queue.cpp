@@ -31,10 +31,10 @@ MessageQueue::~MessageQueue() {
 MessageQueue* MessageQueue::current() { return current_queue; }
 
 void MessageQueue::push(ObjectRef guard, std::function<void()> call) {
-	_calls.push_back(Call{std::move(guard), true, std::move(call)});
+	_calls.emplace_back(std::move(guard), true, std::move(call));
 }
 
-void MessageQueue::push(std::function<void()> call) { _calls.push_back(Call{{}, false, std::move(call)}); }
+void MessageQueue::push(std::function<void()> call) { _calls.emplace_back(ObjectRef(), false, std::move(call)); }
 
 void MessageQueue::flush() {
 	if (_flushing) {
