@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,8 @@ public:
 
 private:
 	struct Call {
+		Call(ObjectRef guard_, bool guarded_, std::function<void()> call_)
+			: guard(std::move(guard_)), guarded(guarded_), call(std::move(call_)) {}
 		ObjectRef guard;
 		bool guarded = false;
 		std::function<void()> call;
