@@ -31,6 +31,35 @@ class AnimationPlayer : public Node {
 public:
 	enum class ProcessCallback { IDLE, PHYSICS };
 
+private:
+	// Per track of _current: its node, what the track looked up for setting
+	// it, and the key last applied.
+	struct TrackTarget {
+		NodeRef<Node> node;
+		const void* binding = nullptr;
+		int applied_key = -1;
+	};
+
+	// What an advance reads first, together, and first in the node's own
+	// fields: the tree's pass fetches those lines ahead of the call.
+	std::shared_ptr<Animation> _current; // kept alive while it plays, even if removed or replaced
+	std::vector<TrackTarget> _targets;
+	std::uint64_t _generation = 0; // bumped by play, pause, stop and seek
+	std::uint64_t _bound_generation = 0; // the ClassDB's, when the bindings were looked up
+	// What setting the first value track's node touches, and that node's
+	// place in the table of live objects: fetched at the start of an
+	// advance, together with _targets, never followed.
+	const void* _first_value_address = nullptr;
+	std::uint32_t _first_value_slot = 0;
+	double _position = 0.0;
+	double _speed_scale = 1.0;
+	double _custom_speed = 1.0;
+	ProcessCallback _callback = ProcessCallback::IDLE;
+	bool _playing = false;
+	bool _fresh = true; // keys at the position have not fired yet (just played from 0 or sought)
+	bool _targets_dirty = true;
+
+public:
 	// play() started or resumed an animation.
 	Signal<std::string> animation_started;
 	// A one-shot animation reached its end, after its last keys fired. Not
@@ -121,32 +150,6 @@ private:
 	bool _fire_keys(double from, double to, bool include_from, std::uint64_t generation);
 	void _apply_values(double time);
 	void _update_processing();
-
-	// Per track of _current: its node, what the track looked up for setting
-	// it, and the key last applied.
-	struct TrackTarget {
-		NodeRef<Node> node;
-		const void* binding = nullptr;
-		int applied_key = -1;
-	};
-
-	// What an advance reads first, together.
-	std::shared_ptr<Animation> _current; // kept alive while it plays, even if removed or replaced
-	std::vector<TrackTarget> _targets;
-	std::uint64_t _generation = 0; // bumped by play, pause, stop and seek
-	std::uint64_t _bound_generation = 0; // the ClassDB's, when the bindings were looked up
-	// What setting the first value track's node touches, and that node's
-	// place in the table of live objects: fetched at the start of an
-	// advance, together with _targets, never followed.
-	const void* _first_value_address = nullptr;
-	std::uint32_t _first_value_slot = 0;
-	double _position = 0.0;
-	double _speed_scale = 1.0;
-	double _custom_speed = 1.0;
-	ProcessCallback _callback = ProcessCallback::IDLE;
-	bool _playing = false;
-	bool _fresh = true; // keys at the position have not fired yet (just played from 0 or sought)
-	bool _targets_dirty = true;
 
 	std::vector<Entry> _animations;
 	std::shared_ptr<const VariantMap> _descriptions; // shared by every player given the same descriptions
