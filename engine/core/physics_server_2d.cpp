@@ -8,6 +8,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/rigid_body_2d.h"
 #include "engine/core/static_body_2d.h"
+#include "engine/core/worker_pool.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,6 +38,7 @@ PhysicsServer2D::PhysicsServer2D(SceneTree& tree)
 	: _tree(tree), _grid(DEFAULT_CELL_SIZE), _body_grid(DEFAULT_CELL_SIZE), _obstacles(DEFAULT_CELL_SIZE),
 	  _rigid_grid(DEFAULT_CELL_SIZE),
 	  _tick_length(ProjectSettings::get().physics_step()) {
+	_marks.resize(1);
 	_tree.physics_frame.connect([this] { _in_tick = true; });
 }
 
@@ -262,8 +264,8 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
 		_keys.emplace_back();
-		_stamp.push_back(0);
-		_listed.push_back(0);
+		_marks.front().stamp.push_back(0);
+		_marks.front().listed.push_back(0);
 		_watchers.emplace_back();
 		_slot_watches.emplace_back();
 	}
@@ -791,41 +793,74 @@ void PhysicsServer2D::_build_body_grid() {
 
 void PhysicsServer2D::_detect_overlaps() {
 	_events.clear();
-	for (int slot : _areas_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		// One that sees nothing and saw nothing has nothing to do (and its node stays untouched).
-		const bool looking = entry.monitoring && entry.shape_count > 0;
-		if (entry.object && (looking || entry.overlapping)) {
-			_detect_for(slot, static_cast<Area2D&>(*entry.object));
+	const std::size_t count = _areas_by_id.size();
+	const std::size_t blocks = (count + DETECT_BLOCK - 1) / DETECT_BLOCK;
+	WorkerPool& pool = WorkerPool::shared();
+	if (_marks.size() < static_cast<std::size_t>(pool.thread_count())) {
+		_marks.resize(static_cast<std::size_t>(pool.thread_count()));
+	}
+	if (_detect_blocks.size() < blocks) {
+		_detect_blocks.resize(blocks);
+	}
+	auto look = [this, count](std::size_t first_block, std::size_t end_block) {
+		Marks& marks = _marks[static_cast<std::size_t>(WorkerPool::thread_index())];
+		if (marks.stamp.size() < _entries.size()) {
+			marks.stamp.resize(_entries.size(), 0);
+			marks.listed.resize(_entries.size(), 0);
 		}
+		for (std::size_t b = first_block; b < end_block; ++b) {
+			DetectBlock& block = _detect_blocks[b];
+			block.events.clear();
+			std::size_t visits = 0; // counted here, not in the block, which shares a line with the next
+			for (std::size_t i = b * DETECT_BLOCK, end = std::min(count, (b + 1) * DETECT_BLOCK); i < end; ++i) {
+				const int slot = _areas_by_id[i];
+				const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+				// One that sees nothing and saw nothing has nothing to do (and its node stays untouched).
+				const bool looking = entry.monitoring && entry.shape_count > 0;
+				if (entry.object && (looking || entry.overlapping)) {
+					_detect_for(slot, static_cast<const Area2D&>(*entry.object), marks, block.events, visits);
+				}
+			}
+			block.visits = visits;
+		}
+	};
+	pool.for_ranges(blocks, 1, look);
+	for (std::size_t b = 0; b < blocks; ++b) {
+		const DetectBlock& block = _detect_blocks[b];
+		_events.insert(_events.end(), block.events.begin(), block.events.end());
+		_visits += block.visits;
 	}
 }
 
-void PhysicsServer2D::_next_stamp() {
+void PhysicsServer2D::_next_stamp(Marks& marks) {
 	// A long session steps the stamp past any int: before it would overflow,
 	// every slot is cleared so that no old stamp can pass for the new one.
-	if (_stamp_value == std::numeric_limits<int>::max()) {
-		std::fill(_stamp.begin(), _stamp.end(), 0);
-		std::fill(_listed.begin(), _listed.end(), 0);
-		_stamp_value = 0;
+	if (marks.value == std::numeric_limits<int>::max()) {
+		std::fill(marks.stamp.begin(), marks.stamp.end(), 0);
+		std::fill(marks.listed.begin(), marks.listed.end(), 0);
+		marks.value = 0;
 	}
-	++_stamp_value;
+	++marks.value;
 }
 
-void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
-	Entry& entry = _entries[static_cast<std::size_t>(slot)];
-	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
+void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, std::vector<Event>& events,
+		std::size_t& visits) const {
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	std::vector<Area2D::Overlap>& found = marks.found;
+	std::vector<int>& stamp = marks.stamp;
 	found.clear();
 	if (entry.monitoring && entry.shape_count > 0) {
 		const std::uint32_t mask = entry.mask;
-		_next_stamp();
+		_next_stamp(marks);
+		const int stamp_value = marks.value;
+		std::size_t met = 0;
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
 			auto visit = [&](std::int32_t filed, const Rect2&) {
-				++_visits;
+				++met;
 				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
 				if (mine.count == 1 && seen.radius >= 0.0) {
 					// Two circles (as shapes_overlap has it), from the short copy.
@@ -837,11 +872,11 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 					return;
 				}
 				const int other_slot = seen.slot;
-				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
+				if (other_slot == slot || stamp[static_cast<std::size_t>(other_slot)] == stamp_value) {
 					return;
 				}
 				const Key& other = _keys[static_cast<std::size_t>(other_slot)];
-				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
+				stamp[static_cast<std::size_t>(other_slot)] = stamp_value;
 				found.push_back({other.id, other_slot, other.is_area});
 			};
 			// The order met does not matter: what is found is signalled in id order.
@@ -854,6 +889,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				_grid.query(mine.aabb, mask, visit);
 			}
 		}
+		visits += met;
 	}
 	if (found.empty() && !entry.overlapping) {
 		return;
@@ -871,18 +907,18 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		const auto at = static_cast<std::size_t>(gone.slot);
 		const bool live = _keys[at].id == gone.id;
 		if (live) {
-			_listed[at] = _stamp_value;
+			marks.listed[at] = marks.value;
 		}
-		const bool still = looked && live && _stamp[at] == _stamp_value;
+		const bool still = looked && live && stamp[at] == marks.value;
 		if (!still && live) {
-			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
+			events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
 	if (found.empty()) {
 		return;
 	}
-	auto is_old = [this](const Area2D::Overlap& come) {
-		return _listed[static_cast<std::size_t>(come.slot)] == _stamp_value;
+	auto is_old = [&marks](const Area2D::Overlap& come) {
+		return marks.listed[static_cast<std::size_t>(come.slot)] == marks.value;
 	};
 	std::size_t fresh = 0;
 	for (const Area2D::Overlap& come : found) {
@@ -896,7 +932,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
 	for (const Area2D::Overlap& come : found) {
-		_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
+		events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
 	}
 }
 
@@ -977,16 +1013,17 @@ bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from,
 
 	// The blockers, where they are now.
 	std::vector<int> blockers;
-	_next_stamp();
+	Marks& marks = _marks.front();
+	_next_stamp(marks);
 	auto consider = [&](int slot) {
-		if (slot == body_slot || _stamp[static_cast<std::size_t>(slot)] == _stamp_value) {
+		if (slot == body_slot || marks.stamp[static_cast<std::size_t>(slot)] == marks.value) {
 			return;
 		}
 		const Entry& other = _entries[static_cast<std::size_t>(slot)];
 		if (!other.object || !is_body(other.kind) || !_blocks(self, other)) {
 			return;
 		}
-		_stamp[static_cast<std::size_t>(slot)] = _stamp_value;
+		marks.stamp[static_cast<std::size_t>(slot)] = marks.value;
 		blockers.push_back(slot);
 	};
 	if (!_body_grid_built) {

@@ -81,8 +81,12 @@ public:
 	int object_count() const { return _live_count; }
 	// The step's seen-marker count, which wraps after about two billion
 	// queries (hours of a large crowd); settable so the wrap can be tested.
-	int get_stamp() const { return _stamp_value; }
-	void set_stamp(int value) { _stamp_value = value; }
+	int get_stamp() const { return _marks.front().value; }
+	void set_stamp(int value) {
+		for (Marks& marks : _marks) {
+			marks.value = value;
+		}
+	}
 	// The object registered at `slot` if it still has instance id `id`.
 	CollisionObject2D* get_object(int slot, ObjectId id) const;
 
@@ -340,8 +344,28 @@ private:
 	void _build_grid();
 	void _build_body_grid();
 	void _detect_overlaps();
-	void _next_stamp();
-	void _detect_for(int slot, Area2D& area);
+	// Seen-markers by slot for the look-ups of one thread (by the worker
+	// pool's thread index; the first one is this thread's, which motion tests
+	// use too): a slot bearing `value` in `stamp` was met by the look-up under way.
+	struct alignas(64) Marks { // one thread's each, apart from the others' cache lines
+		std::vector<int> stamp;
+		std::vector<int> listed; // `value` when the area looked at holds it in its overlaps
+		int value = 0;
+		std::vector<Area2D::Overlap> found;
+	};
+	std::vector<Marks> _marks;
+	static void _next_stamp(Marks& marks);
+	// Areas are looked at in blocks of this many (by id order), each block
+	// gathering its events apart; the blocks are joined in order, so the
+	// events are the same whichever threads looked.
+	static constexpr std::size_t DETECT_BLOCK = 48;
+	struct alignas(64) DetectBlock {
+		std::vector<Event> events;
+		std::size_t visits = 0;
+	};
+	std::vector<DetectBlock> _detect_blocks;
+	// Reads the step's shapes and grids and the area's overlaps only: safe on any thread.
+	void _detect_for(int slot, const Area2D& area, Marks& marks, std::vector<Event>& events, std::size_t& visits) const;
 	void _dispatch();
 	// Notes that the monitor at `slot` has signalled `other` entering / is
 	// signalling it leaving; false when that is already so / was not so.
@@ -548,11 +572,7 @@ private:
 		bool is_area = false;
 	};
 	std::vector<Key> _keys;
-	std::vector<int> _stamp;
-	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
-	int _stamp_value = 0;
 	std::vector<int> _found;
-	std::vector<Area2D::Overlap> _scratch_overlaps;
 	std::vector<Event> _events;
 
 	double _tick_length;
