@@ -89,8 +89,13 @@ void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by
 void PhysicsServer2D::_apply_shifts() {
 	// As _transform_changed would have at the time; an object read again
 	// anyway (marked since, or registered under the node since) is left to that.
-	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
 	const std::size_t count = _shifts.size();
+	if (count >= PARALLEL_SHIFTS && WorkerPool::shared().thread_count() > 1) {
+		_apply_shifts_on_threads();
+		_shifts.clear();
+		return;
+	}
+	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + WATCHES_AHEAD < count) {
 			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
@@ -103,22 +108,100 @@ void PhysicsServer2D::_apply_shifts() {
 				__builtin_prefetch(_shapes.data() + entry.shape_begin);
 			}
 		}
-		const Shift shift = _shifts[i];
-		auto visit = [&](int slot) __attribute__((always_inline)) {
-			Entry& entry = _entries[static_cast<std::size_t>(slot)];
-			if (!entry.object || entry.dirty) {
-				return;
-			}
-			const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
-			if (entry.plain || (node && entry.tilted_top == node)) {
-				_translate_shapes(entry, shift.offset);
-			} else {
+		const Shift& shift = _shifts[i];
+		_for_each_watched(shift.token, [&](int slot) __attribute__((always_inline)) {
+			if (_shift_one(shift, slot)) {
 				_mark(slot);
 			}
-		};
-		_for_each_watched(shift.token, visit);
+		});
 	}
 	_shifts.clear();
+}
+
+void PhysicsServer2D::_apply_shifts_on_threads() {
+	const std::size_t count = _shifts.size();
+	if (_shift_seen.size() < _entries.size()) {
+		_shift_seen.resize(_entries.size(), 0);
+		_shift_shared.resize(_entries.size(), 0);
+	}
+	if (_shift_stamp == std::numeric_limits<int>::max()) {
+		std::fill(_shift_seen.begin(), _shift_seen.end(), 0);
+		std::fill(_shift_shared.begin(), _shift_shared.end(), 0);
+		_shift_stamp = 0;
+	}
+	const int stamp = ++_shift_stamp;
+	// Which objects more than one move places (the packed records only: no entry is read).
+	constexpr std::size_t WATCHES_AHEAD = 8;
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + WATCHES_AHEAD < count) {
+			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+		}
+		const int token = _shifts[i].token;
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+		if (hot.count >= 0) {
+			for (int k = 0; k < hot.count; ++k) {
+				const auto slot = static_cast<std::size_t>(hot.slots[k]);
+				if (_shift_seen[slot] == stamp) {
+					_shift_shared[slot] = stamp;
+				}
+				_shift_seen[slot] = stamp;
+			}
+		} else {
+			_watches[static_cast<std::size_t>(token)].slots.for_each([&](int slot) {
+				_shift_seen[static_cast<std::size_t>(slot)] = stamp;
+				_shift_shared[static_cast<std::size_t>(slot)] = stamp;
+			});
+		}
+	}
+	// The objects of one move each: no two threads reach the same entry or shapes.
+	_shift_marks.resize(count);
+	WorkerPool::shared().for_ranges(count, 128, [this, stamp](std::size_t begin, std::size_t end) {
+		constexpr std::size_t ENTRIES_AHEAD = 4;
+		for (std::size_t i = begin; i < end; ++i) {
+			if (i + ENTRIES_AHEAD < end) {
+				const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+				if (ahead.count > 0) {
+					const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
+					__builtin_prefetch(&entry);
+					__builtin_prefetch(_shapes.data() + entry.shape_begin);
+				}
+			}
+			const Shift& shift = _shifts[i];
+			const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+			std::uint8_t marks = 0;
+			for (int k = 0; k < hot.count; ++k) {
+				const int slot = hot.slots[k];
+				if (_shift_shared[static_cast<std::size_t>(slot)] != stamp && _shift_one(shift, slot)) {
+					_entries[static_cast<std::size_t>(slot)].dirty = true;
+					marks = static_cast<std::uint8_t>(marks | (1u << k));
+				}
+			}
+			_shift_marks[i] = marks;
+		}
+	});
+	// In order: the objects shared by moves, and the list of those to read again.
+	for (std::size_t i = 0; i < count; ++i) {
+		const Shift& shift = _shifts[i];
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+		if (hot.count < 0) {
+			_watches[static_cast<std::size_t>(shift.token)].slots.for_each([&](int slot) {
+				if (_shift_one(shift, slot)) {
+					_mark(slot);
+				}
+			});
+			continue;
+		}
+		for (int k = 0; k < hot.count; ++k) {
+			const int slot = hot.slots[k];
+			if (_shift_shared[static_cast<std::size_t>(slot)] == stamp) {
+				if (_shift_one(shift, slot)) {
+					_mark(slot);
+				}
+			} else if ((_shift_marks[i] >> k) & 1u) {
+				_dirty.push_back(slot);
+			}
+		}
+	}
 }
 
 void PhysicsServer2D::_sync_hot_watch(int token) {

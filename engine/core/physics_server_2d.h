@@ -255,6 +255,30 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
+	// From this many kept moves on, they are applied on the worker threads:
+	// each object placed by one move alone is moved by the thread that takes
+	// that move; those placed by more (a move of a node above several) follow
+	// on this thread in order, as do the objects asked to be read again.
+	static constexpr std::size_t PARALLEL_SHIFTS = 512;
+	void _apply_shifts_on_threads();
+	// What a kept move does to one object it places: moves its shapes, or
+	// (true) asks for the object to be read again.
+	bool _shift_one(const Shift& shift, int slot) {
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (!entry.object || entry.dirty) {
+			return false;
+		}
+		const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
+		if (entry.plain || (node && entry.tilted_top == node)) {
+			_translate_shapes(entry, shift.offset);
+			return false;
+		}
+		return true;
+	}
+	std::vector<int> _shift_seen;   // by slot: _shift_stamp when a move of this batch places it
+	std::vector<int> _shift_shared; // by slot: _shift_stamp when more than one does (or a long list)
+	int _shift_stamp = 0;
+	std::vector<std::uint8_t> _shift_marks; // by move: a bit for each object it asks to be read again
 	void _transform_changed(int node_token, const Vector2* moved_by) override;
 	void _transform_node_gone(int node_token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);

@@ -1,5 +1,6 @@
 #include "engine/core/area_2d.h"
 #include "engine/core/collision_shape_2d.h"
+#include "engine/core/node_2d.h"
 #include "engine/core/physics_server_2d.h"
 #include "engine/core/random_number_generator.h"
 #include "engine/core/rigid_body_2d.h"
@@ -43,6 +44,35 @@ protected:
 // An area flying straight across the floor, coming back in on the other side.
 class Shot : public Area2D {
 	ENGINE_NODE(Shot, Area2D)
+public:
+	Vector2 velocity;
+
+protected:
+	void _physics_process(double delta) {
+		Vector2 next = get_position() + velocity * delta;
+		if (std::abs(next.x) > HALF || std::abs(next.y) > HALF) {
+			next = -get_position();
+		}
+		set_position(next);
+	}
+};
+
+// Moves back and forth by a pixel, on its own and with what carries it.
+class Jiggle : public Area2D {
+	ENGINE_NODE(Jiggle, Area2D)
+protected:
+	void _physics_process(double) {
+		set_position(get_position() + Vector2(_right ? 1.0 : -1.0, 0.0));
+		_right = !_right;
+	}
+
+private:
+	bool _right = true;
+};
+
+// A node flying like a shot with two areas below it, one of them moving on its own too.
+class Carrier : public engine::Node2D {
+	ENGINE_NODE(Carrier, engine::Node2D)
 public:
 	Vector2 velocity;
 
@@ -130,6 +160,26 @@ std::vector<Tick> run_crowd(int threads, int ticks) {
 		shot.add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(4)));
 		watch(shot);
 		monitors.push_back(&shot);
+	}
+	for (int i = 0; i < 60; ++i) {
+		auto& carrier = tree.root().add_child(std::make_unique<Carrier>());
+		carrier.set_position({rng.randf_range(-HALF, HALF), rng.randf_range(-HALF, HALF)});
+		carrier.velocity = Vector2::from_angle(rng.randf() * engine::TAU) * 300.0;
+		if (i % 3 == 0) {
+			carrier.set_rotation(0.5); // its areas are placed through a turned node
+		}
+		auto add = [&](std::unique_ptr<Area2D> area, const std::string& name, Vector2 offset) {
+			area->set_name(name);
+			area->set_position(offset);
+			area->set_collision_layer(SHOTS);
+			area->set_collision_mask(HURTBOXES | SHOTS);
+			area->add_child(std::make_unique<CollisionShape2D>(Shape2D::circle(6)));
+			Area2D& placed = carrier.add_child(std::move(area));
+			watch(placed);
+			monitors.push_back(&placed);
+		};
+		add(std::make_unique<Area2D>(), "C" + std::to_string(i), {-8, 0});
+		add(std::make_unique<Jiggle>(), "J" + std::to_string(i), {8, 0});
 	}
 	for (int t = 0; t < ticks; ++t) {
 		Tick& tick = out.emplace_back();
