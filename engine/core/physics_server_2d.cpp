@@ -829,10 +829,19 @@ void PhysicsServer2D::_build_grid() {
 					_shape_entry[shape]});
 		}
 	}
-	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
-		_layer_grids[i].grid.build();
+	// Each grid writes its own tables only: large sets are built side by side.
+	constexpr std::size_t PARALLEL_BUILD = 2048;
+	const std::size_t grids = _layer_grids_used + 1;
+	auto build = [this](std::size_t begin, std::size_t end) {
+		for (std::size_t i = begin; i < end; ++i) {
+			(i < _layer_grids_used ? _layer_grids[i].grid : _grid).build();
+		}
+	};
+	if (_visible.size() >= PARALLEL_BUILD) {
+		WorkerPool::shared().for_ranges(grids, 1, build);
+	} else {
+		build(0, grids);
 	}
-	_grid.build();
 	if (_visits >= _visible.size()) {
 		_order_visible();
 	}

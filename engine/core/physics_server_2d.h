@@ -502,6 +502,10 @@ private:
 	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
 	std::vector<int> _filed_begin;         // by place among the rigid bodies: its first number there (-1: not filed)
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
+	struct alignas(64) BandPairs { // those found in one band of the grid's rows, by one thread
+		std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+	};
+	std::vector<BandPairs> _band_pairs;
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
 	std::vector<Gap> _gaps;
