@@ -8,6 +8,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/rigid_body_2d.h"
 #include "engine/core/static_body_2d.h"
+#include "engine/core/worker_pool.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,6 +38,7 @@ PhysicsServer2D::PhysicsServer2D(SceneTree& tree)
 	: _tree(tree), _grid(DEFAULT_CELL_SIZE), _body_grid(DEFAULT_CELL_SIZE), _obstacles(DEFAULT_CELL_SIZE),
 	  _rigid_grid(DEFAULT_CELL_SIZE),
 	  _tick_length(ProjectSettings::get().physics_step()) {
+	_marks.resize(1);
 	_tree.physics_frame.connect([this] { _in_tick = true; });
 }
 
@@ -87,8 +89,13 @@ void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by
 void PhysicsServer2D::_apply_shifts() {
 	// As _transform_changed would have at the time; an object read again
 	// anyway (marked since, or registered under the node since) is left to that.
-	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
 	const std::size_t count = _shifts.size();
+	if (count >= PARALLEL_SHIFTS && WorkerPool::shared().thread_count() > 1) {
+		_apply_shifts_on_threads();
+		_shifts.clear();
+		return;
+	}
+	constexpr std::size_t WATCHES_AHEAD = 8, ENTRIES_AHEAD = 4;
 	for (std::size_t i = 0; i < count; ++i) {
 		if (i + WATCHES_AHEAD < count) {
 			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
@@ -101,22 +108,100 @@ void PhysicsServer2D::_apply_shifts() {
 				__builtin_prefetch(_shapes.data() + entry.shape_begin);
 			}
 		}
-		const Shift shift = _shifts[i];
-		auto visit = [&](int slot) __attribute__((always_inline)) {
-			Entry& entry = _entries[static_cast<std::size_t>(slot)];
-			if (!entry.object || entry.dirty) {
-				return;
-			}
-			const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
-			if (entry.plain || (node && entry.tilted_top == node)) {
-				_translate_shapes(entry, shift.offset);
-			} else {
+		const Shift& shift = _shifts[i];
+		_for_each_watched(shift.token, [&](int slot) __attribute__((always_inline)) {
+			if (_shift_one(shift, slot)) {
 				_mark(slot);
 			}
-		};
-		_for_each_watched(shift.token, visit);
+		});
 	}
 	_shifts.clear();
+}
+
+void PhysicsServer2D::_apply_shifts_on_threads() {
+	const std::size_t count = _shifts.size();
+	if (_shift_seen.size() < _entries.size()) {
+		_shift_seen.resize(_entries.size(), 0);
+		_shift_shared.resize(_entries.size(), 0);
+	}
+	if (_shift_stamp == std::numeric_limits<int>::max()) {
+		std::fill(_shift_seen.begin(), _shift_seen.end(), 0);
+		std::fill(_shift_shared.begin(), _shift_shared.end(), 0);
+		_shift_stamp = 0;
+	}
+	const int stamp = ++_shift_stamp;
+	// Which objects more than one move places (the packed records only: no entry is read).
+	constexpr std::size_t WATCHES_AHEAD = 8;
+	for (std::size_t i = 0; i < count; ++i) {
+		if (i + WATCHES_AHEAD < count) {
+			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
+		}
+		const int token = _shifts[i].token;
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(token)];
+		if (hot.count >= 0) {
+			for (int k = 0; k < hot.count; ++k) {
+				const auto slot = static_cast<std::size_t>(hot.slots[k]);
+				if (_shift_seen[slot] == stamp) {
+					_shift_shared[slot] = stamp;
+				}
+				_shift_seen[slot] = stamp;
+			}
+		} else {
+			_watches[static_cast<std::size_t>(token)].slots.for_each([&](int slot) {
+				_shift_seen[static_cast<std::size_t>(slot)] = stamp;
+				_shift_shared[static_cast<std::size_t>(slot)] = stamp;
+			});
+		}
+	}
+	// The objects of one move each: no two threads reach the same entry or shapes.
+	_shift_marks.resize(count);
+	WorkerPool::shared().for_ranges(count, 128, [this, stamp](std::size_t begin, std::size_t end) {
+		constexpr std::size_t ENTRIES_AHEAD = 4;
+		for (std::size_t i = begin; i < end; ++i) {
+			if (i + ENTRIES_AHEAD < end) {
+				const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
+				if (ahead.count > 0) {
+					const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
+					__builtin_prefetch(&entry);
+					__builtin_prefetch(_shapes.data() + entry.shape_begin);
+				}
+			}
+			const Shift& shift = _shifts[i];
+			const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+			std::uint8_t marks = 0;
+			for (int k = 0; k < hot.count; ++k) {
+				const int slot = hot.slots[k];
+				if (_shift_shared[static_cast<std::size_t>(slot)] != stamp && _shift_one(shift, slot)) {
+					_entries[static_cast<std::size_t>(slot)].dirty = true;
+					marks = static_cast<std::uint8_t>(marks | (1u << k));
+				}
+			}
+			_shift_marks[i] = marks;
+		}
+	});
+	// In order: the objects shared by moves, and the list of those to read again.
+	for (std::size_t i = 0; i < count; ++i) {
+		const Shift& shift = _shifts[i];
+		const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];
+		if (hot.count < 0) {
+			_watches[static_cast<std::size_t>(shift.token)].slots.for_each([&](int slot) {
+				if (_shift_one(shift, slot)) {
+					_mark(slot);
+				}
+			});
+			continue;
+		}
+		for (int k = 0; k < hot.count; ++k) {
+			const int slot = hot.slots[k];
+			if (_shift_shared[static_cast<std::size_t>(slot)] == stamp) {
+				if (_shift_one(shift, slot)) {
+					_mark(slot);
+				}
+			} else if ((_shift_marks[i] >> k) & 1u) {
+				_dirty.push_back(slot);
+			}
+		}
+	}
 }
 
 void PhysicsServer2D::_sync_hot_watch(int token) {
@@ -262,8 +347,8 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
 		_keys.emplace_back();
-		_stamp.push_back(0);
-		_listed.push_back(0);
+		_marks.front().stamp.push_back(0);
+		_marks.front().listed.push_back(0);
 		_watchers.emplace_back();
 		_slot_watches.emplace_back();
 	}
@@ -744,10 +829,19 @@ void PhysicsServer2D::_build_grid() {
 					_shape_entry[shape]});
 		}
 	}
-	for (std::size_t i = 0; i < _layer_grids_used; ++i) {
-		_layer_grids[i].grid.build();
+	// Each grid writes its own tables only: large sets are built side by side.
+	constexpr std::size_t PARALLEL_BUILD = 2048;
+	const std::size_t grids = _layer_grids_used + 1;
+	auto build = [this](std::size_t begin, std::size_t end) {
+		for (std::size_t i = begin; i < end; ++i) {
+			(i < _layer_grids_used ? _layer_grids[i].grid : _grid).build();
+		}
+	};
+	if (_visible.size() >= PARALLEL_BUILD) {
+		WorkerPool::shared().for_ranges(grids, 1, build);
+	} else {
+		build(0, grids);
 	}
-	_grid.build();
 	if (_visits >= _visible.size()) {
 		_order_visible();
 	}
@@ -791,41 +885,74 @@ void PhysicsServer2D::_build_body_grid() {
 
 void PhysicsServer2D::_detect_overlaps() {
 	_events.clear();
-	for (int slot : _areas_by_id) {
-		const Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		// One that sees nothing and saw nothing has nothing to do (and its node stays untouched).
-		const bool looking = entry.monitoring && entry.shape_count > 0;
-		if (entry.object && (looking || entry.overlapping)) {
-			_detect_for(slot, static_cast<Area2D&>(*entry.object));
+	const std::size_t count = _areas_by_id.size();
+	const std::size_t blocks = (count + DETECT_BLOCK - 1) / DETECT_BLOCK;
+	WorkerPool& pool = WorkerPool::shared();
+	if (_marks.size() < static_cast<std::size_t>(pool.thread_count())) {
+		_marks.resize(static_cast<std::size_t>(pool.thread_count()));
+	}
+	if (_detect_blocks.size() < blocks) {
+		_detect_blocks.resize(blocks);
+	}
+	auto look = [this, count](std::size_t first_block, std::size_t end_block) {
+		Marks& marks = _marks[static_cast<std::size_t>(WorkerPool::thread_index())];
+		if (marks.stamp.size() < _entries.size()) {
+			marks.stamp.resize(_entries.size(), 0);
+			marks.listed.resize(_entries.size(), 0);
 		}
+		for (std::size_t b = first_block; b < end_block; ++b) {
+			DetectBlock& block = _detect_blocks[b];
+			block.events.clear();
+			std::size_t visits = 0; // counted here, not in the block, which shares a line with the next
+			for (std::size_t i = b * DETECT_BLOCK, end = std::min(count, (b + 1) * DETECT_BLOCK); i < end; ++i) {
+				const int slot = _areas_by_id[i];
+				const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+				// One that sees nothing and saw nothing has nothing to do (and its node stays untouched).
+				const bool looking = entry.monitoring && entry.shape_count > 0;
+				if (entry.object && (looking || entry.overlapping)) {
+					_detect_for(slot, static_cast<const Area2D&>(*entry.object), marks, block.events, visits);
+				}
+			}
+			block.visits = visits;
+		}
+	};
+	pool.for_ranges(blocks, 1, look);
+	for (std::size_t b = 0; b < blocks; ++b) {
+		const DetectBlock& block = _detect_blocks[b];
+		_events.insert(_events.end(), block.events.begin(), block.events.end());
+		_visits += block.visits;
 	}
 }
 
-void PhysicsServer2D::_next_stamp() {
+void PhysicsServer2D::_next_stamp(Marks& marks) {
 	// A long session steps the stamp past any int: before it would overflow,
 	// every slot is cleared so that no old stamp can pass for the new one.
-	if (_stamp_value == std::numeric_limits<int>::max()) {
-		std::fill(_stamp.begin(), _stamp.end(), 0);
-		std::fill(_listed.begin(), _listed.end(), 0);
-		_stamp_value = 0;
+	if (marks.value == std::numeric_limits<int>::max()) {
+		std::fill(marks.stamp.begin(), marks.stamp.end(), 0);
+		std::fill(marks.listed.begin(), marks.listed.end(), 0);
+		marks.value = 0;
 	}
-	++_stamp_value;
+	++marks.value;
 }
 
-void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
-	Entry& entry = _entries[static_cast<std::size_t>(slot)];
-	std::vector<Area2D::Overlap>& found = _scratch_overlaps;
+void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, std::vector<Event>& events,
+		std::size_t& visits) const {
+	const Entry& entry = _entries[static_cast<std::size_t>(slot)];
+	std::vector<Area2D::Overlap>& found = marks.found;
+	std::vector<int>& stamp = marks.stamp;
 	found.clear();
 	if (entry.monitoring && entry.shape_count > 0) {
 		const std::uint32_t mask = entry.mask;
-		_next_stamp();
+		_next_stamp(marks);
+		const int stamp_value = marks.value;
+		std::size_t met = 0;
 		for (int i = 0; i < entry.shape_count; ++i) {
 			const WorldShape2D& mine = _shapes[static_cast<std::size_t>(entry.shape_begin + i)];
 			// The grid holds each shape with the layer it is seen on (none for
 			// an area that is not monitorable) and passes over those the mask
 			// misses; then the shape: the object is read only for what overlaps.
 			auto visit = [&](std::int32_t filed, const Rect2&) {
-				++_visits;
+				++met;
 				const Visible& seen = _visible[static_cast<std::size_t>(filed)];
 				if (mine.count == 1 && seen.radius >= 0.0) {
 					// Two circles (as shapes_overlap has it), from the short copy.
@@ -837,11 +964,11 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 					return;
 				}
 				const int other_slot = seen.slot;
-				if (other_slot == slot || _stamp[static_cast<std::size_t>(other_slot)] == _stamp_value) {
+				if (other_slot == slot || stamp[static_cast<std::size_t>(other_slot)] == stamp_value) {
 					return;
 				}
 				const Key& other = _keys[static_cast<std::size_t>(other_slot)];
-				_stamp[static_cast<std::size_t>(other_slot)] = _stamp_value;
+				stamp[static_cast<std::size_t>(other_slot)] = stamp_value;
 				found.push_back({other.id, other_slot, other.is_area});
 			};
 			// The order met does not matter: what is found is signalled in id order.
@@ -854,6 +981,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				_grid.query(mine.aabb, mask, visit);
 			}
 		}
+		visits += met;
 	}
 	if (found.empty() && !entry.overlapping) {
 		return;
@@ -871,18 +999,18 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 		const auto at = static_cast<std::size_t>(gone.slot);
 		const bool live = _keys[at].id == gone.id;
 		if (live) {
-			_listed[at] = _stamp_value;
+			marks.listed[at] = marks.value;
 		}
-		const bool still = looked && live && _stamp[at] == _stamp_value;
+		const bool still = looked && live && stamp[at] == marks.value;
 		if (!still && live) {
-			_events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
+			events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
 	if (found.empty()) {
 		return;
 	}
-	auto is_old = [this](const Area2D::Overlap& come) {
-		return _listed[static_cast<std::size_t>(come.slot)] == _stamp_value;
+	auto is_old = [&marks](const Area2D::Overlap& come) {
+		return marks.listed[static_cast<std::size_t>(come.slot)] == marks.value;
 	};
 	std::size_t fresh = 0;
 	for (const Area2D::Overlap& come : found) {
@@ -896,7 +1024,7 @@ void PhysicsServer2D::_detect_for(int slot, Area2D& area) {
 				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
 	for (const Area2D::Overlap& come : found) {
-		_events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
+		events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
 	}
 }
 
@@ -977,16 +1105,17 @@ bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from,
 
 	// The blockers, where they are now.
 	std::vector<int> blockers;
-	_next_stamp();
+	Marks& marks = _marks.front();
+	_next_stamp(marks);
 	auto consider = [&](int slot) {
-		if (slot == body_slot || _stamp[static_cast<std::size_t>(slot)] == _stamp_value) {
+		if (slot == body_slot || marks.stamp[static_cast<std::size_t>(slot)] == marks.value) {
 			return;
 		}
 		const Entry& other = _entries[static_cast<std::size_t>(slot)];
 		if (!other.object || !is_body(other.kind) || !_blocks(self, other)) {
 			return;
 		}
-		_stamp[static_cast<std::size_t>(slot)] = _stamp_value;
+		marks.stamp[static_cast<std::size_t>(slot)] = marks.value;
 		blockers.push_back(slot);
 	};
 	if (!_body_grid_built) {

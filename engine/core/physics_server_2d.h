@@ -81,8 +81,12 @@ public:
 	int object_count() const { return _live_count; }
 	// The step's seen-marker count, which wraps after about two billion
 	// queries (hours of a large crowd); settable so the wrap can be tested.
-	int get_stamp() const { return _stamp_value; }
-	void set_stamp(int value) { _stamp_value = value; }
+	int get_stamp() const { return _marks.front().value; }
+	void set_stamp(int value) {
+		for (Marks& marks : _marks) {
+			marks.value = value;
+		}
+	}
 	// The object registered at `slot` if it still has instance id `id`.
 	CollisionObject2D* get_object(int slot, ObjectId id) const;
 
@@ -251,6 +255,30 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
+	// From this many kept moves on, they are applied on the worker threads:
+	// each object placed by one move alone is moved by the thread that takes
+	// that move; those placed by more (a move of a node above several) follow
+	// on this thread in order, as do the objects asked to be read again.
+	static constexpr std::size_t PARALLEL_SHIFTS = 512;
+	void _apply_shifts_on_threads();
+	// What a kept move does to one object it places: moves its shapes, or
+	// (true) asks for the object to be read again.
+	bool _shift_one(const Shift& shift, int slot) {
+		Entry& entry = _entries[static_cast<std::size_t>(slot)];
+		if (!entry.object || entry.dirty) {
+			return false;
+		}
+		const Node2D* node = entry.plain ? nullptr : _watches[static_cast<std::size_t>(shift.token)].node;
+		if (entry.plain || (node && entry.tilted_top == node)) {
+			_translate_shapes(entry, shift.offset);
+			return false;
+		}
+		return true;
+	}
+	std::vector<int> _shift_seen;   // by slot: _shift_stamp when a move of this batch places it
+	std::vector<int> _shift_shared; // by slot: _shift_stamp when more than one does (or a long list)
+	int _shift_stamp = 0;
+	std::vector<std::uint8_t> _shift_marks; // by move: a bit for each object it asks to be read again
 	void _transform_changed(int node_token, const Vector2* moved_by) override;
 	void _transform_node_gone(int node_token) override;
 	void _watch(const Node2D& node, int slot, bool shape = false);
@@ -340,8 +368,28 @@ private:
 	void _build_grid();
 	void _build_body_grid();
 	void _detect_overlaps();
-	void _next_stamp();
-	void _detect_for(int slot, Area2D& area);
+	// Seen-markers by slot for the look-ups of one thread (by the worker
+	// pool's thread index; the first one is this thread's, which motion tests
+	// use too): a slot bearing `value` in `stamp` was met by the look-up under way.
+	struct alignas(64) Marks { // one thread's each, apart from the others' cache lines
+		std::vector<int> stamp;
+		std::vector<int> listed; // `value` when the area looked at holds it in its overlaps
+		int value = 0;
+		std::vector<Area2D::Overlap> found;
+	};
+	std::vector<Marks> _marks;
+	static void _next_stamp(Marks& marks);
+	// Areas are looked at in blocks of this many (by id order), each block
+	// gathering its events apart; the blocks are joined in order, so the
+	// events are the same whichever threads looked.
+	static constexpr std::size_t DETECT_BLOCK = 48;
+	struct alignas(64) DetectBlock {
+		std::vector<Event> events;
+		std::size_t visits = 0;
+	};
+	std::vector<DetectBlock> _detect_blocks;
+	// Reads the step's shapes and grids and the area's overlaps only: safe on any thread.
+	void _detect_for(int slot, const Area2D& area, Marks& marks, std::vector<Event>& events, std::size_t& visits) const;
 	void _dispatch();
 	// Notes that the monitor at `slot` has signalled `other` entering / is
 	// signalling it leaving; false when that is already so / was not so.
@@ -454,6 +502,10 @@ private:
 	std::vector<RigidShape> _rigid_shapes; // the shapes filed in _rigid_grid, by their value there
 	std::vector<int> _filed_begin;         // by place among the rigid bodies: its first number there (-1: not filed)
 	std::vector<std::pair<std::int32_t, std::int32_t>> _touching; // pairs of those, lower number first
+	struct alignas(64) BandPairs { // those found in one band of the grid's rows, by one thread
+		std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+	};
+	std::vector<BandPairs> _band_pairs;
 	std::vector<int> _touching_begin;
 	std::vector<Solver> _solver;
 	std::vector<Gap> _gaps;
@@ -548,11 +600,7 @@ private:
 		bool is_area = false;
 	};
 	std::vector<Key> _keys;
-	std::vector<int> _stamp;
-	std::vector<int> _listed; // by slot: _stamp_value when the area looked at holds it in its overlaps
-	int _stamp_value = 0;
 	std::vector<int> _found;
-	std::vector<Area2D::Overlap> _scratch_overlaps;
 	std::vector<Event> _events;
 
 	double _tick_length;

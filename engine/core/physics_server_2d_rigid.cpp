@@ -1,6 +1,7 @@
 #include "engine/core/physics_server_2d.h"
 
 #include "engine/core/rigid_body_2d.h"
+#include "engine/core/worker_pool.h"
 
 #include <algorithm>
 #include <bit>
@@ -522,22 +523,51 @@ void PhysicsServer2D::_find_rigid_pairs(double reach) {
 	const bool look_up = !_set_down.empty() && _set_down.size() <= FEW_SET_DOWN;
 	_pairs.clear();
 	_touching.clear();
-	_rigid_grid.for_each_touching_pair([this, look_up](std::int32_t a, std::int32_t b) {
-		const std::int32_t low = std::min(a, b), high = std::max(a, b);
-		const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
-		const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
-		if (first.order == second.order) {
-			return; // two shapes of one body
+	// Reads the filed shapes and the solver's states only: safe on any thread.
+	auto keep = [this, look_up](std::vector<std::pair<std::int32_t, std::int32_t>>& into) {
+		return [this, look_up, &into](std::int32_t a, std::int32_t b) {
+			const std::int32_t low = std::min(a, b), high = std::max(a, b);
+			const RigidShape& first = _rigid_shapes[static_cast<std::size_t>(low)];
+			const RigidShape& second = _rigid_shapes[static_cast<std::size_t>(high)];
+			if (first.order == second.order) {
+				return; // two shapes of one body
+			}
+			if (look_up && (_solver[static_cast<std::size_t>(first.order)].set_down ||
+								   _solver[static_cast<std::size_t>(second.order)].set_down)) {
+				return; // met where it is now, below
+			}
+			if ((first.mask & second.layer) == 0 && (second.mask & first.layer) == 0) {
+				return;
+			}
+			into.push_back({low, high});
+		};
+	};
+	// Many bodies: the grid's rows are searched on the worker threads in
+	// bands, each into its own list, joined in order of the bands (the
+	// pairs are put in the solver's order below anyway).
+	constexpr std::size_t PARALLEL_PAIRS = 256;
+	constexpr int ROWS_PER_BAND = 2;
+	const int rows = _rigid_grid.small_rows();
+	if (_rigid_shapes.size() >= PARALLEL_PAIRS && rows > ROWS_PER_BAND) {
+		const auto bands = static_cast<std::size_t>((rows + ROWS_PER_BAND - 1) / ROWS_PER_BAND);
+		if (_band_pairs.size() < bands) {
+			_band_pairs.resize(bands);
 		}
-		if (look_up && (_solver[static_cast<std::size_t>(first.order)].set_down ||
-							   _solver[static_cast<std::size_t>(second.order)].set_down)) {
-			return; // met where it is now, below
+		WorkerPool::shared().for_ranges(bands, 1, [&](std::size_t begin, std::size_t end) {
+			for (std::size_t band = begin; band < end; ++band) {
+				std::vector<std::pair<std::int32_t, std::int32_t>>& into = _band_pairs[band].pairs;
+				into.clear();
+				const int first_row = static_cast<int>(band) * ROWS_PER_BAND;
+				_rigid_grid.small_pairs_in_rows(first_row, std::min(rows, first_row + ROWS_PER_BAND), keep(into));
+			}
+		});
+		for (std::size_t band = 0; band < bands; ++band) {
+			_touching.insert(_touching.end(), _band_pairs[band].pairs.begin(), _band_pairs[band].pairs.end());
 		}
-		if ((first.mask & second.layer) == 0 && (second.mask & first.layer) == 0) {
-			return;
-		}
-		_touching.push_back({low, high});
-	});
+		_rigid_grid.big_pairs(keep(_touching));
+	} else {
+		_rigid_grid.for_each_touching_pair(keep(_touching));
+	}
 	if (look_up) {
 		_pair_set_down(reach);
 	}

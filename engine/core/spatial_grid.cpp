@@ -29,15 +29,6 @@ void SpatialGrid::renumber(const std::vector<std::int32_t>& renumbered) {
 	}
 }
 
-void SpatialGrid::insert(const Rect2& box, std::int32_t value, std::uint32_t tag) {
-	Item item;
-	item.box = box;
-	item.value = value;
-	item.tag = tag;
-	_items.push_back(item);
-	_built = false;
-}
-
 void SpatialGrid::Layer::span(long long low_x, long long low_y, long long high_x, long long high_y) {
 	origin_x = low_x;
 	origin_y = low_y;

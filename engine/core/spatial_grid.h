@@ -36,7 +36,13 @@ public:
 
 	void clear();
 	// `tag`: bits a query can ask for (see query with a mask).
-	void insert(const Rect2& box, std::int32_t value, std::uint32_t tag = ~std::uint32_t{0});
+	void insert(const Rect2& box, std::int32_t value, std::uint32_t tag = ~std::uint32_t{0}) {
+		Item& item = _items.emplace_back();
+		item.box = box;
+		item.value = value;
+		item.tag = tag;
+		_built = false;
+	}
 	void build();
 	std::size_t size() const { return _items.size(); }
 	// Calls `visit(value)` once for each inserted box, cell by cell (as
@@ -140,6 +146,21 @@ public:
 			}
 			return;
 		}
+		small_pairs_in_rows(0, _small.empty() ? 0 : _small_layer.height, visit);
+		big_pairs(visit);
+	}
+
+	// for_each_touching_pair in parts, for splitting it among threads: the
+	// pairs of small boxes by the row of the first of their cells (rows
+	// [row_begin, row_end) of small_rows()), and the pairs with a large box.
+	// Together they are every pair once; on a set of SCAN_LIMIT or fewer,
+	// they find nothing (use for_each_touching_pair).
+	int small_rows() const { return _built && _items.size() > SCAN_LIMIT && !_small.empty() ? _small_layer.height : 0; }
+	template <class F>
+	void small_pairs_in_rows(int row_begin, int row_end, F&& visit) const {
+		if (!_built || _items.size() <= SCAN_LIMIT) {
+			return;
+		}
 		if (!_small.empty()) {
 			// Two small boxes that touch have their corners in the same or
 			// neighbouring cells: each cell is paired with itself and with the
@@ -151,7 +172,7 @@ public:
 				end = _small.data() + _small_start[cell + 1];
 			};
 			constexpr int NEIGHBOURS[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-			for (int cy = 0; cy < layer.height; ++cy) {
+			for (int cy = row_begin; cy < row_end; ++cy) {
 				for (int cx = 0; cx < layer.width; ++cx) {
 					const Packed *begin = nullptr, *end = nullptr;
 					run(cx, cy, begin, end);
@@ -183,7 +204,10 @@ public:
 				}
 			}
 		}
-		if (_big_count == 0) {
+	}
+	template <class F>
+	void big_pairs(F&& visit) const {
+		if (!_built || _items.size() <= SCAN_LIMIT || _big_count == 0) {
 			return;
 		}
 		// A large box with the small ones: as a query would find them.

@@ -15,11 +15,14 @@ namespace {
 
 // Set while a thread runs a job, so a loop started inside one runs in place.
 thread_local bool in_job = false;
+// The pool's number of the thread (0: the caller's thread, or none of a pool's).
+thread_local int worker_index = 0;
 
 // Workers wait this long for the next loop before they sleep: the loops of
-// one tick come a few microseconds apart, and waking a sleeping thread costs
-// more than that.
-constexpr auto SPIN_TIME = std::chrono::microseconds(200);
+// one step come a few microseconds apart, and waking a sleeping thread costs
+// more than that. Kept short, as a spinning thread takes a core (or half of
+// one) from the thread that does the serial work in between.
+constexpr auto SPIN_TIME = std::chrono::microseconds(30);
 
 // More chunks than threads, so a thread that finishes early takes another.
 constexpr std::size_t CHUNKS_PER_THREAD = 4;
@@ -79,7 +82,7 @@ void WorkerPool::_start_threads() {
 	_threads.reserve(static_cast<std::size_t>(_thread_count - 1));
 	const std::uint32_t seen = _generation.load(std::memory_order_acquire);
 	for (int i = 1; i < _thread_count; ++i) {
-		_threads.emplace_back([this, seen] { _work(seen); });
+		_threads.emplace_back([this, i, seen] { _work(i, seen); });
 	}
 }
 
@@ -102,18 +105,17 @@ void WorkerPool::_run(std::size_t count, std::size_t grain, Call call, void* con
 	_count = count;
 	_chunks = chunks;
 	_chunk = (count + chunks - 1) / chunks;
-	_next.store(0, std::memory_order_relaxed);
 	_done.store(0, std::memory_order_relaxed);
-	_arrived.store(0, std::memory_order_relaxed);
-	_generation.fetch_add(1, std::memory_order_acq_rel);
+	const std::uint32_t generation = _generation.load(std::memory_order_relaxed) + 1;
+	_ticket.store((std::uint64_t{generation} << 32) | (std::uint64_t{chunks} << CHUNK_BITS),
+			std::memory_order_release);
+	_generation.store(generation, std::memory_order_release);
 	_generation.notify_all();
 
-	_take_chunks();
-	// Every worker looks at every loop before the next may begin, so none
-	// can take a chunk of this one while the fields change under it.
-	const auto workers = static_cast<std::size_t>(_thread_count - 1);
-	while (_done.load(std::memory_order_acquire) < _chunks ||
-		   _arrived.load(std::memory_order_acquire) < workers) {
+	_take_chunks(generation);
+	// Only the chunks are waited for: a worker that wakes after they are
+	// all taken finds the ticket spent and goes back to waiting.
+	while (_done.load(std::memory_order_acquire) < _chunks) {
 		relax();
 	}
 	_call = nullptr;
@@ -128,14 +130,18 @@ void WorkerPool::_run(std::size_t count, std::size_t grain, Call call, void* con
 	}
 }
 
-void WorkerPool::_take_chunks() {
+void WorkerPool::_take_chunks(std::uint32_t generation) {
 	in_job = true;
+	std::uint64_t ticket = _ticket.load(std::memory_order_acquire);
 	for (;;) {
-		const std::size_t chunk = _next.fetch_add(1, std::memory_order_relaxed);
-		if (chunk >= _chunks) {
-			break;
+		const std::uint64_t chunk = ticket & CHUNK_MASK;
+		if (static_cast<std::uint32_t>(ticket >> 32) != generation || chunk >= ((ticket >> CHUNK_BITS) & CHUNK_MASK)) {
+			break; // another loop's ticket, or every chunk taken
 		}
-		const std::size_t begin = chunk * _chunk;
+		if (!_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+			continue; // `ticket` holds what is there now
+		}
+		const std::size_t begin = static_cast<std::size_t>(chunk) * _chunk;
 		const std::size_t end = std::min(_count, begin + _chunk);
 		if (begin < end) {
 			try {
@@ -148,11 +154,15 @@ void WorkerPool::_take_chunks() {
 			}
 		}
 		_done.fetch_add(1, std::memory_order_acq_rel);
+		ticket = _ticket.load(std::memory_order_acquire);
 	}
 	in_job = false;
 }
 
-void WorkerPool::_work(std::uint32_t seen) {
+int WorkerPool::thread_index() { return worker_index; }
+
+void WorkerPool::_work(int index, std::uint32_t seen) {
+	worker_index = index;
 	for (;;) {
 		// Spin a little for the next loop, then sleep until it comes.
 		const auto spin_until = std::chrono::steady_clock::now() + SPIN_TIME;
@@ -171,8 +181,7 @@ void WorkerPool::_work(std::uint32_t seen) {
 		if (_stopping.load(std::memory_order_acquire)) {
 			return;
 		}
-		_take_chunks();
-		_arrived.fetch_add(1, std::memory_order_acq_rel);
+		_take_chunks(generation);
 	}
 }
 

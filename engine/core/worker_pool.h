@@ -37,6 +37,10 @@ public:
 	static int default_thread_count();
 
 	int thread_count() const { return _thread_count; }
+	// Which thread of the pool runs the caller: 0 for the thread that
+	// started the loop (and any thread outside a pool), 1 to thread_count() - 1
+	// for the workers. A job keeps scratch space per thread by this index.
+	static int thread_index();
 
 	// Calls `job(begin, end)` for chunks covering [0, count), each of at least
 	// `grain` indexes (the last may be shorter). An exception thrown by a job
@@ -54,23 +58,29 @@ private:
 
 	void _run(std::size_t count, std::size_t grain, Call call, void* context);
 	void _start_threads();
-	void _work(std::uint32_t seen);
-	void _take_chunks();
+	void _work(int index, std::uint32_t seen);
+	void _take_chunks(std::uint32_t generation);
 
 	int _thread_count;
 	std::vector<std::thread> _threads;
 
-	// The loop being run: written by the caller before `_generation` moves.
+	// The loop being run: written by the caller before `_ticket` moves on
+	// to it, read by a thread only once it holds one of its chunks (so the
+	// caller, which waits for every chunk, cannot change them under it).
 	Call _call = nullptr;
 	void* _context = nullptr;
 	std::size_t _count = 0;
 	std::size_t _chunk = 0;
 	std::size_t _chunks = 0;
 
-	std::atomic<std::size_t> _next{0};
+	// The loop's number (high 32 bits), its chunks (16 bits) and the next
+	// chunk to take (low 16 bits): a thread takes a chunk of the loop it
+	// woke for only, so one still asleep or late never holds up the caller.
+	static constexpr std::uint64_t CHUNK_BITS = 16;
+	static constexpr std::uint64_t CHUNK_MASK = (std::uint64_t{1} << CHUNK_BITS) - 1;
+	std::atomic<std::uint64_t> _ticket{0};
 	std::atomic<std::size_t> _done{0};
-	std::atomic<std::size_t> _arrived{0};
-	std::atomic<std::uint32_t> _generation{0};
+	std::atomic<std::uint32_t> _generation{0}; // what sleeping threads wait on
 	std::atomic<bool> _stopping{false};
 
 	std::mutex _error_lock;

@@ -81,6 +81,36 @@ TEST(WorkerPoolTest, ALoopInsideAJobRunsInPlace) {
 	EXPECT_EQ(std::accumulate(inner_total.begin(), inner_total.end(), 0), 160);
 }
 
+// Jobs keep scratch space per thread by thread_index(): an index is below
+// the thread count, and no two chunks running at once share one.
+TEST(WorkerPoolTest, ChunksRunningAtOnceHaveTheirOwnThreadIndex) {
+	EXPECT_EQ(WorkerPool::thread_index(), 0);
+	for (int threads : {1, 2, 8}) {
+		WorkerPool pool(threads);
+		std::vector<std::atomic<int>> running(static_cast<std::size_t>(threads));
+		std::atomic<int> shared{0}, outside{0}, busy{0};
+		for (int round = 0; round < 200; ++round) {
+			pool.for_ranges(64, 1, [&](std::size_t, std::size_t) {
+				const int index = WorkerPool::thread_index();
+				if (index < 0 || index >= threads) {
+					++outside;
+					return;
+				}
+				if (running[static_cast<std::size_t>(index)].fetch_add(1) != 0) {
+					++shared;
+				}
+				for (int spin = 0; spin < 200; ++spin) {
+					busy.fetch_add(1, std::memory_order_relaxed); // a while inside, so chunks overlap
+				}
+				running[static_cast<std::size_t>(index)].fetch_sub(1);
+			});
+		}
+		EXPECT_EQ(outside.load(), 0) << threads << " threads";
+		EXPECT_EQ(shared.load(), 0) << threads << " threads";
+		EXPECT_EQ(WorkerPool::thread_index(), 0) << "the caller keeps index 0 after the loop";
+	}
+}
+
 TEST(WorkerPoolTest, TheSharedPoolTakesAThreadCountAndTheDefaultBack) {
 	WorkerPool::set_shared_thread_count(3);
 	EXPECT_EQ(WorkerPool::shared().thread_count(), 3);
