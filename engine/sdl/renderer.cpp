@@ -135,6 +135,12 @@ std::uint16_t class_number(const std::type_info& type) {
 	static std::mutex guard;
 	static std::vector<const std::type_info*> classes{nullptr};
 	const std::lock_guard lock(guard);
+	// The same address first: comparing type_info by name reads strings.
+	for (std::size_t i = 1; i < classes.size(); ++i) {
+		if (classes[i] == &type) {
+			return static_cast<std::uint16_t>(i);
+		}
+	}
 	for (std::size_t i = 1; i < classes.size(); ++i) {
 		if (*classes[i] == type) {
 			return static_cast<std::uint16_t>(i);
