@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,12 @@ namespace engine {
 // copies need no new picture, and rows are blended four pixels at a time.
 // Copies it cannot draw the same way (scaled output, a render target, an
 // unknown pixel format, a texture without kept pixels) are left to SDL.
+//
+// Every blitter of one renderer shares one CopyQueue. A deferred blitter
+// only adds its copies to it; they are drawn, on the worker threads, by the
+// next copy of a blitter that is not deferred or by draw_queued(), which
+// must come before anything else draws on the target (SDL included) or
+// reads it.
 class SoftwareBlitter {
 public:
 	// The surface a software renderer made with SDL_CreateSoftwareRenderer
@@ -28,6 +35,16 @@ public:
 	static bool is_enabled();
 
 	explicit SoftwareBlitter(SDL_Renderer* renderer);
+	~SoftwareBlitter();
+	SoftwareBlitter(const SoftwareBlitter&) = delete;
+	SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
+
+	// Deferred, copies wait in the renderer's queue; off by default.
+	void set_deferred(bool deferred) { _deferred = deferred; }
+	bool is_deferred() const { return _deferred; }
+	// Draws the copies waiting for this renderer (call before SDL draws on it or its pixels are read).
+	void draw_queued();
+	static void draw_queued(SDL_Renderer* renderer);
 
 	// Copies `source` of `texture` to `target` (its size that of `source`,
 	// in the renderer's coordinates, put where SDL puts it), flipped as
@@ -55,11 +72,15 @@ public:
 	static void put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,
 			bool opaque_target);
 
+	struct Target;
+
 private:
-	SDL_Surface* _target_surface() const;
+	SDL_Surface* _target_surface();
+	Target& _target();
 	SDL_Renderer* _renderer;
+	std::shared_ptr<Target> _shared;
+	bool _deferred = false;
 	std::vector<SDL_Rect> _parts;
-	std::vector<std::uint32_t> _row; // a flipped row, read backwards
 };
 
 } // namespace engine
