@@ -605,4 +605,9 @@ SDL_Renderer* DrawContext::sdl_renderer() {
 	return _renderer._renderer;
 }
 
+SDL_Renderer* DrawContext::sdl_renderer_for_blitter() {
+	_renderer._batch->hand_over();
+	return _renderer._renderer;
+}
+
 } // namespace engine

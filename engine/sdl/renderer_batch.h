@@ -39,6 +39,9 @@ public:
 	void triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour);
 	// Hands everything collected to SDL, and draws the copies the blitter holds.
 	void flush();
+	// Hands the triangles collected to SDL; the blitter's copies may wait
+	// (in the renderer's queue, which keeps their order with later copies).
+	void hand_over() { _end_call(); }
 	// Where output pixels lie: axis-aligned quads get their edges moved onto
 	// them, so neighbouring tiles meet without seams or overlaps. `scale` is
 	// output pixels per logical pixel, `origin` the viewport's corner in

@@ -74,13 +74,13 @@ bool UiPainter::_blit(
 	return _blitter && _blitter->copy_texture(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, over);
 }
 
-void UiPainter::_defer(bool on) {
+void UiPainter::_defer(bool on, bool draw_copies) {
 	if (!_blitter) {
 		return;
 	}
 	_deferring += on ? 1 : -1;
 	_blitter->set_deferred(_deferring > 0);
-	if (_deferring == 0) {
+	if (_deferring == 0 && draw_copies) {
 		_blitter->draw_queued();
 	}
 }
@@ -116,14 +116,16 @@ void UiPainter::draw_overlays(Gui& gui) {
 	_defer(false);
 }
 
-void UiPainter::draw_control(Control& root, Vector2 offset) {
+void UiPainter::draw_control(Control& root, Vector2 offset) { _paint_root(root, offset, true); }
+
+void UiPainter::_paint_root(Control& root, Vector2 offset, bool draw_copies) {
 	if (!_gui) {
 		_gui = root.get_gui();
 	}
 	_defer(true);
 	_paint(root, offset, std::nullopt);
 	_set_clip(std::nullopt);
-	_defer(false);
+	_defer(false, draw_copies);
 }
 
 Renderer::ItemDrawer UiPainter::item_drawer() {
@@ -133,12 +135,14 @@ Renderer::ItemDrawer UiPainter::item_drawer() {
 			return false;
 		}
 		if (!control->get_parent_control() && !control->top_level) {
-			context.sdl_renderer(); // hands what the scene renderer batched to SDL first
+			// What the scene renderer batched goes to SDL first; its blitter's
+			// copies and ours share one queue, drawn by the scene's end.
+			context.sdl_renderer_for_blitter();
 			// Placed through the layer's whole transform, so a control in the
 			// world (a floating text) stays on its point whatever the zoom;
 			// its size is not scaled.
 			Vector2 global = control->get_global_position();
-			draw_control(const_cast<Control&>(*control), context.transform.xform(global) - global);
+			_paint_root(const_cast<Control&>(*control), context.transform.xform(global) - global, false);
 		}
 		return true;
 	};

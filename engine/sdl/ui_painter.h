@@ -81,7 +81,9 @@ private:
 	void _fill_ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color color);
 	void _draw_tooltip(Gui& gui);
 	// Within a painting, the blitter's copies wait to be drawn together at its end (or before SDL draws).
-	void _defer(bool on);
+	void _defer(bool on, bool draw_copies = true);
+	// `draw_copies` false: inside a scene's drawing, whose end draws the copies still queued.
+	void _paint_root(Control& root, Vector2 offset, bool draw_copies);
 	void _draw_queued();
 	Color _tint(Color color) const { return color * _modulate; }
 
