@@ -68,6 +68,11 @@ void CopyQueue::_draw_rows(int first_row, int end_row) const {
 		for (int y = from; y < to; ++y) {
 			unsigned char* row_start = copy.target + static_cast<std::ptrdiff_t>(y) * copy.pitch +
 									   static_cast<std::ptrdiff_t>(copy.rect.x) * 4;
+			if (copy.fill) {
+				auto* row = reinterpret_cast<std::uint32_t*>(row_start);
+				std::fill(row, row + copy.rect.w, copy.value);
+				continue;
+			}
 #ifdef __SSE2__
 			// The target rows a few ahead are fetched while this one blends: a sprite's rows lie far apart.
 			if (y + PREFETCH_ROWS < to) {

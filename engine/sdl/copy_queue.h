@@ -27,6 +27,8 @@ public:
 		bool opaque_target = false;
 		SoftwareBlitter::Kind kind = SoftwareBlitter::Kind::COPY;
 		SDL_Color mod{255, 255, 255, 255};
+		bool fill = false; // the rectangle set to `value`, no source
+		std::uint32_t value = 0;
 		SDL_Rect rect{}; // within the target
 		unsigned char* target = nullptr; // the target's first pixel
 		int pitch = 0; // bytes a target row

@@ -161,6 +161,17 @@ bool GeometryBatch::_copy_upright(
 	return true;
 }
 
+void GeometryBatch::fill_viewport(SDL_Color colour) {
+	_end_call();
+	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+	SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+	if (_blitter && _blitter->fill_viewport(colour)) {
+		return;
+	}
+	_draw_queued();
+	SDL_RenderFillRect(_renderer, nullptr);
+}
+
 void GeometryBatch::set_pixel_grid(bool snap, Vector2 scale, Vector2 origin) {
 	_snap = snap && scale.x > 0.0 && scale.y > 0.0;
 	_grid_scale = scale;

@@ -39,6 +39,9 @@ public:
 	void triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour);
 	// Hands everything collected to SDL, and draws the copies the blitter holds.
 	void flush();
+	// The viewport (within the clip rectangle) set to `colour`, as an opaque
+	// SDL fill sets it; leaves SDL's draw colour and blend mode (none) as that fill does.
+	void fill_viewport(SDL_Color colour);
 	// Hands the triangles collected to SDL; the blitter's copies may wait
 	// (in the renderer's queue, which keeps their order with later copies).
 	void hand_over() { _end_call(); }

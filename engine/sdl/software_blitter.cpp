@@ -309,6 +309,62 @@ SDL_Surface* SoftwareBlitter::_target_surface() {
 	return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
+bool SoftwareBlitter::_place(Place& place) {
+	if (SDL_GetRenderTarget(_renderer)) {
+		return false;
+	}
+	float scale_x = 1.0f, scale_y = 1.0f;
+	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+	int logical_w = 0, logical_h = 0;
+	SDL_RenderGetLogicalSize(_renderer, &logical_w, &logical_h);
+	if (scale_x != 1.0f || scale_y != 1.0f || logical_w != 0 || logical_h != 0) {
+		return false;
+	}
+	SDL_Surface* surface = _target_surface();
+	if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
+		return false;
+	}
+	const Uint32 target_format = surface->format->format;
+	if (target_format != SDL_PIXELFORMAT_ARGB8888 && target_format != SDL_PIXELFORMAT_RGB888) {
+		return false;
+	}
+	place.surface = surface;
+	SDL_RenderGetViewport(_renderer, &place.viewport);
+	place.area = SDL_Rect{0, 0, surface->w, surface->h};
+	place.empty = !SDL_IntersectRect(&place.area, &place.viewport, &place.area);
+	if (!place.empty && SDL_RenderIsClipEnabled(_renderer)) {
+		SDL_Rect clip{};
+		SDL_RenderGetClipRect(_renderer, &clip);
+		clip.x += place.viewport.x;
+		clip.y += place.viewport.y;
+		place.empty = !SDL_IntersectRect(&place.area, &clip, &place.area);
+	}
+	return true;
+}
+
+bool SoftwareBlitter::fill_viewport(SDL_Color colour) {
+	Place place;
+	if (!enabled || !_place(place)) {
+		return false;
+	}
+	if (place.empty) {
+		return true;
+	}
+	SDL_RenderFlush(_renderer); // what SDL queued lands first
+	CopyQueue::Copy fill;
+	fill.fill = true;
+	fill.value = SDL_MapRGBA(place.surface->format, colour.r, colour.g, colour.b, colour.a);
+	fill.rect = place.area;
+	fill.target = static_cast<unsigned char*>(place.surface->pixels);
+	fill.pitch = place.surface->pitch;
+	CopyQueue& queue = _target().queue;
+	queue.add(fill, nullptr);
+	if (!_deferred) {
+		queue.draw();
+	}
+	return true;
+}
+
 void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,
 		bool opaque_target) {
 	auto* bytes = static_cast<unsigned char*>(target);
@@ -423,41 +479,17 @@ bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const S
 	} else {
 		return false;
 	}
-	if (SDL_GetRenderTarget(_renderer)) {
+	Place place;
+	if (!_place(place)) {
 		return false;
 	}
-	float scale_x = 1.0f, scale_y = 1.0f;
-	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
-	int logical_w = 0, logical_h = 0;
-	SDL_RenderGetLogicalSize(_renderer, &logical_w, &logical_h);
-	if (scale_x != 1.0f || scale_y != 1.0f || logical_w != 0 || logical_h != 0) {
-		return false;
-	}
-	SDL_Surface* surface = _target_surface();
-	if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
-		return false;
-	}
-	const Uint32 target_format = surface->format->format;
-	if (target_format != SDL_PIXELFORMAT_ARGB8888 && target_format != SDL_PIXELFORMAT_RGB888) {
-		return false;
-	}
-	const bool opaque_target = target_format == SDL_PIXELFORMAT_RGB888;
-	// Where SDL's software renderer lets a copy draw: the viewport, within the clip rectangle, on the surface.
-	SDL_Rect viewport{};
-	SDL_RenderGetViewport(_renderer, &viewport);
-	SDL_Rect area{0, 0, surface->w, surface->h};
-	if (!SDL_IntersectRect(&area, &viewport, &area)) {
+	if (place.empty) {
 		return true;
 	}
-	if (SDL_RenderIsClipEnabled(_renderer)) {
-		SDL_Rect clip{};
-		SDL_RenderGetClipRect(_renderer, &clip);
-		clip.x += viewport.x;
-		clip.y += viewport.y;
-		if (!SDL_IntersectRect(&area, &clip, &area)) {
-			return true;
-		}
-	}
+	SDL_Surface* surface = place.surface;
+	const SDL_Rect& viewport = place.viewport;
+	const SDL_Rect& area = place.area;
+	const bool opaque_target = surface->format->format == SDL_PIXELFORMAT_RGB888;
 	SDL_RenderFlush(_renderer); // what SDL queued lands first
 	const int left = static_cast<int>(target.x) + viewport.x, top = static_cast<int>(target.y) + viewport.y;
 	const bool flip_h = (flip & SDL_FLIP_HORIZONTAL) != 0, flip_v = (flip & SDL_FLIP_VERTICAL) != 0;

@@ -60,6 +60,10 @@ public:
 	bool copy_texture(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
 			SDL_Color mod, bool opaque);
 
+	// The viewport, within the clip rectangle, set to `colour` as SDL's
+	// opaque fill sets it. False, with nothing drawn, when SDL has to.
+	bool fill_viewport(SDL_Color colour);
+
 	// How a row of pixels is put on the target (SDL picks its blitter by
 	// the copy's settings and formats; each rounds its own way).
 	enum class Kind {
@@ -75,6 +79,15 @@ public:
 	struct Target;
 
 private:
+	// Where SDL's software renderer lets a draw land on the target: the viewport within the clip rectangle.
+	struct Place {
+		SDL_Surface* surface = nullptr;
+		SDL_Rect viewport{};
+		SDL_Rect area{};
+		bool empty = false; // nothing of it shows
+	};
+	// False when SDL has to draw (a render target, scaled output, a target of another kind).
+	bool _place(Place& place);
 	SDL_Surface* _target_surface();
 	Target& _target();
 	SDL_Renderer* _renderer;

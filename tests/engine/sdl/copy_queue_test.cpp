@@ -42,7 +42,7 @@ Surface picture(std::mt19937& random, int width, int height, Uint32 format) {
 
 // One scene of copies, drawn on a fresh target: every copy kind the blitter
 // takes, most crossing band edges and each other, a fill SDL draws between
-// them, a clip rectangle and a viewport partway. `how`: 0 all drawn by SDL,
+// them, a clip rectangle and a viewport partway, and the viewport filled. `how`: 0 all drawn by SDL,
 // 1 queued with one thread, 2 queued with eight.
 std::vector<std::uint32_t> draw_scene(int how) {
 	WorkerPool::set_shared_thread_count(how == 2 ? 8 : 1);
@@ -85,6 +85,8 @@ std::vector<std::uint32_t> draw_scene(int how) {
 				const SDL_Rect viewport{13, 21, 250, 200}, clip{7, 5, 180, 150};
 				SDL_RenderSetViewport(renderer, &viewport);
 				SDL_RenderSetClipRect(renderer, &clip);
+				batch.fill_viewport({20, 160, 90, 255}); // within the clip, under what follows
+				SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 			}
 			const Texture& texture = textures[static_cast<std::size_t>(i) % textures.size()];
 			const SDL_Color colour = i % 3 == 0 ? SDL_Color{static_cast<Uint8>(byte(random)),
@@ -135,8 +137,18 @@ TEST(CopyQueueTest, QueuedCopiesLandAsIfDrawnOneAfterAnotherOnAnyNumberOfThreads
 			++((by_sdl[static_cast<std::size_t>(y) * WIDTH + x] & 0xFFFFFFu) == 0xC81E1Eu ? filled : covered);
 		}
 	}
-	EXPECT_GT(filled, 100);
+	EXPECT_GT(filled, 20);
 	EXPECT_GT(covered, 100);
+	// The viewport's fill shows within its clip rectangle alone.
+	int green = 0, green_beyond = 0;
+	for (std::size_t i = 0; i < by_sdl.size(); ++i) {
+		if ((by_sdl[i] & 0xFFFFFFu) == 0x14A05Au) {
+			const auto x = static_cast<int>(i % WIDTH), y = static_cast<int>(i / WIDTH);
+			++(x >= 20 && x < 200 && y >= 26 && y < 176 ? green : green_beyond);
+		}
+	}
+	EXPECT_GT(green, 100);
+	EXPECT_EQ(green_beyond, 0);
 	for (int how = 1; how <= 2; ++how) {
 		SCOPED_TRACE(how == 1 ? "one thread" : "eight threads");
 		const std::vector<std::uint32_t> queued = draw_scene(how);
