@@ -16,6 +16,22 @@ constexpr std::size_t SHARED_PIXELS = 64 * 1024;
 constexpr int PREFETCH_ROWS = 2;
 // A flipped row is turned around this many pixels at a time.
 constexpr int TURN_PIXELS = 256;
+
+// `colour` blended over `count` pixels as SDL's blended fill does: the
+// colour's channels times its alpha, each target channel times the rest,
+// both rounded down, then added; an XRGB8888 target's top byte is cleared.
+void blend_fill_row(std::uint32_t* row, int count, SDL_Color colour, bool opaque_target) {
+	const unsigned a = colour.a, rest = 255u - a;
+	const unsigned r = colour.r * a / 255u, g = colour.g * a / 255u, b = colour.b * a / 255u;
+	for (int i = 0; i < count; ++i) {
+		const std::uint32_t p = row[i];
+		const std::uint32_t out_r = ((p >> 16) & 0xFFu) * rest / 255u + r;
+		const std::uint32_t out_g = ((p >> 8) & 0xFFu) * rest / 255u + g;
+		const std::uint32_t out_b = (p & 0xFFu) * rest / 255u + b;
+		const std::uint32_t out_a = opaque_target ? 0u : (p >> 24) * rest / 255u + a;
+		row[i] = (out_a << 24) | (out_r << 16) | (out_g << 8) | out_b;
+	}
+}
 } // namespace
 
 void CopyQueue::add(const Copy& copy, const std::shared_ptr<const std::vector<std::uint32_t>>& pixels) {
@@ -68,9 +84,13 @@ void CopyQueue::_draw_rows(int first_row, int end_row) const {
 		for (int y = from; y < to; ++y) {
 			unsigned char* row_start = copy.target + static_cast<std::ptrdiff_t>(y) * copy.pitch +
 									   static_cast<std::ptrdiff_t>(copy.rect.x) * 4;
-			if (copy.fill) {
+			if (copy.fill == Copy::Fill::SET) {
 				auto* row = reinterpret_cast<std::uint32_t*>(row_start);
 				std::fill(row, row + copy.rect.w, copy.value);
+				continue;
+			}
+			if (copy.fill == Copy::Fill::BLEND) {
+				blend_fill_row(reinterpret_cast<std::uint32_t*>(row_start), copy.rect.w, copy.mod, copy.opaque_target);
 				continue;
 			}
 #ifdef __SSE2__

@@ -19,7 +19,7 @@ namespace engine {
 // needs is read when it is added: drawing calls nothing of SDL.
 class CopyQueue {
 public:
-	// One rectangle of target pixels and where its source pixels lie.
+	// One rectangle of target pixels and where its source pixels lie (or the colour it is filled with).
 	struct Copy {
 		const std::uint32_t* source = nullptr; // shown at the rectangle's top-left corner
 		std::ptrdiff_t source_step = 0; // pixels from one target row's source to the next (negative: flipped)
@@ -27,7 +27,10 @@ public:
 		bool opaque_target = false;
 		SoftwareBlitter::Kind kind = SoftwareBlitter::Kind::COPY;
 		SDL_Color mod{255, 255, 255, 255};
-		bool fill = false; // the rectangle set to `value`, no source
+		// SET: the rectangle set to `value`; BLEND: `mod` blended over it as
+		// SDL's blended fill blends (its own rounding). Neither has a source.
+		enum class Fill { NONE, SET, BLEND };
+		Fill fill = Fill::NONE;
 		std::uint32_t value = 0;
 		SDL_Rect rect{}; // within the target
 		unsigned char* target = nullptr; // the target's first pixel

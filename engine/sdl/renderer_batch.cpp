@@ -82,10 +82,13 @@ bool GeometryBatch::_copy_upright(
 			static_cast<float>(bottom - top)};
 	if (!texture) {
 		// An opaque fill just sets the pixels, which the software renderer does far faster than blending.
-		_draw_queued();
-		SDL_SetRenderDrawBlendMode(_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+		const SDL_BlendMode blend = colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+		SDL_SetRenderDrawBlendMode(_renderer, blend);
 		SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
-		SDL_RenderFillRectF(_renderer, &dst);
+		if (!_blitter || !_blitter->fill(dst, colour, blend)) {
+			_draw_queued(); // SDL draws this one
+			SDL_RenderFillRectF(_renderer, &dst);
+		}
 		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 		_copied = true;
 		++_quads;

@@ -347,14 +347,36 @@ bool SoftwareBlitter::fill_viewport(SDL_Color colour) {
 	if (!enabled || !_place(place)) {
 		return false;
 	}
+	_fill(place, place.area, colour, SDL_BLENDMODE_NONE);
+	return true;
+}
+
+bool SoftwareBlitter::fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend) {
+	Place place;
+	if (!enabled || (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) || !_place(place)) {
+		return false;
+	}
+	// The whole pixels SDL's software renderer fills: the corner rounded toward zero, at least one pixel across.
+	const SDL_Rect to{static_cast<int>(rect.x) + place.viewport.x, static_cast<int>(rect.y) + place.viewport.y,
+			std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+	SDL_Rect shown{};
+	if (!place.empty && SDL_IntersectRect(&to, &place.area, &shown)) {
+		_fill(place, shown, colour, blend);
+	}
+	return true;
+}
+
+void SoftwareBlitter::_fill(const Place& place, const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode blend) {
 	if (place.empty) {
-		return true;
+		return;
 	}
 	SDL_RenderFlush(_renderer); // what SDL queued lands first
 	CopyQueue::Copy fill;
-	fill.fill = true;
+	fill.fill = blend == SDL_BLENDMODE_NONE ? CopyQueue::Copy::Fill::SET : CopyQueue::Copy::Fill::BLEND;
 	fill.value = SDL_MapRGBA(place.surface->format, colour.r, colour.g, colour.b, colour.a);
-	fill.rect = place.area;
+	fill.mod = colour;
+	fill.opaque_target = place.surface->format->format == SDL_PIXELFORMAT_RGB888;
+	fill.rect = rect;
 	fill.target = static_cast<unsigned char*>(place.surface->pixels);
 	fill.pitch = place.surface->pitch;
 	CopyQueue& queue = _target().queue;
@@ -362,7 +384,6 @@ bool SoftwareBlitter::fill_viewport(SDL_Color colour) {
 	if (!_deferred) {
 		queue.draw();
 	}
-	return true;
 }
 
 void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,

@@ -63,6 +63,11 @@ public:
 	// The viewport, within the clip rectangle, set to `colour` as SDL's
 	// opaque fill sets it. False, with nothing drawn, when SDL has to.
 	bool fill_viewport(SDL_Color colour);
+	// `rect` (in the renderer's coordinates) filled with `colour` as
+	// SDL_RenderFillRectF fills it with `blend` (SDL_BLENDMODE_NONE or
+	// SDL_BLENDMODE_BLEND), within the viewport and clip rectangle. False,
+	// with nothing drawn, when SDL has to.
+	bool fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
 
 	// How a row of pixels is put on the target (SDL picks its blitter by
 	// the copy's settings and formats; each rounds its own way).
@@ -88,6 +93,8 @@ private:
 	};
 	// False when SDL has to draw (a render target, scaled output, a target of another kind).
 	bool _place(Place& place);
+	// Queues `rect` (on the target, within the place) filled; what SDL queued lands first.
+	void _fill(const Place& place, const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode blend);
 	SDL_Surface* _target_surface();
 	Target& _target();
 	SDL_Renderer* _renderer;

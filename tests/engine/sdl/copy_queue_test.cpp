@@ -40,14 +40,15 @@ Surface picture(std::mt19937& random, int width, int height, Uint32 format) {
 	return surface;
 }
 
-// One scene of copies, drawn on a fresh target: every copy kind the blitter
-// takes, most crossing band edges and each other, a fill SDL draws between
-// them, a clip rectangle and a viewport partway, and the viewport filled. `how`: 0 all drawn by SDL,
-// 1 queued with one thread, 2 queued with eight.
-std::vector<std::uint32_t> draw_scene(int how) {
+// One scene of copies, drawn on a fresh target of `format`: every copy kind
+// the blitter takes, most crossing band edges and each other, fills opaque
+// and see-through at fractional places among them, a clip rectangle and a
+// viewport partway, and the viewport filled. `how`: 0 all drawn by SDL, 1
+// queued with one thread, 2 queued with eight.
+std::vector<std::uint32_t> draw_scene(int how, Uint32 format) {
 	WorkerPool::set_shared_thread_count(how == 2 ? 8 : 1);
 	SoftwareBlitter::set_enabled(how != 0);
-	Surface target(SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+	Surface target(SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, format), SDL_FreeSurface);
 	SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
 	SoftwareBlitter::set_target(renderer, target.get());
 	std::mt19937 random(2026);
@@ -78,7 +79,18 @@ std::vector<std::uint32_t> draw_scene(int how) {
 			if (i == 40) {
 				const Vector2 corners[4] = {{30, 20}, {200, 20}, {200, 150}, {30, 150}};
 				const Vector2 uv[4] = {};
-				batch.quad(nullptr, corners, uv, {200, 30, 30, 255}); // SDL fills this one
+				batch.quad(nullptr, corners, uv, {200, 30, 30, 255});
+			}
+			if (i % 9 == 1) {
+				// A fill with fractional corners, some crossing the target's (or the viewport's) edge, some under a pixel across.
+				std::uniform_real_distribution<double> at(-40.0, WIDTH - 10.0), size(0.2, 90.0);
+				const double x = at(random), y = at(random) * HEIGHT / WIDTH, w = size(random), h = size(random);
+				const Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+				const Vector2 uv[4] = {};
+				const auto alpha = static_cast<Uint8>(coin(random) ? 255 : byte(random));
+				batch.quad(nullptr, corners, uv,
+						{static_cast<Uint8>(byte(random)), static_cast<Uint8>(byte(random)),
+								static_cast<Uint8>(byte(random)), alpha});
 			}
 			if (i == 70) {
 				batch.flush();
@@ -129,7 +141,9 @@ std::vector<std::uint32_t> draw_scene(int how) {
 
 TEST(CopyQueueTest, QueuedCopiesLandAsIfDrawnOneAfterAnotherOnAnyNumberOfThreads) {
 	engine::SdlContext sdl{{.headless = true}};
-	const std::vector<std::uint32_t> by_sdl = draw_scene(0);
+	for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+	SCOPED_TRACE(SDL_GetPixelFormatName(format));
+	const std::vector<std::uint32_t> by_sdl = draw_scene(0, format);
 	// The fill SDL drew shows, and later copies lie over parts of it.
 	int filled = 0, covered = 0;
 	for (int y = 21; y < 150; ++y) {
@@ -151,7 +165,7 @@ TEST(CopyQueueTest, QueuedCopiesLandAsIfDrawnOneAfterAnotherOnAnyNumberOfThreads
 	EXPECT_EQ(green_beyond, 0);
 	for (int how = 1; how <= 2; ++how) {
 		SCOPED_TRACE(how == 1 ? "one thread" : "eight threads");
-		const std::vector<std::uint32_t> queued = draw_scene(how);
+		const std::vector<std::uint32_t> queued = draw_scene(how, format);
 		int wrong = 0;
 		for (std::size_t i = 0; i < queued.size(); ++i) {
 			if (queued[i] != by_sdl[i] && ++wrong <= 3) {
@@ -160,6 +174,7 @@ TEST(CopyQueueTest, QueuedCopiesLandAsIfDrawnOneAfterAnotherOnAnyNumberOfThreads
 			}
 		}
 		EXPECT_EQ(wrong, 0);
+	}
 	}
 }
 
