@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/sprite_2d.h"
 #include "engine/core/timer.h"
+#include "engine/core/worker_pool.h"
 #include "engine/core/y_sort.h"
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
@@ -84,6 +85,19 @@ void BM_DrawSpritesBlitter(benchmark::State& state) {
 	state.SetItemsProcessed(state.iterations() * 5000);
 }
 BENCHMARK(BM_DrawSpritesBlitter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same sprites drawn by the blitter on 1, 2, 4 or 8 threads.
+void BM_DrawSpritesThreads(benchmark::State& state) {
+	engine::WorkerPool::set_shared_thread_count(static_cast<int>(state.range(0)));
+	Arena arena(5000, 0, true);
+	for (auto _ : state) {
+		arena.renderer.draw_tree(arena.tree);
+		benchmark::DoNotOptimize(arena.target->pixel(0, 0));
+	}
+	engine::WorkerPool::set_shared_thread_count(0);
+	state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_DrawSpritesThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawSpritesOneInTenOutlined(benchmark::State& state) {
 	Arena arena(static_cast<int>(state.range(0)), 10, true);

@@ -70,11 +70,13 @@ Offscreen::~Offscreen() {
 }
 
 void Offscreen::clear(Rgba8 colour) {
+	SoftwareBlitter::draw_queued(_renderer);
 	SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
 	SDL_RenderClear(_renderer);
 }
 
 Rgba8 Offscreen::pixel(int x, int y) const {
+	SoftwareBlitter::draw_queued(_renderer);
 	SDL_RenderFlush(_renderer);
 	if (x < 0 || y < 0 || x >= _size.width || y >= _size.height) {
 		return {0, 0, 0, 0};
@@ -94,6 +96,7 @@ Rgba8 Offscreen::pixel(int x, int y) const {
 }
 
 bool Offscreen::save_png(const std::string& path) const {
+	SoftwareBlitter::draw_queued(_renderer);
 	SDL_RenderFlush(_renderer);
 	return write_png(_surface, path);
 }
@@ -113,6 +116,7 @@ bool Offscreen::save_renderer_png(SDL_Renderer* renderer, const std::string& pat
 		log_error(std::string("Offscreen: cannot make a surface: ") + SDL_GetError());
 		return false;
 	}
+	SoftwareBlitter::draw_queued(renderer);
 	// Reading pixels ignores the logical size: the capture is the real output.
 	bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
 	if (!ok) {

@@ -56,10 +56,8 @@ void Renderer::draw_tree(SceneTree& tree) {
 		SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
 		SDL_RenderClear(_renderer);
 	}
-	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-	SDL_SetRenderDrawColor(_renderer, _options.clear_colour.r, _options.clear_colour.g, _options.clear_colour.b,
-			_options.clear_colour.a);
-	SDL_RenderFillRect(_renderer, nullptr);
+	_batch->fill_viewport(SDL_Color{_options.clear_colour.r, _options.clear_colour.g, _options.clear_colour.b,
+			_options.clear_colour.a});
 	draw_subtree(tree.root());
 }
 
@@ -608,6 +606,11 @@ void DrawContext::draw_text(Font& font, std::string_view text, Vector2 position,
 
 SDL_Renderer* DrawContext::sdl_renderer() {
 	_renderer._batch->flush();
+	return _renderer._renderer;
+}
+
+SDL_Renderer* DrawContext::sdl_renderer_for_blitter() {
+	_renderer._batch->hand_over();
 	return _renderer._renderer;
 }
 

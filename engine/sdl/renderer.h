@@ -50,6 +50,9 @@ public:
 			Rgba8 outline_colour = {0, 0, 0, 255});
 	// The SDL renderer for drawing by hand (what was batched is drawn first).
 	SDL_Renderer* sdl_renderer();
+	// The same for a painter that draws its copies through a SoftwareBlitter:
+	// the batched triangles go to SDL, the blitter's waiting copies stay queued.
+	SDL_Renderer* sdl_renderer_for_blitter();
 
 private:
 	friend class Renderer;

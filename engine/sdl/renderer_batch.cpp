@@ -27,13 +27,22 @@ GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {
 	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 	if (_software) {
 		_blitter = std::make_unique<SoftwareBlitter>(renderer);
+		_blitter->set_deferred(true); // drawn together at flush(), or before SDL draws
 	}
 }
 
+GeometryBatch::~GeometryBatch() = default;
+
 void GeometryBatch::_use(SDL_Texture* texture) {
 	if (texture != _texture || _vertices.size() >= MAX_VERTICES) {
-		flush();
+		_end_call();
 		_texture = texture;
+	}
+}
+
+void GeometryBatch::_draw_queued() {
+	if (_blitter) {
+		_blitter->draw_queued();
 	}
 }
 
@@ -64,7 +73,7 @@ bool GeometryBatch::_copy_upright(
 		return false;
 	}
 	if (texture != _texture || _vertices.size() >= MAX_VERTICES) {
-		flush();
+		_end_call();
 		_texture = texture;
 	} else if (!_indices.empty()) {
 		_flush_geometry(); // what was queued before draws first
@@ -73,9 +82,13 @@ bool GeometryBatch::_copy_upright(
 			static_cast<float>(bottom - top)};
 	if (!texture) {
 		// An opaque fill just sets the pixels, which the software renderer does far faster than blending.
-		SDL_SetRenderDrawBlendMode(_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+		const SDL_BlendMode blend = colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+		SDL_SetRenderDrawBlendMode(_renderer, blend);
 		SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
-		SDL_RenderFillRectF(_renderer, &dst);
+		if (!_blitter || !_blitter->fill(dst, colour, blend)) {
+			_draw_queued(); // SDL draws this one
+			SDL_RenderFillRectF(_renderer, &dst);
+		}
 		SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 		_copied = true;
 		++_quads;
@@ -112,6 +125,7 @@ bool GeometryBatch::_copy_upright(
 		++_quads;
 		return true;
 	}
+	_draw_queued(); // SDL draws this one
 	// Only what differs from the texture's resting state is set: each
 	// setting turns the software blitter onto a slower path.
 	const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;
@@ -148,6 +162,17 @@ bool GeometryBatch::_copy_upright(
 	_copied = true;
 	++_quads;
 	return true;
+}
+
+void GeometryBatch::fill_viewport(SDL_Color colour) {
+	_end_call();
+	SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+	SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+	if (_blitter && _blitter->fill_viewport(colour)) {
+		return;
+	}
+	_draw_queued();
+	SDL_RenderFillRect(_renderer, nullptr);
 }
 
 void GeometryBatch::set_pixel_grid(bool snap, Vector2 scale, Vector2 origin) {
@@ -213,6 +238,11 @@ void GeometryBatch::triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour) 
 }
 
 void GeometryBatch::flush() {
+	_end_call();
+	_draw_queued();
+}
+
+void GeometryBatch::_end_call() {
 	if (_copied) {
 		_copied = false;
 		++_calls;
@@ -225,6 +255,7 @@ void GeometryBatch::_flush_geometry() {
 		_vertices.clear();
 		return;
 	}
+	_draw_queued();
 	if (SDL_RenderGeometry(_renderer, _texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
 				static_cast<int>(_indices.size())) != 0) {
 		log_warning(std::string("Renderer: cannot draw geometry: ") + SDL_GetError());

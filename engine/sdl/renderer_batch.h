@@ -24,6 +24,9 @@ class TextureCache;
 class GeometryBatch {
 public:
 	explicit GeometryBatch(SDL_Renderer* renderer);
+	~GeometryBatch();
+	GeometryBatch(const GeometryBatch&) = delete;
+	GeometryBatch& operator=(const GeometryBatch&) = delete;
 
 	// A textured quad: the corners in screen pixels (top-left, top-right,
 	// bottom-right, bottom-left) and the matching texture coordinates 0..1.
@@ -34,8 +37,14 @@ public:
 	// Triangles given as index triples into `points` (screen pixels), untextured.
 	void triangles(const std::vector<Vector2>& points, const std::vector<std::uint32_t>& indices, SDL_Color colour);
 	void triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color colour);
-	// Hands everything collected to SDL.
+	// Hands everything collected to SDL, and draws the copies the blitter holds.
 	void flush();
+	// The viewport (within the clip rectangle) set to `colour`, as an opaque
+	// SDL fill sets it; leaves SDL's draw colour and blend mode (none) as that fill does.
+	void fill_viewport(SDL_Color colour);
+	// Hands the triangles collected to SDL; the blitter's copies may wait
+	// (in the renderer's queue, which keeps their order with later copies).
+	void hand_over() { _end_call(); }
 	// Where output pixels lie: axis-aligned quads get their edges moved onto
 	// them, so neighbouring tiles meet without seams or overlaps. `scale` is
 	// output pixels per logical pixel, `origin` the viewport's corner in
@@ -56,7 +65,10 @@ public:
 
 private:
 	void _use(SDL_Texture* texture);
+	// Ends a run of one texture: its triangles go to SDL (the blitter's copies may wait).
+	void _end_call();
 	void _flush_geometry();
+	void _draw_queued();
 	// The quad copied as a rectangle when the renderer is the software one; false when it cannot be.
 	bool _copy_upright(SDL_Texture* texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], SDL_Color colour,
 			bool opaque);

@@ -1,11 +1,13 @@
 #include "engine/sdl/software_blitter.h"
 
+#include "engine/sdl/copy_queue.h"
 #include "engine/sdl/texture_pixels.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -19,16 +21,38 @@
 
 namespace engine {
 
-namespace {
-constexpr int PREFETCH_ROWS = 2;
+// What the blitters of one renderer share: the surface it draws on (when
+// made on one, see set_target) and the copies waiting.
+struct SoftwareBlitter::Target {
+	CopyQueue queue;
+	SDL_Surface* surface = nullptr;
+	bool forgotten = false; // set_target or forget_target has been called since: ask again
+};
 
+namespace {
 std::atomic<bool> enabled{true};
 
-// Surfaces of software renderers made on a surface (see set_target); a handful at most.
+// Every renderer a blitter was made for, a handful at most.
 std::mutex targets_mutex;
-std::vector<std::pair<SDL_Renderer*, SDL_Surface*>>& targets() {
-	static std::vector<std::pair<SDL_Renderer*, SDL_Surface*>> list;
+std::vector<std::pair<SDL_Renderer*, std::shared_ptr<SoftwareBlitter::Target>>>& targets() {
+	static std::vector<std::pair<SDL_Renderer*, std::shared_ptr<SoftwareBlitter::Target>>> list;
 	return list;
+}
+
+// The renderer's entry, made when `make` and there is none.
+std::shared_ptr<SoftwareBlitter::Target> find_target(SDL_Renderer* renderer, bool make) {
+	std::lock_guard lock(targets_mutex);
+	for (const auto& [owner, target] : targets()) {
+		if (owner == renderer) {
+			return target;
+		}
+	}
+	if (!make) {
+		return nullptr;
+	}
+	auto target = std::make_shared<SoftwareBlitter::Target>();
+	targets().emplace_back(renderer, target);
+	return target;
 }
 
 inline std::uint32_t div255(std::uint32_t x) { return x / 255; }
@@ -229,13 +253,19 @@ __attribute__((target("avx2"))) int put_row_avx2(SoftwareBlitter::Kind kind, con
 
 void SoftwareBlitter::set_target(SDL_Renderer* renderer, SDL_Surface* surface) {
 	forget_target(renderer);
-	std::lock_guard lock(targets_mutex);
-	targets().emplace_back(renderer, surface);
+	find_target(renderer, true)->surface = surface;
 }
 
 void SoftwareBlitter::forget_target(SDL_Renderer* renderer) {
 	std::lock_guard lock(targets_mutex);
 	auto& list = targets();
+	for (auto& [owner, target] : list) {
+		if (owner == renderer) {
+			target->queue.draw(); // the surface is still there
+			target->forgotten = true;
+			target->surface = nullptr;
+		}
+	}
 	list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == renderer; }),
 			list.end());
 }
@@ -246,17 +276,114 @@ bool SoftwareBlitter::is_enabled() { return enabled; }
 
 SoftwareBlitter::SoftwareBlitter(SDL_Renderer* renderer) : _renderer(renderer) {}
 
-SDL_Surface* SoftwareBlitter::_target_surface() const {
-	{
-		std::lock_guard lock(targets_mutex);
-		for (const auto& [renderer, surface] : targets()) {
-			if (renderer == _renderer) {
-				return surface;
-			}
-		}
+SoftwareBlitter::~SoftwareBlitter() {
+	if (_shared && !_shared->forgotten) {
+		_shared->queue.draw(); // copies still waiting land as they would have
+	}
+}
+
+SoftwareBlitter::Target& SoftwareBlitter::_target() {
+	if (!_shared || _shared->forgotten) {
+		_shared = find_target(_renderer, true);
+	}
+	return *_shared;
+}
+
+void SoftwareBlitter::draw_queued() {
+	if (_shared && !_shared->forgotten) {
+		_shared->queue.draw();
+	}
+}
+
+void SoftwareBlitter::draw_queued(SDL_Renderer* renderer) {
+	if (const auto target = find_target(renderer, false)) {
+		target->queue.draw();
+	}
+}
+
+SDL_Surface* SoftwareBlitter::_target_surface() {
+	if (SDL_Surface* surface = _target().surface) {
+		return surface;
 	}
 	SDL_Window* window = SDL_RenderGetWindow(_renderer);
 	return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SoftwareBlitter::_place(Place& place) {
+	if (SDL_GetRenderTarget(_renderer)) {
+		return false;
+	}
+	float scale_x = 1.0f, scale_y = 1.0f;
+	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
+	int logical_w = 0, logical_h = 0;
+	SDL_RenderGetLogicalSize(_renderer, &logical_w, &logical_h);
+	if (scale_x != 1.0f || scale_y != 1.0f || logical_w != 0 || logical_h != 0) {
+		return false;
+	}
+	SDL_Surface* surface = _target_surface();
+	if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
+		return false;
+	}
+	const Uint32 target_format = surface->format->format;
+	if (target_format != SDL_PIXELFORMAT_ARGB8888 && target_format != SDL_PIXELFORMAT_RGB888) {
+		return false;
+	}
+	place.surface = surface;
+	SDL_RenderGetViewport(_renderer, &place.viewport);
+	place.area = SDL_Rect{0, 0, surface->w, surface->h};
+	place.empty = !SDL_IntersectRect(&place.area, &place.viewport, &place.area);
+	if (!place.empty && SDL_RenderIsClipEnabled(_renderer)) {
+		SDL_Rect clip{};
+		SDL_RenderGetClipRect(_renderer, &clip);
+		clip.x += place.viewport.x;
+		clip.y += place.viewport.y;
+		place.empty = !SDL_IntersectRect(&place.area, &clip, &place.area);
+	}
+	return true;
+}
+
+bool SoftwareBlitter::fill_viewport(SDL_Color colour) {
+	Place place;
+	if (!enabled || !_place(place)) {
+		return false;
+	}
+	_fill(place, place.area, colour, SDL_BLENDMODE_NONE);
+	return true;
+}
+
+bool SoftwareBlitter::fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend) {
+	Place place;
+	if (!enabled || (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) || !_place(place)) {
+		return false;
+	}
+	// The whole pixels SDL's software renderer fills: the corner rounded toward zero, at least one pixel across.
+	const SDL_Rect to{static_cast<int>(rect.x) + place.viewport.x, static_cast<int>(rect.y) + place.viewport.y,
+			std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+	SDL_Rect shown{};
+	if (!place.empty && SDL_IntersectRect(&to, &place.area, &shown)) {
+		_fill(place, shown, colour, blend);
+	}
+	return true;
+}
+
+void SoftwareBlitter::_fill(const Place& place, const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode blend) {
+	if (place.empty) {
+		return;
+	}
+	SDL_RenderFlush(_renderer); // what SDL queued lands first
+	CopyQueue::Copy fill;
+	fill.fill = blend == SDL_BLENDMODE_NONE ? CopyQueue::Copy::Fill::SET : CopyQueue::Copy::Fill::BLEND;
+	fill.value = SDL_MapRGBA(place.surface->format, colour.r, colour.g, colour.b, colour.a);
+	fill.mod = colour;
+	fill.opaque_target = place.surface->format->format == SDL_PIXELFORMAT_RGB888;
+	fill.rect = rect;
+	fill.target = static_cast<unsigned char*>(place.surface->pixels);
+	fill.pitch = place.surface->pitch;
+	CopyQueue& queue = _target().queue;
+	queue.add(fill, nullptr);
+	if (!_deferred) {
+		queue.draw();
+	}
 }
 
 void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,
@@ -373,41 +500,17 @@ bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const S
 	} else {
 		return false;
 	}
-	if (SDL_GetRenderTarget(_renderer)) {
+	Place place;
+	if (!_place(place)) {
 		return false;
 	}
-	float scale_x = 1.0f, scale_y = 1.0f;
-	SDL_RenderGetScale(_renderer, &scale_x, &scale_y);
-	int logical_w = 0, logical_h = 0;
-	SDL_RenderGetLogicalSize(_renderer, &logical_w, &logical_h);
-	if (scale_x != 1.0f || scale_y != 1.0f || logical_w != 0 || logical_h != 0) {
-		return false;
-	}
-	SDL_Surface* surface = _target_surface();
-	if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) {
-		return false;
-	}
-	const Uint32 target_format = surface->format->format;
-	if (target_format != SDL_PIXELFORMAT_ARGB8888 && target_format != SDL_PIXELFORMAT_RGB888) {
-		return false;
-	}
-	const bool opaque_target = target_format == SDL_PIXELFORMAT_RGB888;
-	// Where SDL's software renderer lets a copy draw: the viewport, within the clip rectangle, on the surface.
-	SDL_Rect viewport{};
-	SDL_RenderGetViewport(_renderer, &viewport);
-	SDL_Rect area{0, 0, surface->w, surface->h};
-	if (!SDL_IntersectRect(&area, &viewport, &area)) {
+	if (place.empty) {
 		return true;
 	}
-	if (SDL_RenderIsClipEnabled(_renderer)) {
-		SDL_Rect clip{};
-		SDL_RenderGetClipRect(_renderer, &clip);
-		clip.x += viewport.x;
-		clip.y += viewport.y;
-		if (!SDL_IntersectRect(&area, &clip, &area)) {
-			return true;
-		}
-	}
+	SDL_Surface* surface = place.surface;
+	const SDL_Rect& viewport = place.viewport;
+	const SDL_Rect& area = place.area;
+	const bool opaque_target = surface->format->format == SDL_PIXELFORMAT_RGB888;
 	SDL_RenderFlush(_renderer); // what SDL queued lands first
 	const int left = static_cast<int>(target.x) + viewport.x, top = static_cast<int>(target.y) + viewport.y;
 	const bool flip_h = (flip & SDL_FLIP_HORIZONTAL) != 0, flip_v = (flip & SDL_FLIP_VERTICAL) != 0;
@@ -417,47 +520,35 @@ bool SoftwareBlitter::copy(SDL_Texture* texture, const SDL_Rect& source, const S
 	} else {
 		picture->coverage().parts_within(source, _parts); // a clear pixel leaves the target as it is
 	}
-	auto* base = static_cast<Uint8*>(surface->pixels);
+	CopyQueue& queue = _target().queue;
+	CopyQueue::Copy out;
+	out.kind = kind;
+	out.mod = mod;
+	out.opaque_target = opaque_target;
+	out.reversed = flip_h;
+	out.target = static_cast<unsigned char*>(surface->pixels);
+	out.pitch = surface->pitch;
+	const std::ptrdiff_t width = picture->width();
+	out.source_step = flip_v ? -width : width;
+	const std::uint32_t* pixels = picture->pixels().data();
 	for (const SDL_Rect& part : _parts) {
 		// The part's place on the target: mirrored within the copy when flipped.
 		const int part_x = flip_h ? source.x + source.w - (part.x + part.w) : part.x - source.x;
 		const int part_y = flip_v ? source.y + source.h - (part.y + part.h) : part.y - source.y;
-		SDL_Rect to{left + part_x, top + part_y, part.w, part.h};
-		SDL_Rect drawn;
-		if (!SDL_IntersectRect(&to, &area, &drawn)) {
+		const SDL_Rect to{left + part_x, top + part_y, part.w, part.h};
+		if (!SDL_IntersectRect(&to, &area, &out.rect)) {
 			continue;
 		}
-		for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
-#ifdef __SSE2__
-			// The target rows a few ahead are fetched while this one blends: a sprite's rows lie far apart.
-			if (y + PREFETCH_ROWS < drawn.y + drawn.h) {
-				const Uint8* ahead = base + static_cast<std::ptrdiff_t>(y + PREFETCH_ROWS) * surface->pitch +
-									 static_cast<std::ptrdiff_t>(drawn.x) * 4;
-				for (int offset = 0; offset < drawn.w * 4; offset += 64) {
-					_mm_prefetch(reinterpret_cast<const char*>(ahead + offset), _MM_HINT_T0);
-				}
-				_mm_prefetch(reinterpret_cast<const char*>(ahead + drawn.w * 4 - 1), _MM_HINT_T0);
-			}
-#endif
-			const int row_in_part = y - to.y;
-			const int source_y = flip_v ? part.y + part.h - 1 - row_in_part : part.y + row_in_part;
-			const std::uint32_t* row =
-					picture->pixels().data() + static_cast<std::size_t>(source_y) * static_cast<std::size_t>(picture->width());
-			const std::uint32_t* from;
-			if (flip_h) {
-				// Target column x shows source column part.x + part.w - 1 - (x - to.x).
-				_row.resize(static_cast<std::size_t>(drawn.w));
-				const int first = part.x + part.w - 1 - (drawn.x - to.x);
-				for (int i = 0; i < drawn.w; ++i) {
-					_row[static_cast<std::size_t>(i)] = row[first - i];
-				}
-				from = _row.data();
-			} else {
-				from = row + part.x + (drawn.x - to.x);
-			}
-			put_row(kind, from, base + static_cast<std::ptrdiff_t>(y) * surface->pitch + static_cast<std::ptrdiff_t>(drawn.x) * 4,
-					drawn.w, mod, opaque_target);
-		}
+		// Target (x, y) shows source column part.x + (x - to.x) (flipped: part.x + part.w - 1 - (x - to.x)),
+		// row part.y + (y - to.y) (flipped: part.y + part.h - 1 - (y - to.y)).
+		const int dx = out.rect.x - to.x, dy = out.rect.y - to.y;
+		const int source_x = flip_h ? part.x + part.w - 1 - dx : part.x + dx;
+		const int source_y = flip_v ? part.y + part.h - 1 - dy : part.y + dy;
+		out.source = pixels + static_cast<std::ptrdiff_t>(source_y) * width + source_x;
+		queue.add(out, picture->shared_pixels());
+	}
+	if (!_deferred) {
+		queue.draw();
 	}
 	return true;
 }

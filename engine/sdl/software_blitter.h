@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,12 @@ namespace engine {
 // copies need no new picture, and rows are blended four pixels at a time.
 // Copies it cannot draw the same way (scaled output, a render target, an
 // unknown pixel format, a texture without kept pixels) are left to SDL.
+//
+// Every blitter of one renderer shares one CopyQueue. A deferred blitter
+// only adds its copies to it; they are drawn, on the worker threads, by the
+// next copy of a blitter that is not deferred or by draw_queued(), which
+// must come before anything else draws on the target (SDL included) or
+// reads it.
 class SoftwareBlitter {
 public:
 	// The surface a software renderer made with SDL_CreateSoftwareRenderer
@@ -28,6 +35,16 @@ public:
 	static bool is_enabled();
 
 	explicit SoftwareBlitter(SDL_Renderer* renderer);
+	~SoftwareBlitter();
+	SoftwareBlitter(const SoftwareBlitter&) = delete;
+	SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
+
+	// Deferred, copies wait in the renderer's queue; off by default.
+	void set_deferred(bool deferred) { _deferred = deferred; }
+	bool is_deferred() const { return _deferred; }
+	// Draws the copies waiting for this renderer (call before SDL draws on it or its pixels are read).
+	void draw_queued();
+	static void draw_queued(SDL_Renderer* renderer);
 
 	// Copies `source` of `texture` to `target` (its size that of `source`,
 	// in the renderer's coordinates, put where SDL puts it), flipped as
@@ -43,6 +60,15 @@ public:
 	bool copy_texture(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_RendererFlip flip,
 			SDL_Color mod, bool opaque);
 
+	// The viewport, within the clip rectangle, set to `colour` as SDL's
+	// opaque fill sets it. False, with nothing drawn, when SDL has to.
+	bool fill_viewport(SDL_Color colour);
+	// `rect` (in the renderer's coordinates) filled with `colour` as
+	// SDL_RenderFillRectF fills it with `blend` (SDL_BLENDMODE_NONE or
+	// SDL_BLENDMODE_BLEND), within the viewport and clip rectangle. False,
+	// with nothing drawn, when SDL has to.
+	bool fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
+
 	// How a row of pixels is put on the target (SDL picks its blitter by
 	// the copy's settings and formats; each rounds its own way).
 	enum class Kind {
@@ -55,11 +81,26 @@ public:
 	static void put_row(Kind kind, const std::uint32_t* source, void* target, int count, SDL_Color mod,
 			bool opaque_target);
 
+	struct Target;
+
 private:
-	SDL_Surface* _target_surface() const;
+	// Where SDL's software renderer lets a draw land on the target: the viewport within the clip rectangle.
+	struct Place {
+		SDL_Surface* surface = nullptr;
+		SDL_Rect viewport{};
+		SDL_Rect area{};
+		bool empty = false; // nothing of it shows
+	};
+	// False when SDL has to draw (a render target, scaled output, a target of another kind).
+	bool _place(Place& place);
+	// Queues `rect` (on the target, within the place) filled; what SDL queued lands first.
+	void _fill(const Place& place, const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode blend);
+	SDL_Surface* _target_surface();
+	Target& _target();
 	SDL_Renderer* _renderer;
+	std::shared_ptr<Target> _shared;
+	bool _deferred = false;
 	std::vector<SDL_Rect> _parts;
-	std::vector<std::uint32_t> _row; // a flipped row, read backwards
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sdl/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/sdl/software_blitter.h"
 #include "engine/sdl/texture_pixels.h"
 
 #include <SDL.h>
@@ -109,6 +110,7 @@ void Texture::draw(SDL_Renderer* renderer, int x, int y) const {
 		return;
 	}
 	SDL_Rect target{x, y, _size.width, _size.height};
+	SoftwareBlitter::draw_queued(renderer);
 	if (SDL_RenderCopy(renderer, _texture, nullptr, &target) != 0) {
 		log_warning(std::string("Texture: cannot draw: ") + SDL_GetError());
 	}

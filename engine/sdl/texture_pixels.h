@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -28,7 +29,9 @@ public:
 
 	const PixelCoverage& coverage() const { return _coverage; }
 	// Rows of width() pixels; empty when none are kept.
-	const std::vector<std::uint32_t>& pixels() const { return _pixels; }
+	const std::vector<std::uint32_t>& pixels() const { return *_pixels; }
+	// The same pixels, for a copy drawn later that must keep them (the texture may go first).
+	const std::shared_ptr<const std::vector<std::uint32_t>>& shared_pixels() const { return _pixels; }
 	int width() const { return _width; }
 	int height() const { return _height; }
 	// The SDL texture's own pixel format (SDL picks its blitters by it).
@@ -37,7 +40,7 @@ public:
 
 private:
 	PixelCoverage _coverage;
-	std::vector<std::uint32_t> _pixels;
+	std::shared_ptr<const std::vector<std::uint32_t>> _pixels;
 	int _width = 0;
 	int _height = 0;
 	std::uint32_t _texture_format = 0;

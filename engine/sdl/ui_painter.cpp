@@ -74,7 +74,25 @@ bool UiPainter::_blit(
 	return _blitter && _blitter->copy_texture(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, over);
 }
 
+void UiPainter::_defer(bool on, bool draw_copies) {
+	if (!_blitter) {
+		return;
+	}
+	_deferring += on ? 1 : -1;
+	_blitter->set_deferred(_deferring > 0);
+	if (_deferring == 0 && draw_copies) {
+		_blitter->draw_queued();
+	}
+}
+
+void UiPainter::_draw_queued() {
+	if (_blitter) {
+		_blitter->draw_queued();
+	}
+}
+
 void UiPainter::draw_gui(Gui& gui) {
+	_defer(true);
 	_gui = &gui;
 	for (Control* root : gui.root_controls()) {
 		if (!root->top_level && root->is_visible_in_tree()) {
@@ -82,9 +100,11 @@ void UiPainter::draw_gui(Gui& gui) {
 		}
 	}
 	draw_overlays(gui);
+	_defer(false);
 }
 
 void UiPainter::draw_overlays(Gui& gui) {
+	_defer(true);
 	_gui = &gui;
 	for (Control* root : gui.root_controls()) {
 		if (root->top_level && root->is_visible_in_tree()) {
@@ -93,14 +113,19 @@ void UiPainter::draw_overlays(Gui& gui) {
 	}
 	_draw_tooltip(gui);
 	_set_clip(std::nullopt);
+	_defer(false);
 }
 
-void UiPainter::draw_control(Control& root, Vector2 offset) {
+void UiPainter::draw_control(Control& root, Vector2 offset) { _paint_root(root, offset, true); }
+
+void UiPainter::_paint_root(Control& root, Vector2 offset, bool draw_copies) {
 	if (!_gui) {
 		_gui = root.get_gui();
 	}
+	_defer(true);
 	_paint(root, offset, std::nullopt);
 	_set_clip(std::nullopt);
+	_defer(false, draw_copies);
 }
 
 Renderer::ItemDrawer UiPainter::item_drawer() {
@@ -110,12 +135,14 @@ Renderer::ItemDrawer UiPainter::item_drawer() {
 			return false;
 		}
 		if (!control->get_parent_control() && !control->top_level) {
-			context.sdl_renderer(); // hands what the scene renderer batched to SDL first
+			// What the scene renderer batched goes to SDL first; its blitter's
+			// copies and ours share one queue, drawn by the scene's end.
+			context.sdl_renderer_for_blitter();
 			// Placed through the layer's whole transform, so a control in the
 			// world (a floating text) stays on its point whatever the zoom;
 			// its size is not scaled.
 			Vector2 global = control->get_global_position();
-			draw_control(const_cast<Control&>(*control), context.transform.xform(global) - global);
+			_paint_root(const_cast<Control&>(*control), context.transform.xform(global) - global, false);
 		}
 		return true;
 	};
@@ -199,6 +226,7 @@ void UiPainter::draw_rect(const Rect2& rect, Color color) {
 	SDL_SetRenderDrawColor(_renderer, c.r8(), c.g8(), c.b8(), c.a8());
 	SDL_FRect r{static_cast<float>(_origin.x + rect.position.x), static_cast<float>(_origin.y + rect.position.y),
 			static_cast<float>(rect.size.x), static_cast<float>(rect.size.y)};
+	_draw_queued();
 	SDL_RenderFillRectF(_renderer, &r);
 }
 
@@ -234,6 +262,7 @@ void UiPainter::_fill_polygon(const std::vector<Vector2>& points, Color color) {
 	for (std::size_t i = 1; i + 1 < points.size(); ++i) {
 		indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
 	}
+	_draw_queued();
 	SDL_RenderGeometry(_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
 			static_cast<int>(indices.size()));
 }
@@ -256,6 +285,7 @@ void UiPainter::_fill_ring(const std::vector<Vector2>& outer, const std::vector<
 		int j = (i + 1) % n;
 		indices.insert(indices.end(), {i, j, n + i, j, n + j, n + i});
 	}
+	_draw_queued();
 	SDL_RenderGeometry(_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
 			static_cast<int>(indices.size()));
 }
@@ -324,6 +354,7 @@ void UiPainter::draw_style_box(const StyleBox& style, const Rect2& rect) {
 			SDL_FRect dst{static_cast<float>(dx[column]), static_cast<float>(dy[row]),
 					static_cast<float>(dx[column + 1] - dx[column]), static_cast<float>(dy[row + 1] - dy[row])};
 			if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0 && !_blit(texture, src, dst, SDL_FLIP_NONE, c)) {
+				_draw_queued();
 				SDL_RenderCopyF(_renderer, texture, &src, &dst);
 			}
 		}
@@ -353,9 +384,11 @@ void UiPainter::draw_text(const UiFont& font, int size, std::string_view text, V
 	// Only the parts of the text that show: a fading text takes SDL's
 	// slowest blend, which pays as much for a clear pixel as for ink.
 	const SDL_Rect whole{0, 0, px.width, px.height};
-	if (!_blit(sdl, whole, dst, SDL_FLIP_NONE, Color(1, 1, 1, c.a)) &&
-			(!_software || !PixelCoverage::copy_showing_parts(_renderer, sdl, whole, dst))) {
-		SDL_RenderCopyF(_renderer, sdl, nullptr, &dst);
+	if (!_blit(sdl, whole, dst, SDL_FLIP_NONE, Color(1, 1, 1, c.a))) {
+		_draw_queued();
+		if (!_software || !PixelCoverage::copy_showing_parts(_renderer, sdl, whole, dst)) {
+			SDL_RenderCopyF(_renderer, sdl, nullptr, &dst);
+		}
 	}
 	SDL_SetTextureAlphaMod(sdl, 255);
 }
@@ -406,6 +439,7 @@ void UiPainter::draw_texture_rect(const TextureRef& texture, const Rect2& rect, 
 	if (_blit(sdl, src, dst, flip, c, picture->is_opaque())) {
 		return;
 	}
+	_draw_queued();
 	const bool tinted = c.r8() != 255 || c.g8() != 255 || c.b8() != 255;
 	if (tinted) {
 		SDL_SetTextureColorMod(sdl, c.r8(), c.g8(), c.b8());

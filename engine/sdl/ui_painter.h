@@ -80,12 +80,18 @@ private:
 	void _fill_polygon(const std::vector<Vector2>& points, Color color);
 	void _fill_ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color color);
 	void _draw_tooltip(Gui& gui);
+	// Within a painting, the blitter's copies wait to be drawn together at its end (or before SDL draws).
+	void _defer(bool on, bool draw_copies = true);
+	// `draw_copies` false: inside a scene's drawing, whose end draws the copies still queued.
+	void _paint_root(Control& root, Vector2 offset, bool draw_copies);
+	void _draw_queued();
 	Color _tint(Color color) const { return color * _modulate; }
 
 	SDL_Renderer* _renderer;
 	TextureCache* _textures;
 	bool _software = false; // SDL's software renderer: some pictures are prepared for its blitter
 	std::unique_ptr<SoftwareBlitter> _blitter; // software renderer only
+	int _deferring = 0; // paintings under way
 	// A copy drawn by _blitter, with the texture's own blend mode; false when SDL has to draw it.
 	bool _blit(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour,
 			bool over = false);

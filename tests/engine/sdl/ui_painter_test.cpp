@@ -1,8 +1,11 @@
 #include "engine/sdl/ui_painter.h"
 
 #include "engine/core/camera_2d.h"
+#include "engine/core/sprite_2d.h"
+#include "engine/core/worker_pool.h"
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/renderer.h"
+#include "engine/sdl/software_blitter.h"
 #include "engine/sdl/texture_cache.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -28,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -331,3 +335,59 @@ TEST_F(UiPainterTest, ControlsInTheWorldStayOnTheirPointThroughAZoomedCamera) {
 	EXPECT_EQ(offscreen->pixel(248, 187), (engine::Rgba8{24, 26, 34, 255}));
 	EXPECT_EQ(offscreen->pixel(262, 187), (engine::Rgba8{24, 26, 34, 255}));
 }
+
+namespace {
+
+// Sprites, pictures and fills of world controls, and more sprites over them,
+// all crossing one another: the blitter's queued copies on eight threads give
+// the pixels SDL gives drawing each in turn.
+TEST_F(UiPainterTest, WorldControlsAmongSpritesKeepTheirOrderWhenCopiesWait) {
+	const auto sprite = [&](Vector2 at, bool flip) {
+		auto& added = tree.root().add_child(std::make_unique<engine::Sprite2D>());
+		added.texture = "art/test/hero.png";
+		added.set_position(at);
+		added.set_flip_h(flip);
+		added.set_scale({3, 3}); // enough pixels to share among threads
+	};
+	for (int i = 0; i < 4; ++i) {
+		sprite({60.0 + i * 90.0, 60.0}, i % 2 == 1);
+	}
+	auto& picture = add(std::make_unique<engine::TextureRect>(engine::TextureRef("art/test/hero.png")));
+	picture.set_position({170, 90});
+	auto& fill = add(std::make_unique<engine::Panel>());
+	fill.add_theme_stylebox_override("panel", std::make_shared<engine::StyleBoxFlat>(Color(0.2, 0.8, 0.3, 0.6)));
+	fill.set_position({100, 100});
+	fill.set_size({220, 70});
+	for (int i = 0; i < 3; ++i) {
+		sprite({80.0 + i * 120.0, 190.0}, i == 1);
+	}
+	std::vector<engine::Rgba8> pixels[2];
+	for (int pass = 0; pass < 2; ++pass) {
+		engine::WorkerPool::set_shared_thread_count(pass == 0 ? 1 : 8);
+		engine::SoftwareBlitter::set_enabled(pass == 1);
+		offscreen = engine::Offscreen::create({400, 240});
+		ASSERT_NE(offscreen, nullptr);
+		{
+			engine::Renderer renderer(offscreen->renderer(), engine::Renderer::Options{.content_dir = test::content_dir(),
+					.logical_size = {400, 240}, .clear_colour = {24, 26, 34, 255}});
+			engine::UiPainter painter(offscreen->renderer(), &renderer.textures());
+			renderer.add_item_drawer(painter.item_drawer());
+			renderer.draw_tree(tree);
+		}
+		for (int y = 0; y < 240; ++y) {
+			for (int x = 0; x < 400; ++x) {
+				pixels[pass].push_back(offscreen->pixel(x, y));
+			}
+		}
+	}
+	engine::SoftwareBlitter::set_enabled(true);
+	int wrong = 0;
+	for (std::size_t i = 0; i < pixels[0].size(); ++i) {
+		if (!(pixels[0][i] == pixels[1][i]) && ++wrong <= 3) {
+			ADD_FAILURE() << "pixel " << i % 400 << ", " << i / 400 << " differs";
+		}
+	}
+	EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
