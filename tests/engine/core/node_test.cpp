@@ -266,6 +266,44 @@ TEST_F(NodeTest, ChildrenAreFoundByNameWhetherFewOrMany) {
 	}
 }
 
+TEST_F(NodeTest, ManyChildrenStayFoundByNameThroughRemovalsAndRenames) {
+	// Children come and go in a scattered order and are renamed: after each
+	// round every child is found by its name and every departed name is not.
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> kids;
+	std::vector<std::string> gone;
+	unsigned seed = 7;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 8) % 1000u;
+	};
+	for (int round = 0; round < 30; ++round) {
+		for (int i = 0; i < 40; ++i) {
+			kids.push_back(&parent.add_child(named<engine::Node>(i % 3 == 0 ? "Shot" : "N" + std::to_string(next()))));
+		}
+		for (int i = 0; i < 25 && !kids.empty(); ++i) {
+			const std::size_t which = next() % kids.size();
+			gone.push_back(kids[which]->get_name());
+			parent.remove_child(*kids[which]).reset();
+			kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(which));
+		}
+		for (int i = 0; i < 5; ++i) {
+			kids[next() % kids.size()]->set_name("R" + std::to_string(next()));
+		}
+		std::vector<std::string> names;
+		for (engine::Node* kid : kids) {
+			ASSERT_EQ(parent.get_node_or_null(kid->get_name()), kid) << kid->get_name();
+			names.push_back(kid->get_name());
+		}
+		for (const std::string& name : gone) {
+			if (std::find(names.begin(), names.end(), name) == names.end()) {
+				ASSERT_EQ(parent.get_node_or_null(name), nullptr) << name;
+			}
+		}
+	}
+	EXPECT_EQ(parent.get_child_count(), static_cast<int>(kids.size()));
+}
+
 TEST_F(NodeTest, AFreedNodesMemoryServesANewNodeAsAFreshOne) {
 	engine::NodeRef<Plain> old_ref;
 	{
