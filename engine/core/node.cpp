@@ -211,8 +211,7 @@ void Node::_name_leaving(const Node& child) {
 
 void Node::_make_child_name_unique(std::string& base) const {
 	if (base.empty()) {
-		base = "@Node@" + std::to_string(get_child_count());
-		return;
+		base = "@Node@" + std::to_string(get_child_count()); // counted on below if a child has it
 	}
 	if (!_child_named(base)) {
 		return;
