@@ -60,6 +60,89 @@ void name_left(const Node& parent, std::string_view name) {
 
 } // namespace
 
+// An open table of the children by name: each slot keeps a child and the
+// hash of its name, so a search reads a child only when the hashes match and
+// letting a name go reads no other child at all. Linear probing; a slot let
+// go pulls the later slots of its run back, so runs have no gaps.
+struct Node::ChildNames {
+	struct Slot {
+		std::size_t hash = 0;
+		Node* node = nullptr; // null: empty
+	};
+	std::vector<Slot> slots;
+	std::size_t count = 0;
+
+	static std::size_t hash_of(std::string_view name) { return detail::StringHash{}(name); }
+	std::size_t mask() const { return slots.size() - 1; }
+
+	Node* find(std::string_view name) const {
+		if (slots.empty()) {
+			return nullptr;
+		}
+		const std::size_t hash = hash_of(name);
+		for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+			const Slot& slot = slots[i];
+			if (slot.node == nullptr) {
+				return nullptr;
+			}
+			if (slot.hash == hash && slot.node->_name == name) {
+				return slot.node;
+			}
+		}
+	}
+
+	void place(std::size_t hash, Node* node) {
+		std::size_t i = hash & mask();
+		while (slots[i].node != nullptr) {
+			i = (i + 1) & mask();
+		}
+		slots[i] = {hash, node};
+	}
+
+	void insert(Node& node) {
+		if ((count + 1) * 2 > slots.size()) {
+			std::vector<Slot> old = std::move(slots);
+			slots.assign(std::max<std::size_t>(32, old.size() * 2), Slot{});
+			for (const Slot& slot : old) {
+				if (slot.node) {
+					place(slot.hash, slot.node);
+				}
+			}
+		}
+		place(hash_of(node._name), &node);
+		++count;
+	}
+
+	void erase(const Node& node) {
+		if (slots.empty()) {
+			return;
+		}
+		std::size_t i = hash_of(node._name) & mask();
+		while (slots[i].node != &node) {
+			if (slots[i].node == nullptr) {
+				return; // not indexed
+			}
+			i = (i + 1) & mask();
+		}
+		// Close the gap: a later slot of the run whose home is not between
+		// the gap and itself moves into it.
+		for (std::size_t next = (i + 1) & mask();; next = (next + 1) & mask()) {
+			const Slot& later = slots[next];
+			if (later.node == nullptr) {
+				break;
+			}
+			const std::size_t home = later.hash & mask();
+			const bool stays = i <= next ? (i < home && home <= next) : (i < home || home <= next);
+			if (!stays) {
+				slots[i] = later;
+				i = next;
+			}
+		}
+		slots[i] = Slot{};
+		--count;
+	}
+};
+
 void* Node::operator new(std::size_t size) { return BlockPool::take(size); }
 
 void Node::operator delete(void* block, std::size_t size) noexcept { BlockPool::give(block, size); }
@@ -97,8 +180,7 @@ void Node::set_name(std::string_view name) {
 
 Node* Node::_child_named(std::string_view name) const {
 	if (_child_names) {
-		auto it = _child_names->find(name);
-		return it == _child_names->end() ? nullptr : it->second;
+		return _child_names->find(name);
 	}
 	for (const auto& child : _children) {
 		if (child && child->_name == name) {
@@ -110,13 +192,12 @@ Node* Node::_child_named(std::string_view name) const {
 
 void Node::_name_joined(Node& child) {
 	if (_child_names) {
-		_child_names->emplace(child._name, &child);
+		_child_names->insert(child);
 	} else if (get_child_count() > NAMES_SEARCHED) {
 		_child_names = std::make_unique<ChildNames>();
-		_child_names->reserve(_children.size());
 		for (const auto& sibling : _children) {
 			if (sibling) {
-				_child_names->emplace(sibling->_name, sibling.get());
+				_child_names->insert(*sibling);
 			}
 		}
 	}
@@ -124,14 +205,13 @@ void Node::_name_joined(Node& child) {
 
 void Node::_name_leaving(const Node& child) {
 	if (_child_names) {
-		_child_names->erase(child._name);
+		_child_names->erase(child);
 	}
 }
 
 void Node::_make_child_name_unique(std::string& base) const {
 	if (base.empty()) {
-		base = "@Node@" + std::to_string(get_child_count());
-		return;
+		base = "@Node@" + std::to_string(get_child_count()); // counted on below if a child has it
 	}
 	if (!_child_named(base)) {
 		return;

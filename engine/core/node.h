@@ -297,11 +297,10 @@ private:
 	mutable std::size_t _child_holes = 0;
 	mutable std::vector<std::uint16_t> _child_classes; // one per slot of _children
 	mutable std::size_t _slot = 0;
-	// The children by name (keys are the children's own names), made once a
-	// node has more children than are quicker searched in order.
+	// The children by name, made once a node has more children than are
+	// quicker searched in order (see node.cpp).
 	static constexpr int NAMES_SEARCHED = 8;
-	using ChildNames = std::unordered_map<std::string_view, Node*, detail::StringHash, std::equal_to<>,
-			PoolAllocator<std::pair<const std::string_view, Node*>>>;
+	struct ChildNames;
 	std::unique_ptr<ChildNames> _child_names;
 	std::vector<std::string> _groups;
 	ProcessMode _process_mode = ProcessMode::INHERIT;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +187,7 @@ TEST_F(NodeTest, AClashingNameCountsUpFromItsOwnNumber) {
 			{{"Shot7"}, "Shot7", "Shot8"},
 			{{"Shot7", "Shot8"}, "Shot7", "Shot9"},
 			{{"7"}, "7", "8"},
+			{{"@Node@1"}, "", "@Node@2"}, // a made-up name counts on past a clash too
 			{{"Shot9223372036854775807"}, "Shot9223372036854775807", "Shot92233720368547758072"},
 			{{"Wave123456789012345678901234567890"}, "Wave123456789012345678901234567890",
 					"Wave1234567890123456789012345678902"},
@@ -264,6 +268,129 @@ TEST_F(NodeTest, ChildrenAreFoundByNameWhetherFewOrMany) {
 		removed.reset();
 		tree.root().remove_child(parent).reset();
 	}
+}
+
+TEST_F(NodeTest, ManyChildrenStayFoundByNameThroughRemovalsAndRenames) {
+	// Children come and go in a scattered order and are renamed: after each
+	// round every child is found by its name and every departed name is not.
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> kids;
+	std::vector<std::string> gone;
+	unsigned seed = 7;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 8) % 1000u;
+	};
+	for (int round = 0; round < 30; ++round) {
+		for (int i = 0; i < 40; ++i) {
+			kids.push_back(&parent.add_child(named<engine::Node>(i % 3 == 0 ? "Shot" : "N" + std::to_string(next()))));
+		}
+		for (int i = 0; i < 25 && !kids.empty(); ++i) {
+			const std::size_t which = next() % kids.size();
+			gone.push_back(kids[which]->get_name());
+			parent.remove_child(*kids[which]).reset();
+			kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(which));
+		}
+		for (int i = 0; i < 5; ++i) {
+			kids[next() % kids.size()]->set_name("R" + std::to_string(next()));
+		}
+		std::vector<std::string> names;
+		for (engine::Node* kid : kids) {
+			ASSERT_EQ(parent.get_node_or_null(kid->get_name()), kid) << kid->get_name();
+			names.push_back(kid->get_name());
+		}
+		for (const std::string& name : gone) {
+			if (std::find(names.begin(), names.end(), name) == names.end()) {
+				ASSERT_EQ(parent.get_node_or_null(name), nullptr) << name;
+			}
+		}
+	}
+	EXPECT_EQ(parent.get_child_count(), static_cast<int>(kids.size()));
+}
+
+namespace {
+
+// The name a parent gives, worked out the plain way: the wanted name when no
+// sibling has it, else the first free "<stem><n>" counting from 2 (or from
+// one past the wanted name's own number).
+std::string expected_name(const std::set<std::string>& taken, const std::string& wanted) {
+	if (!taken.contains(wanted)) {
+		return wanted;
+	}
+	std::size_t digits = wanted.size();
+	while (digits > 0 && std::isdigit(static_cast<unsigned char>(wanted[digits - 1]))) {
+		--digits;
+	}
+	long long number = digits < wanted.size() ? std::stoll(wanted.substr(digits)) + 1 : 2;
+	const std::string stem = wanted.substr(0, digits);
+	while (taken.contains(stem + std::to_string(number))) {
+		++number;
+	}
+	return stem + std::to_string(number);
+}
+
+} // namespace
+
+TEST_F(NodeTest, NamesStayUniqueAndFoundThroughLongChurn) {
+	// Thousands of scattered adds, removals, renames and moves, the children
+	// growing past the name table's first size and shrinking below the
+	// count searched in order: every name given is the one counting gives,
+	// every child is found by its name, and a departed name is found no more.
+	auto& parent = tree.root().add_child(named<engine::Node>("parent"));
+	std::vector<engine::Node*> kids;
+	std::set<std::string> taken;
+	unsigned seed = 12345;
+	auto next = [&seed](unsigned bound) {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 8) % bound;
+	};
+	const std::string pool[] = {"Shot", "Shot", "Shot3", "Enemy", "Enemy12", "7", "Text", "Shot2"};
+	auto check_all = [&] {
+		ASSERT_EQ(parent.get_child_count(), static_cast<int>(kids.size()));
+		for (std::size_t i = 0; i < kids.size(); ++i) {
+			ASSERT_EQ(parent.get_node_or_null(kids[i]->get_name()), kids[i]) << kids[i]->get_name();
+			ASSERT_EQ(parent.get_child(static_cast<int>(i)), kids[i]);
+		}
+	};
+	for (int step = 0; step < 6000; ++step) {
+		// Waves: a long stretch of mostly adds, then one of mostly removals.
+		const bool growing = (step / 500) % 2 == 0;
+		const unsigned roll = next(100);
+		if (kids.empty() || roll < (growing ? 60u : 25u)) {
+			const std::string& wanted = pool[next(std::size(pool))];
+			const std::string given = expected_name(taken, wanted);
+			auto& kid = parent.add_child(named<engine::Node>(wanted));
+			ASSERT_EQ(kid.get_name(), given) << "step " << step;
+			taken.insert(given);
+			kids.push_back(&kid);
+		} else if (roll < 85) {
+			const std::size_t which = next(static_cast<unsigned>(kids.size()));
+			const std::string name = kids[which]->get_name();
+			parent.remove_child(*kids[which]).reset();
+			kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(which));
+			taken.erase(name);
+			ASSERT_EQ(parent.get_node_or_null(name), nullptr) << name;
+		} else if (roll < 95) {
+			engine::Node* kid = kids[next(static_cast<unsigned>(kids.size()))];
+			const std::string wanted = pool[next(std::size(pool))];
+			taken.erase(kid->get_name()); // its own name is free for the new one
+			const std::string given = expected_name(taken, wanted);
+			kid->set_name(wanted);
+			ASSERT_EQ(kid->get_name(), given) << "step " << step;
+			taken.insert(given);
+		} else {
+			const std::size_t from = next(static_cast<unsigned>(kids.size()));
+			const std::size_t to = next(static_cast<unsigned>(kids.size()));
+			engine::Node* kid = kids[from];
+			parent.move_child(*kid, static_cast<int>(to));
+			kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(from));
+			kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(to), kid);
+		}
+		if (step % 97 == 0) {
+			check_all();
+		}
+	}
+	check_all();
 }
 
 TEST_F(NodeTest, AFreedNodesMemoryServesANewNodeAsAFreshOne) {
