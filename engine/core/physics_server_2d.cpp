@@ -90,7 +90,7 @@ void PhysicsServer2D::_apply_shifts() {
 	// As _transform_changed would have at the time; an object read again
 	// anyway (marked since, or registered under the node since) is left to that.
 	const std::size_t count = _shifts.size();
-	if (count >= PARALLEL_SHIFTS && WorkerPool::shared().thread_count() > 1) {
+	if (count >= _parallel_from.moves && WorkerPool::shared().thread_count() > 1) {
 		_apply_shifts_on_threads();
 		_shifts.clear();
 		return;
@@ -830,14 +830,13 @@ void PhysicsServer2D::_build_grid() {
 		}
 	}
 	// Each grid writes its own tables only: large sets are built side by side.
-	constexpr std::size_t PARALLEL_BUILD = 2048;
 	const std::size_t grids = _layer_grids_used + 1;
 	auto build = [this](std::size_t begin, std::size_t end) {
 		for (std::size_t i = begin; i < end; ++i) {
 			(i < _layer_grids_used ? _layer_grids[i].grid : _grid).build();
 		}
 	};
-	if (_visible.size() >= PARALLEL_BUILD) {
+	if (_visible.size() >= _parallel_from.grid_shapes) {
 		WorkerPool::shared().for_ranges(grids, 1, build);
 	} else {
 		build(0, grids);
@@ -916,7 +915,11 @@ void PhysicsServer2D::_detect_overlaps() {
 			block.visits = visits;
 		}
 	};
-	pool.for_ranges(blocks, 1, look);
+	if (count >= _parallel_from.areas) {
+		pool.for_ranges(blocks, 1, look);
+	} else {
+		look(0, blocks);
+	}
 	for (std::size_t b = 0; b < blocks; ++b) {
 		const DetectBlock& block = _detect_blocks[b];
 		_events.insert(_events.end(), block.events.begin(), block.events.end());

@@ -71,6 +71,20 @@ public:
 	void set_solver_iterations(int iterations);
 	int get_solver_iterations() const { return _solver_iterations; }
 
+	// From how many of each the step's loops go to the worker threads. Below
+	// these, waking the threads and handing the objects' cache lines between
+	// cores costs more than the loop saves: a wave's crowd of a thousand
+	// enemies and three thousand shots steps faster on one thread. The
+	// results are the same either way.
+	struct ParallelFrom {
+		std::size_t moves = 4096;       // kept moves applied (see _apply_shifts)
+		std::size_t areas = 8192;       // areas looking for overlaps
+		std::size_t bodies = 2048;      // rigid shapes searched for pairs
+		std::size_t grid_shapes = 8192; // shapes filed in the monitors' grids
+	};
+	void set_parallel_from(const ParallelFrom& from) { _parallel_from = from; }
+	const ParallelFrom& get_parallel_from() const { return _parallel_from; }
+
 	// The length of the tick under way (or of the last one).
 	double get_tick_length() const { return _tick_length; }
 	bool is_in_tick() const { return _in_tick; }
@@ -255,11 +269,11 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
-	// From this many kept moves on, they are applied on the worker threads:
-	// each object placed by one move alone is moved by the thread that takes
-	// that move; those placed by more (a move of a node above several) follow
-	// on this thread in order, as do the objects asked to be read again.
-	static constexpr std::size_t PARALLEL_SHIFTS = 512;
+	ParallelFrom _parallel_from;
+	// Many kept moves are applied on the worker threads: each object placed
+	// by one move alone is moved by the thread that takes that move; those
+	// placed by more (a move of a node above several) follow on this thread
+	// in order, as do the objects asked to be read again.
 	void _apply_shifts_on_threads();
 	// What a kept move does to one object it places: moves its shapes, or
 	// (true) asks for the object to be read again.

@@ -545,10 +545,9 @@ void PhysicsServer2D::_find_rigid_pairs(double reach) {
 	// Many bodies: the grid's rows are searched on the worker threads in
 	// bands, each into its own list, joined in order of the bands (the
 	// pairs are put in the solver's order below anyway).
-	constexpr std::size_t PARALLEL_PAIRS = 256;
 	constexpr int ROWS_PER_BAND = 2;
 	const int rows = _rigid_grid.small_rows();
-	if (_rigid_shapes.size() >= PARALLEL_PAIRS && rows > ROWS_PER_BAND) {
+	if (_rigid_shapes.size() >= _parallel_from.bodies && rows > ROWS_PER_BAND) {
 		const auto bands = static_cast<std::size_t>((rows + ROWS_PER_BAND - 1) / ROWS_PER_BAND);
 		if (_band_pairs.size() < bands) {
 			_band_pairs.resize(bands);

@@ -95,10 +95,12 @@ struct Tick {
 };
 
 // A walled floor with bodies jamming at its middle (some with a sensing area,
-// all with a hurtbox) and shots flying through them, stepped on `threads` threads.
+// all with a hurtbox) and shots flying through them, stepped on `threads` threads
+// with every loop of the step handed to them however small.
 std::vector<Tick> run_crowd(int threads, int ticks) {
 	engine::WorkerPool::set_shared_thread_count(threads);
 	SceneTree tree;
+	engine::PhysicsServer2D::of(tree).set_parallel_from({.moves = 1, .areas = 1, .bodies = 1, .grid_shapes = 1});
 	engine::RandomNumberGenerator rng(99);
 	std::vector<Tick> out;
 	std::vector<std::string>* signals = nullptr;
