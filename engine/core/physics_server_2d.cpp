@@ -86,6 +86,15 @@ void PhysicsServer2D::_transform_changed(int node_token, const Vector2* moved_by
 	_for_each_watched(token, visit);
 }
 
+void PhysicsServer2D::_fetch_shifted(std::size_t shift) const {
+	const HotWatch& watch = _hot_watches[static_cast<std::size_t>(_shifts[shift].token)];
+	if (watch.count > 0) {
+		const Entry& entry = _entries[static_cast<std::size_t>(watch.slots[0])];
+		__builtin_prefetch(&entry);
+		__builtin_prefetch(_shapes.data() + entry.shape_begin);
+	}
+}
+
 void PhysicsServer2D::_apply_shifts() {
 	// As _transform_changed would have at the time; an object read again
 	// anyway (marked since, or registered under the node since) is left to that.
@@ -101,12 +110,7 @@ void PhysicsServer2D::_apply_shifts() {
 			__builtin_prefetch(&_hot_watches[static_cast<std::size_t>(_shifts[i + WATCHES_AHEAD].token)]);
 		}
 		if (i + ENTRIES_AHEAD < count) {
-			const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
-			if (ahead.count > 0) {
-				const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
-				__builtin_prefetch(&entry);
-				__builtin_prefetch(_shapes.data() + entry.shape_begin);
-			}
+			_fetch_shifted(i + ENTRIES_AHEAD);
 		}
 		const Shift& shift = _shifts[i];
 		_for_each_watched(shift.token, [&](int slot) __attribute__((always_inline)) {
@@ -159,12 +163,7 @@ void PhysicsServer2D::_apply_shifts_on_threads() {
 		constexpr std::size_t ENTRIES_AHEAD = 4;
 		for (std::size_t i = begin; i < end; ++i) {
 			if (i + ENTRIES_AHEAD < end) {
-				const HotWatch& ahead = _hot_watches[static_cast<std::size_t>(_shifts[i + ENTRIES_AHEAD].token)];
-				if (ahead.count > 0) {
-					const Entry& entry = _entries[static_cast<std::size_t>(ahead.slots[0])];
-					__builtin_prefetch(&entry);
-					__builtin_prefetch(_shapes.data() + entry.shape_begin);
-				}
+				_fetch_shifted(i + ENTRIES_AHEAD);
 			}
 			const Shift& shift = _shifts[i];
 			const HotWatch& hot = _hot_watches[static_cast<std::size_t>(shift.token)];

@@ -269,6 +269,8 @@ private:
 	};
 	std::vector<Shift> _shifts;
 	void _apply_shifts();
+	// Asks ahead for the first object (entry and shapes) that kept move `shift` places.
+	void _fetch_shifted(std::size_t shift) const;
 	ParallelFrom _parallel_from;
 	// Many kept moves are applied on the worker threads: each object placed
 	// by one move alone is moved by the thread that takes that move; those

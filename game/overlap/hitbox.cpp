@@ -6,9 +6,6 @@
 #include "game/singletons/weapon_service.h"
 
 #include "engine/core/collision_shape_2d.h"
-#include "engine/core/log.h"
-#include "engine/core/message_queue.h"
-#include "engine/core/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,18 +87,11 @@ void Hitbox::_switch_shape(bool disabled) {
 	if (_collision == nullptr) {
 		return;
 	}
-	// The call is dropped once the shape is gone, so it holds a bare pointer
-	// and fits the call's own storage: every projectile that ends switches
-	// its shape off this way.
+	// Queued on the shape, so the call is dropped once the shape is gone and
+	// may hold a bare pointer: small enough for the call's own storage, as
+	// every projectile that ends switches its shape off this way.
 	engine::CollisionShape2D* shape = _collision;
-	auto call = [shape, disabled] { shape->set_disabled(disabled); };
-	if (engine::SceneTree* tree = get_tree()) {
-		tree->call_deferred(engine::ObjectRef(shape), call);
-	} else if (engine::MessageQueue* queue = engine::MessageQueue::current()) {
-		queue->push(engine::ObjectRef(shape), call);
-	} else {
-		engine::log_warning("Node: call_deferred on '" + get_name() + "' with no scene tree; the call is dropped");
-	}
+	shape->call_deferred([shape, disabled] { shape->set_disabled(disabled); });
 }
 
 } // namespace game

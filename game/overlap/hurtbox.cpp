@@ -1,9 +1,6 @@
 #include "game/overlap/hurtbox.h"
 
 #include "engine/core/collision_shape_2d.h"
-#include "engine/core/log.h"
-#include "engine/core/message_queue.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/shape_2d.h"
 
 namespace game {
@@ -56,16 +53,9 @@ void Hurtbox::_switch_shape(bool disabled) {
 	if (shape == nullptr) {
 		return;
 	}
-	// Dropped once the shape is gone; a bare pointer keeps the call small
-	// enough to need no storage of its own.
-	auto call = [shape, disabled] { shape->set_disabled(disabled); };
-	if (engine::SceneTree* tree = get_tree()) {
-		tree->call_deferred(engine::ObjectRef(shape), call);
-	} else if (engine::MessageQueue* queue = engine::MessageQueue::current()) {
-		queue->push(engine::ObjectRef(shape), call);
-	} else {
-		engine::log_warning("Node: call_deferred on '" + get_name() + "' with no scene tree; the call is dropped");
-	}
+	// Queued on the shape: dropped once the shape is gone, so a bare pointer
+	// keeps the call small enough to need no storage of its own.
+	shape->call_deferred([shape, disabled] { shape->set_disabled(disabled); });
 }
 
 } // namespace game

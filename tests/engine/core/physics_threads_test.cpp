@@ -41,20 +41,20 @@ protected:
 	void _physics_process(double) { linear_velocity = get_position().direction_to(goal) * 90.0; }
 };
 
-// An area flying straight across the floor, coming back in on the other side.
+// Straight across the floor, coming back in on the other side.
+Vector2 fly(Vector2 from, Vector2 velocity, double delta) {
+	const Vector2 next = from + velocity * delta;
+	return std::abs(next.x) > HALF || std::abs(next.y) > HALF ? -from : next;
+}
+
+// An area flying across the floor.
 class Shot : public Area2D {
 	ENGINE_NODE(Shot, Area2D)
 public:
 	Vector2 velocity;
 
 protected:
-	void _physics_process(double delta) {
-		Vector2 next = get_position() + velocity * delta;
-		if (std::abs(next.x) > HALF || std::abs(next.y) > HALF) {
-			next = -get_position();
-		}
-		set_position(next);
-	}
+	void _physics_process(double delta) { set_position(fly(get_position(), velocity, delta)); }
 };
 
 // Moves back and forth by a pixel, on its own and with what carries it.
@@ -77,13 +77,7 @@ public:
 	Vector2 velocity;
 
 protected:
-	void _physics_process(double delta) {
-		Vector2 next = get_position() + velocity * delta;
-		if (std::abs(next.x) > HALF || std::abs(next.y) > HALF) {
-			next = -get_position();
-		}
-		set_position(next);
-	}
+	void _physics_process(double delta) { set_position(fly(get_position(), velocity, delta)); }
 };
 
 // What one tick left behind: every body's position, each area's overlaps

@@ -6,6 +6,8 @@
 #include "engine/sdl/software_blitter.h"
 #include "engine/sdl/texture.h"
 
+#include "tests/engine/sdl/random_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,25 +22,11 @@ using engine::Texture;
 using engine::Vector2;
 using engine::WorkerPool;
 
-using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+using engine_test::Surface;
+using engine_test::random_picture;
 
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 260;
-
-Surface picture(std::mt19937& random, int width, int height, Uint32 format) {
-	Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format), SDL_FreeSurface);
-	std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
-	for (int y = 0; y < height; ++y) {
-		for (int x = 0; x < width; ++x) {
-			const int k = kind(random);
-			const auto alpha = static_cast<Uint8>(k == 0 ? 0 : k == 1 ? 255 : byte(random));
-			const Uint32 p = SDL_MapRGBA(surface->format, static_cast<Uint8>(byte(random)),
-					static_cast<Uint8>(byte(random)), static_cast<Uint8>(byte(random)), alpha);
-			std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, &p, 4);
-		}
-	}
-	return surface;
-}
 
 // One scene of copies, drawn on a fresh target of `format`: every copy kind
 // the blitter takes, most crossing band edges and each other, fills opaque
@@ -53,8 +41,8 @@ std::vector<std::uint32_t> draw_scene(int how, Uint32 format) {
 	SoftwareBlitter::set_target(renderer, target.get());
 	std::mt19937 random(2026);
 	std::vector<Surface> sources;
-	sources.push_back(picture(random, 90, 70, SDL_PIXELFORMAT_ARGB8888));
-	sources.push_back(picture(random, 57, 101, SDL_PIXELFORMAT_ABGR8888));
+	sources.push_back(random_picture(random, 90, 70, SDL_PIXELFORMAT_ARGB8888));
+	sources.push_back(random_picture(random, 57, 101, SDL_PIXELFORMAT_ABGR8888));
 	std::vector<Texture> textures;
 	for (const Surface& source : sources) {
 		textures.push_back(Texture::from_surface(renderer, source.get()));

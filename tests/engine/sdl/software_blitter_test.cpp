@@ -5,6 +5,8 @@
 #include "engine/sdl/texture.h"
 #include "engine/sdl/texture_pixels.h"
 
+#include "tests/engine/sdl/random_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,7 +20,8 @@ namespace {
 using engine::SoftwareBlitter;
 using engine::Texture;
 
-using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+using engine_test::Surface;
+using engine_test::random_picture;
 
 // A software renderer on a surface of `format`, that SoftwareBlitter may draw on or not.
 struct Target {
@@ -46,22 +49,6 @@ struct Target {
 		return p;
 	}
 };
-
-// Random pixels with many fully clear and fully opaque ones among them.
-Surface random_picture(std::mt19937& random, int width, int height, Uint32 format) {
-	Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format), SDL_FreeSurface);
-	std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
-	for (int y = 0; y < height; ++y) {
-		for (int x = 0; x < width; ++x) {
-			const int k = kind(random);
-			const auto alpha = static_cast<Uint8>(k == 0 ? 0 : k == 1 ? 255 : byte(random));
-			const Uint32 p = SDL_MapRGBA(surface->format, static_cast<Uint8>(byte(random)),
-					static_cast<Uint8>(byte(random)), static_cast<Uint8>(byte(random)), alpha);
-			std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, &p, 4);
-		}
-	}
-	return surface;
-}
 
 void fill_random(std::mt19937& random, SDL_Surface* a, SDL_Surface* b) {
 	for (int y = 0; y < a->h; ++y) {
