@@ -52,12 +52,6 @@ void CopyQueue::add(const Copy& copy, const std::shared_ptr<const std::vector<st
 	}
 }
 
-void CopyQueue::clear() {
-	_copies.clear();
-	_kept.clear();
-	_pixel_count = 0;
-}
-
 void CopyQueue::draw() {
 	if (_copies.empty()) {
 		return;
@@ -73,7 +67,9 @@ void CopyQueue::draw() {
 			_draw_rows(top + static_cast<int>(begin) * BAND_ROWS, std::min(bottom, top + static_cast<int>(end) * BAND_ROWS));
 		});
 	}
-	clear();
+	_copies.clear();
+	_kept.clear();
+	_pixel_count = 0;
 }
 
 void CopyQueue::_draw_rows(int first_row, int end_row) const {

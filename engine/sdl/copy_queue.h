@@ -39,12 +39,8 @@ public:
 
 	// `pixels` stays alive until the copy is drawn (its texture may go first).
 	void add(const Copy& copy, const std::shared_ptr<const std::vector<std::uint32_t>>& pixels);
-	bool empty() const { return _copies.empty(); }
-	std::size_t size() const { return _copies.size(); }
 	// Draws every copy, on the worker threads when there is enough to share, and forgets them.
 	void draw();
-	// Forgets every copy undrawn (their target is going).
-	void clear();
 
 	// Rows a band holds; a band is the smallest piece of work a thread takes.
 	static constexpr int BAND_ROWS = 16;

@@ -23,8 +23,7 @@ SDL_Vertex vertex(Vector2 p, SDL_Color colour, Vector2 uv) {
 SDL_Color to_sdl_color(const Color& colour) { return SDL_Color{colour.r8(), colour.g8(), colour.b8(), colour.a8()}; }
 
 GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : _renderer(renderer) {
-	SDL_RendererInfo info;
-	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+	_software = SoftwareBlitter::is_software(renderer);
 	if (_software) {
 		_blitter = std::make_unique<SoftwareBlitter>(renderer);
 		_blitter->set_deferred(true); // drawn together at flush(), or before SDL draws

@@ -13,7 +13,6 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -259,20 +258,22 @@ void SoftwareBlitter::set_target(SDL_Renderer* renderer, SDL_Surface* surface) {
 void SoftwareBlitter::forget_target(SDL_Renderer* renderer) {
 	std::lock_guard lock(targets_mutex);
 	auto& list = targets();
-	for (auto& [owner, target] : list) {
-		if (owner == renderer) {
-			target->queue.draw(); // the surface is still there
-			target->forgotten = true;
-			target->surface = nullptr;
-		}
+	const auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == renderer; });
+	if (found == list.end()) {
+		return;
 	}
-	list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == renderer; }),
-			list.end());
+	found->second->queue.draw(); // the surface is still there
+	found->second->forgotten = true;
+	found->second->surface = nullptr;
+	list.erase(found);
 }
 
 void SoftwareBlitter::set_enabled(bool on) { enabled = on; }
 
-bool SoftwareBlitter::is_enabled() { return enabled; }
+bool SoftwareBlitter::is_software(SDL_Renderer* renderer) {
+	SDL_RendererInfo info;
+	return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SoftwareBlitter::SoftwareBlitter(SDL_Renderer* renderer) : _renderer(renderer) {}
 
@@ -401,6 +402,8 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 	const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
 	const __m128i colour_mask = _mm_set1_epi32(0x00FFFFFF);
 	const __m128i mod16 = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
+	const bool plain_copy = kind == Kind::COPY && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+	const bool blend = kind == Kind::BLEND_ARGB || kind == Kind::BLEND_ABGR;
 	for (; x + 4 <= count; x += 4) {
 		const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
 		auto* out = reinterpret_cast<__m128i*>(bytes + static_cast<std::ptrdiff_t>(x) * 4);
@@ -409,12 +412,12 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 		if (kind != Kind::COPY && _mm_movemask_epi8(clear) == 0xFFFF) {
 			continue; // nothing shows
 		}
-		if (kind == Kind::COPY && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) {
+		if (plain_copy) {
 			_mm_storeu_si128(out, opaque_target ? _mm_and_si128(s, colour_mask) : s);
 			continue;
 		}
 		const __m128i full = _mm_cmpeq_epi32(alpha, alpha_mask);
-		if ((kind == Kind::BLEND_ARGB || kind == Kind::BLEND_ABGR) && _mm_movemask_epi8(full) == 0xFFFF) {
+		if (blend && _mm_movemask_epi8(full) == 0xFFFF) {
 			_mm_storeu_si128(out, s); // all opaque: copied
 			continue;
 		}
@@ -438,7 +441,7 @@ void SoftwareBlitter::put_row(Kind kind, const std::uint32_t* source, void* targ
 					div255_epu16(_mm_mullo_epi16(s_lo, mod16)), div255_epu16(_mm_mullo_epi16(s_hi, mod16)));
 			break;
 		}
-		if (kind == Kind::BLEND_ARGB || kind == Kind::BLEND_ABGR) {
+		if (blend) {
 			// SDL leaves the target under a clear pixel and copies an opaque one.
 			result = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, result));
 			result = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, result));

@@ -32,7 +32,8 @@ public:
 
 	// On by default; off, every copy is left to SDL (to compare the two).
 	static void set_enabled(bool enabled);
-	static bool is_enabled();
+	// Whether `renderer` draws in software, where this blitter can take its copies.
+	static bool is_software(SDL_Renderer* renderer);
 
 	explicit SoftwareBlitter(SDL_Renderer* renderer);
 	~SoftwareBlitter();
@@ -41,7 +42,6 @@ public:
 
 	// Deferred, copies wait in the renderer's queue; off by default.
 	void set_deferred(bool deferred) { _deferred = deferred; }
-	bool is_deferred() const { return _deferred; }
 	// Draws the copies waiting for this renderer (call before SDL draws on it or its pixels are read).
 	void draw_queued();
 	static void draw_queued(SDL_Renderer* renderer);

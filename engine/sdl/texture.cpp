@@ -95,9 +95,7 @@ Texture Texture::from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
 	Texture made(texture);
 	made._opaque = is_opaque_surface(surface);
 	// A software renderer's copies may be drawn by SoftwareBlitter, from pixels of its own.
-	SDL_RendererInfo info;
-	const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-	made._picture = std::make_unique<TexturePixels>(surface, software);
+	made._picture = std::make_unique<TexturePixels>(surface, SoftwareBlitter::is_software(renderer));
 	Uint32 format = 0;
 	SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
 	made._picture->set_texture_format(format);

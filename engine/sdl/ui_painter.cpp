@@ -59,8 +59,7 @@ std::vector<Vector2> rounded_rect(const Rect2& r, const double (&radius)[4]) {
 } // namespace
 
 UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache* textures) : _renderer(renderer), _textures(textures) {
-	SDL_RendererInfo info;
-	_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+	_software = SoftwareBlitter::is_software(renderer);
 	if (_software) {
 		_blitter = std::make_unique<SoftwareBlitter>(renderer);
 	}
@@ -69,9 +68,9 @@ UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache* textures) : _renderer
 UiPainter::~UiPainter() = default;
 
 bool UiPainter::_blit(
-		SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour, bool over) {
+		SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour, bool opaque) {
 	const SDL_Color mod{colour.r8(), colour.g8(), colour.b8(), colour.a8()};
-	return _blitter && _blitter->copy_texture(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, over);
+	return _blitter && _blitter->copy_texture(texture, source, target, static_cast<SDL_RendererFlip>(flip), mod, opaque);
 }
 
 void UiPainter::_defer(bool on, bool draw_copies) {

@@ -85,6 +85,9 @@ private:
 	// `draw_copies` false: inside a scene's drawing, whose end draws the copies still queued.
 	void _paint_root(Control& root, Vector2 offset, bool draw_copies);
 	void _draw_queued();
+	// A copy drawn by _blitter, with the texture's own blend mode; false when SDL has to draw it.
+	bool _blit(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour,
+			bool opaque = false);
 	Color _tint(Color color) const { return color * _modulate; }
 
 	SDL_Renderer* _renderer;
@@ -92,9 +95,6 @@ private:
 	bool _software = false; // SDL's software renderer: some pictures are prepared for its blitter
 	std::unique_ptr<SoftwareBlitter> _blitter; // software renderer only
 	int _deferring = 0; // paintings under way
-	// A copy drawn by _blitter, with the texture's own blend mode; false when SDL has to draw it.
-	bool _blit(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip, Color colour,
-			bool over = false);
 	Gui* _gui = nullptr;
 	Vector2 _origin;
 	Color _modulate;
