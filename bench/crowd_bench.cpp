@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 

@@ -40,8 +40,8 @@
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_context.h"
 #include "engine/sdl/texture_cache.h"
-#include "engine/sdl/ui_painter.h"
 #include "engine/sdl/texture_pixels.h"
+#include "engine/sdl/ui_painter.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 
@@ -52,11 +52,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
-
 
 namespace {
 

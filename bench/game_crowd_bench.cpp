@@ -46,12 +46,10 @@
 
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
 
 namespace {
 

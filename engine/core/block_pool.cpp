@@ -1,7 +1,6 @@
 #include "engine/core/block_pool.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #if defined(__linux__)
 #include <sys/mman.h>

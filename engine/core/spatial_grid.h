@@ -50,10 +50,8 @@ public:
 	// value can lay it out in that order and renumber the values to match.
 	template <class F>
 	void for_each_value_in_cell_order(F&& visit) const {
-		if (!_small.empty()) {
-			for (const Packed& packed : _small) {
-				visit(packed.value);
-			}
+		for (const Packed& packed : _small) {
+			visit(packed.value);
 		}
 		for (const Item& item : _items) {
 			if (_small.empty() || !item.small) {

@@ -19,7 +19,6 @@ class TextureRef {
 public:
 	TextureRef() = default;
 	explicit TextureRef(std::string_view path) : _path(&_shared(normalise(path))) {}
-	explicit TextureRef(const std::string& path) : TextureRef(std::string_view(path)) {}
 	TextureRef(const char* path) : TextureRef(std::string_view(path)) {} // NOLINT: a path reads as a texture
 
 	const std::string& path() const { return *_path; }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -27,17 +28,7 @@ HitboxArgs& HitboxArgs::set_from_explode_args(const WeaponServiceExplodeArgs& ar
 
 void Hitbox::_ready() { _collision = get_node<engine::CollisionShape2D>("Collision"); }
 
-void Hitbox::set_damage(double value, const Args& args) {
-	damage = static_cast<int>(std::trunc(value));
-	scaling_stats = args.scaling_stats;
-	accuracy = args.accuracy;
-	crit_chance = args.crit_chance;
-	crit_damage = args.crit_damage;
-	burning_data = args.burning_data;
-	is_healing = args.is_healing;
-}
-
-void Hitbox::set_damage(double value, Args&& args) {
+void Hitbox::set_damage(double value, Args args) {
 	damage = static_cast<int>(std::trunc(value));
 	scaling_stats = std::move(args.scaling_stats);
 	accuracy = args.accuracy;

@@ -104,8 +104,7 @@ public:
 	int player_attack_id = -1;
 
 	// `damage` = value with the fraction dropped, then the six fields of `args`.
-	void set_damage(double value, const Args& args = Args());
-	void set_damage(double value, Args&& args);
+	void set_damage(double value, Args args = Args());
 	void set_knockback(engine::Vector2 direction, double amount, double piercing);
 	bool is_ignoring(const engine::Object& object) const;
 

@@ -53,9 +53,7 @@ void give_unique_name(engine::Node& node) {
 // The filling that follows the node's own set-up, in the order both creation kinds share.
 void fill_hit_package(PlayerProjectile& projectile, const RangedWeaponStats& stats, HitboxArgs&& hitbox_args,
 		const WeaponServiceSpawnProjectileArgs& args) {
-	if (Hitbox* hitbox = projectile.get_hitbox(); hitbox && !hitbox->is_queued_for_deletion()) {
-		hitbox->set_damage(stats.damage, std::move(hitbox_args));
-	}
+	projectile.set_damage(stats.damage, std::move(hitbox_args));
 	projectile.set_knockback_vector(args.knockback_direction, stats.knockback, stats.knockback_piercing);
 	projectile.set_effect_scale(stats.effect_scale);
 	projectile.set_speed_percent_modifier(stats.speed_percent_modifier);

@@ -14,7 +14,6 @@ class PackedScene;
 namespace game {
 
 class PlayerProjectile;
-class RangedWeaponStats;
 
 // The node half of WeaponService: makes player projectiles and explosions
 // from their scenes under the current scene's root, filling them in the

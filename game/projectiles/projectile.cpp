@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -60,9 +61,9 @@ int Projectile::get_damage() const {
 	return hitbox ? hitbox->damage : 0;
 }
 
-void Projectile::set_damage(double value, const HitboxArgs& hitbox_args) {
+void Projectile::set_damage(double value, HitboxArgs hitbox_args) {
 	if (Hitbox* hitbox = _hitbox.get(); hitbox && !hitbox->is_queued_for_deletion()) {
-		hitbox->set_damage(value, hitbox_args);
+		hitbox->set_damage(value, std::move(hitbox_args));
 	}
 }
 

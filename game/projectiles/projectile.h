@@ -55,7 +55,7 @@ public:
 	// The last call of the filling order; nothing here.
 	virtual void init() {}
 	int get_damage() const;
-	void set_damage(double value, const HitboxArgs& hitbox_args = HitboxArgs());
+	void set_damage(double value, HitboxArgs hitbox_args = HitboxArgs());
 	void set_damage_tracking_key(const std::string& key);
 	void set_knockback_vector(engine::Vector2 direction, double amount, double piercing);
 	void set_effect_scale(double scale);

@@ -16,7 +16,6 @@ public:
 	bool alternate_attack_type = false; // thrust and sweep take turns
 
 	std::shared_ptr<WeaponStats> duplicate() const override { return std::make_shared<MeleeWeaponStats>(*this); }
-	bool operator==(const MeleeWeaponStats&) const = default;
 	std::string_view type_name() const override { return "melee"; }
 
 	// The total attack duration of the melee timing record (with the player's

@@ -53,9 +53,7 @@ Enemy::~Enemy() = default;
 void Enemy::_ready() {
 	_hitbox = get_node<Hitbox>("Hitbox");
 	auto* attack = get_node<AttackBehavior>("AttackBehavior");
-	_current_attack_behavior = attack;
-	_attack_behavior_address = attack;
-	_attack_behavior_slot = attack ? attack->live_slot() : 0;
+	set_current_attack_behavior(attack);
 	// Drawn once per enemy, so a crowd does not idle in step.
 	_idle_playback_speed = engine::global_rng().randf_range(1.0, 3.0);
 	if (_hitbox) {
