@@ -1,19 +1,25 @@
 // A walled arena with 4 players circling, N enemies walking at the nearest
 // player (sliding along walls, pushing each other, never overlapping) and 3N
-// projectiles flying from the players into the enemies' hurtboxes. Reports
-// milliseconds per fixed-rate tick (wall clock, and the thread's own CPU
-// time), hits and kills, the worst overlap left between two enemy bodies at
-// the end (all of them, and leaving out those re-entered in the last 10
+// projectiles flying from the players into the enemies' hurtboxes; a hit
+// enemy re-enters at a random point of the floor's edge. Reports
+// milliseconds per fixed-rate tick (wall clock, and the CPU time of every
+// thread), hits and kills, the worst overlap left between two enemy bodies
+// at the end (all of them, and leaving out those re-entered in the last 10
 // ticks, which may land on another enemy), and the peak resident size.
+// Each N runs three times on a fresh arena, and the mean, median and spread
+// of the three are printed: a single short run of a small crowd swings with
+// whatever else the machine is doing.
 // The floor grows with N so the enemies always cover the share of it they
 // cover at N=1000 (2000 x 2000 px, 20 %), and the players' circle grows with
-// it: the work per enemy then depends on its neighbours alone, which is what
-// the series compares. (A fixed floor cannot hold the larger crowds apart:
-// 4000 bodies of radius 16 cover 80 % of 2000 x 2000, and even 30 px apart
-// (2 px of overlap allowed) 71 %, close to the 82 % at which a random jam of
-// equal discs locks; no room is left for re-entries, every projectile meets
-// a hurtbox at once and some 2000 enemies re-enter on a full edge each tick,
-// so the cost follows the kills instead of the crowd.)
+// it; the crowd starts spread over the floor at that share, one enemy on a
+// cell of a square lattice. The work per enemy then depends on its
+// neighbours alone, which is what the series compares. (A fixed floor cannot
+// hold the larger crowds apart: 4000 bodies of radius 16 cover 80 % of
+// 2000 x 2000, and even 30 px apart (2 px of overlap allowed) 71 %, close to
+// the 82 % at which a random jam of equal discs locks. Nor can the edge hold
+// the whole crowd at the start: it grows with the floor's side, not its
+// area, so 4000 enemies put there at once would stand eight deep where 1000
+// stand four deep, and the series would time that jam.)
 #include "engine/core/area_2d.h"
 #include "engine/core/collision_shape_2d.h"
 #include "engine/core/node_2d.h"
@@ -69,6 +75,30 @@ Vector2 edge_point(RandomNumberGenerator& rng, const Floor& floor) {
 	const double side = rng.randi() % 2 == 0 ? -edge : edge;
 	const double along = rng.randf_range(-edge, edge);
 	return rng.randi() % 2 == 0 ? Vector2(side, along) : Vector2(along, side);
+}
+
+// One start point per enemy: the floor inside the edge is cut into a square
+// lattice of at least `count` cells, `count` of them are picked at random and
+// each enemy stands at a random point of its cell, clear of its neighbours.
+std::vector<Vector2> start_points(RandomNumberGenerator& rng, const Floor& floor, int count) {
+	constexpr double BODY = 32.0;
+	const double edge = floor.half - EDGE_INSET;
+	const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+	const double cell = 2.0 * edge / side;
+	std::vector<int> cells(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+	for (std::size_t i = 0; i < cells.size(); ++i) {
+		cells[i] = static_cast<int>(i);
+	}
+	rng.shuffle(cells);
+	const double play = std::max(0.0, (cell - BODY) / 2.0 - 1.0);
+	std::vector<Vector2> points;
+	points.reserve(static_cast<std::size_t>(count));
+	for (int i = 0; i < count; ++i) {
+		const int c = cells[static_cast<std::size_t>(i)];
+		const Vector2 centre(-edge + (c % side + 0.5) * cell, -edge + (c / side + 0.5) * cell);
+		points.push_back(centre + Vector2(rng.randf_range(-play, play), rng.randf_range(-play, play)));
+	}
+	return points;
 }
 
 class Player final : public Node2D {
@@ -215,9 +245,10 @@ struct Arena {
 			player.set_position(Vector2::from_angle(i * engine::PI / 2) * floor.circle);
 			players[static_cast<std::size_t>(i)] = &player;
 		}
-		for (int i = 0; i < enemy_count; ++i) {
+		const std::vector<Vector2> starts = start_points(rng, floor, enemy_count);
+		for (const Vector2& start : starts) {
 			Enemy& enemy = world.add_child(std::make_unique<Enemy>(players, rng, stats, floor));
-			enemy.set_position(edge_point(rng, floor));
+			enemy.set_position(start);
 			enemies.push_back(&enemy);
 		}
 		for (int i = 0; i < 3 * enemy_count; ++i) {
@@ -283,7 +314,16 @@ void BM_Crowd(benchmark::State& state) {
 	run_crowd(state, Floor{HALF_WORLD * grow, 500.0 * grow});
 }
 
-BENCHMARK(BM_Crowd)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(
-		benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)
+		->Arg(100)
+		->Arg(250)
+		->Arg(500)
+		->Arg(1000)
+		->Arg(2000)
+		->Arg(4000)
+		->Iterations(1)
+		->Repetitions(3)
+		->ReportAggregatesOnly(true)
+		->Unit(benchmark::kMillisecond);
 
 } // namespace
