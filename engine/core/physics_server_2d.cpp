@@ -346,6 +346,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 		slot = static_cast<int>(_entries.size());
 		_entries.emplace_back();
 		_keys.emplace_back();
+		_rest_at.emplace_back();
 		_marks.front().stamp.push_back(0);
 		_marks.front().listed.push_back(0);
 		_watchers.emplace_back();
@@ -358,9 +359,10 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	entry.shape_begin = shape_begin;
 	entry.shape_capacity = shape_capacity;
 	entry.object = &object;
-	entry.id = object.get_instance_id();
 	entry.kind = object.get_collision_kind();
-	_keys[static_cast<std::size_t>(slot)] = {entry.id, entry.kind == Kind::AREA};
+	const ObjectId id = object.get_instance_id();
+	_keys[static_cast<std::size_t>(slot)] = {id, entry.kind == Kind::AREA};
+	_rest_at[static_cast<std::size_t>(slot)] = Vector2();
 	object._physics_slot = slot;
 	_watch(object, slot);
 	entry.own_watch = _watch_of(object._get_transform_listener_token());
@@ -373,7 +375,7 @@ void PhysicsServer2D::_register(CollisionObject2D& object) {
 	_mark(slot);
 	_fresh_slots.push_back(slot);
 	if (entry.kind == Kind::AREA || entry.kind == Kind::RIGID) {
-		_order_fresh.emplace_back(entry.id, slot);
+		_order_fresh.emplace_back(id, slot);
 	}
 	_order_dirty = true;
 	++_live_count;
@@ -385,7 +387,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 			_entries[static_cast<std::size_t>(slot)].object != &object) {
 		return;
 	}
-	const ObjectId id = _entries[static_cast<std::size_t>(slot)].id;
+	const ObjectId id = _keys[static_cast<std::size_t>(slot)].id;
 	const bool is_area = object.get_collision_kind() == Kind::AREA;
 	// Handlers may make other objects leave (which unlinks them from this
 	// one) or ask this one to leave again: the lists are read afresh each
@@ -394,7 +396,7 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	while (!_watchers[static_cast<std::size_t>(slot)].empty()) {
 		std::vector<int>& current = _watchers[static_cast<std::size_t>(slot)];
 		const int watcher = *std::min_element(current.begin(), current.end(), [this](int a, int b) {
-			return _entries[static_cast<std::size_t>(a)].id < _entries[static_cast<std::size_t>(b)].id;
+			return _keys[static_cast<std::size_t>(a)].id < _keys[static_cast<std::size_t>(b)].id;
 		});
 		auto& monitor = static_cast<Area2D&>(*_entries[static_cast<std::size_t>(watcher)].object);
 		_unlink(watcher, monitor, id, slot);
@@ -427,7 +429,6 @@ void PhysicsServer2D::_unregister(CollisionObject2D& object, bool announce) {
 	}
 	_blank_range(entry);
 	entry.object = nullptr;
-	entry.id = 0;
 	_keys[static_cast<std::size_t>(slot)] = Key();
 	entry.shape_count = 0;
 	entry.overlapping = false;
@@ -1005,7 +1006,7 @@ void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, st
 		}
 		const bool still = looked && live && stamp[at] == marks.value;
 		if (!still && live) {
-			events.push_back({slot, entry.id, gone.slot, gone.id, gone.is_area, false});
+			events.push_back({slot, _keys[static_cast<std::size_t>(slot)].id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
 	if (found.empty()) {
@@ -1026,7 +1027,7 @@ void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, st
 				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
 	for (const Area2D::Overlap& come : found) {
-		events.push_back({slot, entry.id, come.slot, come.id, come.is_area, true});
+		events.push_back({slot, _keys[static_cast<std::size_t>(slot)].id, come.slot, come.id, come.is_area, true});
 	}
 }
 
@@ -1215,7 +1216,7 @@ bool PhysicsServer2D::_test_motion(PhysicsBody2D& body, const Transform2D& from,
 	}
 	result.normal = contact.normal;
 	result.position = where;
-	if (CollisionObject2D* collider = get_object(hit_slot, hit_slot >= 0 ? _entries[static_cast<std::size_t>(hit_slot)].id : 0)) {
+	if (CollisionObject2D* collider = get_object(hit_slot, hit_slot >= 0 ? _keys[static_cast<std::size_t>(hit_slot)].id : 0)) {
 		result.collider = ObjectRef(collider);
 		result.collider_id = collider->get_instance_id();
 	}

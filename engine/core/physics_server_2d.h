@@ -122,13 +122,12 @@ public:
 			KinematicCollision2D& result);
 
 private:
-	// The fields a move, a look-up or a walk over every area reads come
-	// first, in the entry's first 40 bytes, so one cache line mostly holds them.
-	struct Entry {
+	// One cache line each, the fields a move, a look-up or a walk over every
+	// area reads first. The instance id is kept in `_keys`, and what only the
+	// rigid-body step reads apart (`_moved`, `_rest_at`), so every walk over
+	// the objects reads one line of each.
+	struct alignas(64) Entry {
 		CollisionObject2D* object = nullptr;
-		// Unless `plain`, the farthest rotated or scaled node up its chain (as
-		// last read): that node moved by an offset moves its shapes by that offset.
-		const Node2D* tilted_top = nullptr;
 		int shape_begin = 0;
 		int shape_count = 0;
 		// What was in force when the step read the object (kept close at hand).
@@ -141,20 +140,21 @@ private:
 		bool monitoring = false;
 		bool monitorable = false;
 		bool overlapping = false; // an area whose list of overlaps is not empty
-		// A rigid body: where the last step left it (the centre of its first
-		// shape's box), to tell one moved by its own code from one the step
-		// moved; and whether it still looks for a free point.
+		// A rigid body: whether the last step left it where `_rest_at` says
+		// (to tell one moved by its own code from one the step moved), and
+		// whether it still looks for a free point.
 		bool resting = false;
 		bool unsettled = false;
-		ObjectId id = 0;
 		CollisionObject2D::Kind kind = CollisionObject2D::Kind::AREA;
 		int shape_capacity = 0; // the places kept for it in the shape list
 		int order = 0; // place among the rigid bodies of this step
 		int own_watch = -1; // the watch of its own node
 		double inverse_mass = 0.0;
-		Vector2 moved;
-		Vector2 rest_at;
+		// Unless `plain`, the farthest rotated or scaled node up its chain (as
+		// last read): that node moved by an offset moves its shapes by that offset.
+		const Node2D* tilted_top = nullptr;
 	};
+	static_assert(sizeof(Entry) == 64);
 	struct Event {
 		int monitor = -1;
 		ObjectId monitor_id = 0;
@@ -616,6 +616,10 @@ private:
 		bool is_area = false;
 	};
 	std::vector<Key> _keys;
+	// By slot: a rigid body's rest point, where the last step left it (the centre of its first shape's box).
+	std::vector<Vector2> _rest_at;
+	// By place among the rigid bodies: how far the step has moved it so far.
+	std::vector<Vector2> _moved;
 	std::vector<int> _found;
 	std::vector<Event> _events;
 

@@ -22,7 +22,7 @@ inline void PhysicsServer2D::_translate(int slot, Vector2 offset) {
 	} else {
 		_translate_shapes(entry, offset);
 	}
-	entry.moved += offset;
+	_moved[static_cast<std::size_t>(entry.order)] += offset;
 	Solver& state = _solver[static_cast<std::size_t>(entry.order)];
 	if (state.radius >= 0.0) {
 		state.center += offset;
@@ -48,7 +48,7 @@ inline void PhysicsServer2D::_settle_pending(int order) {
 	WorldShape2D& shape = _shapes[static_cast<std::size_t>(entry.shape_begin)];
 	shape.points[0] = state.center;
 	shape.aabb.position += state.pending;
-	entry.moved += state.pending;
+	_moved[static_cast<std::size_t>(order)] += state.pending;
 	state.pending = Vector2();
 }
 
@@ -316,8 +316,8 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 		const double thickness = _thinnest(shapes, entry.shape_count);
 		const Vector2 at = shapes->aabb.position + shapes->aabb.size * 0.5;
 		const bool was_unsettled = entry.unsettled;
-		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - entry.rest_at.x) > thickness ||
-							std::abs(at.y - entry.rest_at.y) > thickness;
+		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - _rest_at[static_cast<std::size_t>(slot)].x) > thickness ||
+							std::abs(at.y - _rest_at[static_cast<std::size_t>(slot)].y) > thickness;
 		entry.unsettled = false;
 		if (!jumped || budget == 0) {
 			entry.unsettled = jumped;
@@ -798,6 +798,7 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 	_solver.assign(_rigid_by_id.size(), Solver());
 	_gaps.assign(_rigid_by_id.size(), Gap());
 	_motion.assign(_rigid_by_id.size(), Vector2());
+	_moved.assign(_rigid_by_id.size(), Vector2());
 	// The bodies' nodes lie all over memory: each velocity (and first shape)
 	// is fetched a few bodies ahead, and the entry that leads to them a few more ahead.
 	constexpr std::size_t NODES_AHEAD = 8, ENTRIES_AHEAD = 16;
@@ -814,7 +815,6 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		entry.moved = Vector2();
 		Solver& state = _solver[static_cast<std::size_t>(order)];
 		state.inverse_mass = entry.inverse_mass;
 		if (entry.shape_count == 1) {
@@ -1061,23 +1061,24 @@ void PhysicsServer2D::_move_rigid_bodies(double delta) {
 		}
 		const int slot = _rigid_by_id[i];
 		Entry& entry = _entries[static_cast<std::size_t>(slot)];
-		if (entry.moved != Vector2() && entry.object) {
+		const Vector2 moved = _moved[i];
+		if (moved != Vector2() && entry.object) {
 			// Its shapes are already where it goes; what hangs below it moves as far.
 			_muted_slot = slot;
-			_muted_offset = entry.moved;
+			_muted_offset = moved;
 			if (entry.plain && !entry.dirty) {
 				// Nothing from it up is rotated or scaled (a change since would
 				// have marked it): the global offset is its own.
-				entry.object->translate(entry.moved);
+				entry.object->translate(moved);
 			} else {
-				entry.object->_physics_translate(entry.moved);
+				entry.object->_physics_translate(moved);
 			}
 			_muted_slot = -1;
 		}
 		if (entry.shape_count > 0) {
 			const Rect2& box = _shapes[static_cast<std::size_t>(entry.shape_begin)].aabb;
 			entry.resting = true;
-			entry.rest_at = box.position + box.size * 0.5;
+			_rest_at[static_cast<std::size_t>(slot)] = box.position + box.size * 0.5;
 		}
 	}
 }
