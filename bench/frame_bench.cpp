@@ -115,6 +115,7 @@ struct LateWave {
 		});
 		engine::global_rng().seed(3);
 		services->utils().seed_gameplay(3);
+		services->utils().cosmetic_rng().seed(3); // the same frame, item for item, on every run
 		game::DebugService::get().flags.custom_wave_duration = 100000.0; // the wave never ends here
 
 		game::StartWaveOptions options;
