@@ -75,12 +75,16 @@ public:
 	// these, waking the threads and handing the objects' cache lines between
 	// cores costs more than the loop saves: a wave's crowd of a thousand
 	// enemies and three thousand shots steps faster on one thread. The
+	// overlap look-ups pay from a crowd of a few thousand on; the moves, the
+	// pair search and the grids did not pay at the largest crowd measured
+	// (4,000 enemies, 16,000 moves): the shapes the threads move land in
+	// their caches, and the steps after, on this thread, read them back. The
 	// results are the same either way.
 	struct ParallelFrom {
-		std::size_t moves = 4096;       // kept moves applied (see _apply_shifts)
-		std::size_t areas = 8192;       // areas looking for overlaps
-		std::size_t bodies = 2048;      // rigid shapes searched for pairs
-		std::size_t grid_shapes = 8192; // shapes filed in the monitors' grids
+		std::size_t moves = 65536;       // kept moves applied (see _apply_shifts)
+		std::size_t areas = 8192;        // areas looking for overlaps
+		std::size_t bodies = 16384;      // rigid shapes searched for pairs
+		std::size_t grid_shapes = 65536; // shapes filed in the monitors' grids
 	};
 	void set_parallel_from(const ParallelFrom& from) { _parallel_from = from; }
 	const ParallelFrom& get_parallel_from() const { return _parallel_from; }
