@@ -316,8 +316,9 @@ bool PhysicsServer2D::_set_down_on_free_points() {
 		const double thickness = _thinnest(shapes, entry.shape_count);
 		const Vector2 at = shapes->aabb.position + shapes->aabb.size * 0.5;
 		const bool was_unsettled = entry.unsettled;
-		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - _rest_at[static_cast<std::size_t>(slot)].x) > thickness ||
-							std::abs(at.y - _rest_at[static_cast<std::size_t>(slot)].y) > thickness;
+		const Vector2 rest = _rest_at[static_cast<std::size_t>(slot)];
+		const bool jumped = !entry.resting || was_unsettled || std::abs(at.x - rest.x) > thickness ||
+							std::abs(at.y - rest.y) > thickness;
 		entry.unsettled = false;
 		if (!jumped || budget == 0) {
 			entry.unsettled = jumped;
