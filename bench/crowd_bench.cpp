@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "clocks.h"
@@ -86,9 +87,7 @@ std::vector<Vector2> start_points(RandomNumberGenerator& rng, const Floor& floor
 	const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
 	const double cell = 2.0 * edge / side;
 	std::vector<int> cells(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-	for (std::size_t i = 0; i < cells.size(); ++i) {
-		cells[i] = static_cast<int>(i);
-	}
+	std::iota(cells.begin(), cells.end(), 0);
 	rng.shuffle(cells);
 	const double play = std::max(0.0, (cell - BODY) / 2.0 - 1.0);
 	std::vector<Vector2> points;

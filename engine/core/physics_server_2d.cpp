@@ -998,6 +998,7 @@ void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, st
 	// mostly none or one, are sorted.
 	const std::vector<Area2D::Overlap>& old = area._overlaps;
 	const bool looked = entry.monitoring && entry.shape_count > 0;
+	const ObjectId id = _keys[static_cast<std::size_t>(slot)].id;
 	for (const Area2D::Overlap& gone : old) {
 		const auto at = static_cast<std::size_t>(gone.slot);
 		const bool live = _keys[at].id == gone.id;
@@ -1006,7 +1007,7 @@ void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, st
 		}
 		const bool still = looked && live && stamp[at] == marks.value;
 		if (!still && live) {
-			events.push_back({slot, _keys[static_cast<std::size_t>(slot)].id, gone.slot, gone.id, gone.is_area, false});
+			events.push_back({slot, id, gone.slot, gone.id, gone.is_area, false});
 		}
 	}
 	if (found.empty()) {
@@ -1027,7 +1028,7 @@ void PhysicsServer2D::_detect_for(int slot, const Area2D& area, Marks& marks, st
 				[](const Area2D::Overlap& a, const Area2D::Overlap& b) { return a.id < b.id; });
 	}
 	for (const Area2D::Overlap& come : found) {
-		events.push_back({slot, _keys[static_cast<std::size_t>(slot)].id, come.slot, come.id, come.is_area, true});
+		events.push_back({slot, id, come.slot, come.id, come.is_area, true});
 	}
 }
 

@@ -14,8 +14,6 @@
 #include "engine/core/resource_loader.h"
 #include "engine/core/scene_tree.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -31,22 +29,12 @@ engine::SceneTree* tree() { return Services::get().scene_tree(); }
 // under the scene root does not search for a free number.
 void give_unique_name(engine::Node& node) {
 	static std::uint64_t next = 0;
+	// Put together in one kept buffer (the node keeps its own copy), so a
+	// shot's name costs no allocation once the buffer has grown.
+	static std::string name;
 	char number[24];
 	const auto written = std::to_chars(number, number + sizeof(number), ++next);
-	const std::string_view digits(number, static_cast<std::size_t>(written.ptr - number));
-	const std::string_view base = node.get_name();
-	// Put together on the stack: the node keeps its own copy.
-	std::array<char, 96> buffer;
-	if (base.size() + 1 + digits.size() <= buffer.size()) {
-		char* end = std::copy(base.begin(), base.end(), buffer.data());
-		*end++ = '@';
-		end = std::copy(digits.begin(), digits.end(), end);
-		node.set_name(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
-		return;
-	}
-	std::string name;
-	name.reserve(base.size() + 1 + digits.size());
-	name.append(base).append(1, '@').append(digits);
+	name.assign(node.get_name()).append(1, '@').append(number, written.ptr);
 	node.set_name(name);
 }
 

@@ -218,14 +218,8 @@ std::vector<std::shared_ptr<Effect>> WeaponService::set_projectile_effects(
 
 engine::Node* WeaponService::spawn_projectile(engine::Vector2 position, const RangedWeaponStats& stats,
 		double direction, engine::Node* from, const WeaponServiceSpawnProjectileArgs& args) {
-	// Field by field, so that the caller's effects are not copied only to be replaced.
-	WeaponServiceSpawnProjectileArgs with_effects;
-	with_effects.knockback_direction = args.knockback_direction;
-	with_effects.deferred = args.deferred;
+	WeaponServiceSpawnProjectileArgs with_effects = args;
 	with_effects.effects = set_projectile_effects(args.effects, args.from_player_index);
-	with_effects.damage_tracking_key = args.damage_tracking_key;
-	with_effects.instance_node = args.instance_node;
-	with_effects.from_player_index = args.from_player_index;
 	return _node_hooks->spawn_projectile(position, stats, direction, from, with_effects);
 }
 
